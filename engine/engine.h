@@ -1,0 +1,51 @@
+#pragma once
+// The graphics engine's operations as a host calls them. Records and the one EngineState live
+// in state.h; a texture or sprite handle is the address of its record, and an operation answers
+// 0 for a handle that is not listed.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+struct Image;
+}
+
+struct EngineFont;
+struct EngineTexture;
+struct EngineSprite;
+
+// Window and device.
+int32_t OpenGraphicsWindow(int32_t x, int32_t y, int32_t width, int32_t height,
+                           const std::string& title, int32_t flags);
+
+// Frames.
+int32_t Flip();
+int32_t FrameRate();
+int32_t SetVSync(int32_t mode);
+
+// Input.
+int32_t KeyDown(int32_t key);
+int32_t KeyReleased(int32_t key);
+int32_t MouseButtonDown(int32_t button);
+int32_t MouseButtonUp(int32_t button);
+
+// Text: font 0 is the default font; rotation in degrees.
+int32_t DrawText(int32_t x, int32_t y, const std::string& text, EngineFont* font,
+                 uint32_t colour, int32_t align, float rotation);
+
+// Textures and sprites.
+EngineTexture* TextureFromImage(platform::Image* image);
+EngineSprite* SpriteFromTexture(EngineTexture* texture);
+int32_t FreeSprite(EngineSprite* sprite);    // 1 when freed, 0 when not listed
+int32_t FreeTexture(EngineTexture* texture); // 1 when freed, 0 when not listed
+
+// Queued 2D drawing.
+int32_t DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+int32_t DrawCircle(int32_t x, int32_t y, int32_t radius, uint32_t colour);
+int32_t DrawSprite(EngineSprite* sprite, int32_t x, int32_t y);
+int32_t RotateSprite(EngineSprite* sprite, float degrees);
+int32_t SpriteWidth(EngineSprite* sprite);
+int32_t SpriteHeight(EngineSprite* sprite);
+
+// The render pass.
+int32_t RenderWorld();

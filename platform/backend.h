@@ -1,0 +1,87 @@
+#pragma once
+// The one seam through which every platform object reaches the machine: windows, input,
+// presenting and time. The real program runs on the SDL2 backend; tests and the headless tour
+// install a HeadlessBackend (headless.h) whose events, cursor, keys and clock they script.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/faults.h"
+
+namespace platform {
+
+constexpr int32_t kEventNone = 0;
+constexpr int32_t kEventCloseRequested = 13116;
+
+// Window flag bit 0: centre the window on the screen.
+constexpr int32_t kWindowCentred = 0x1;
+
+class WindowService {
+public:
+    virtual ~WindowService() = default;
+    // Opens window `number` (the engine uses 0) with an inner size of width x height.
+    // Returns its native handle, non-zero, or 0 when no window can be had.
+    virtual intptr_t Open(int number, int x, int y, int width, int height,
+                          const std::string& title, int32_t flags) = 0;
+    virtual void Close(int number) = 0;
+    virtual bool IsOpen(int number) const = 0;
+    virtual void SetTitle(int number, const std::string& title) = 0;
+    virtual std::string Title(int number) const = 0;
+    // One event without waiting: kEventNone or kEventCloseRequested.
+    virtual int32_t PollEvent() = 0;
+    // Cursor in window 0's client pixels; -1 for a coordinate while the cursor is outside.
+    virtual int32_t CursorX() const = 0;
+    virtual int32_t CursorY() const = 0;
+};
+
+struct MouseSnapshot {
+    int32_t lX = 0, lY = 0, lZ = 0;  // movement since the last read
+    uint8_t buttons[4] = {0, 0, 0, 0};  // non-zero = held
+};
+
+// What the keyboard and mouse devices read (input/dinput.h).
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // 256 bytes indexed by the DirectInput key codes; 0x80 = down.
+    virtual void ReadKeyboard(uint8_t state[256]) = 0;
+    virtual void ReadMouse(MouseSnapshot& out) = 0;
+};
+
+// Shows presented frames.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // X8R8G8B8 pixels, `pitch` bytes a row. With waitForRetrace the call paces itself to the
+    // display's refresh rate.
+    virtual void Present(const uint32_t* pixels, int width, int height, int pitch,
+                         bool waitForRetrace) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Monotonic time in 100-ns units.
+    virtual int64_t Now() = 0;
+    virtual void SleepMilliseconds(int ms) = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual WindowService& Windows() = 0;
+    virtual InputSource& Input() = 0;
+    virtual Presenter& Display() = 0;
+    virtual Clock& Time() = 0;
+
+    FaultPlan faults;
+    CallCounts calls;
+};
+
+// The backend in force: the SDL2 backend unless another has been installed.
+Backend& CurrentBackend();
+// Replaces the backend in force (tests, the headless tour). Null restores the SDL2 backend.
+void InstallBackend(std::unique_ptr<Backend> backend);
+
+}  // namespace platform

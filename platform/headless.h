@@ -1,0 +1,49 @@
+#pragma once
+// A backend without a display, for tests and the headless tour: windows exist only as
+// records, input and events are scripted, every presented frame is kept, and the clock moves
+// only when told to (by default exactly 1/60 s per presented frame), so runs are repeatable.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+
+    WindowService& Windows() override;
+    InputSource& Input() override;
+    Presenter& Display() override;
+    Clock& Time() override;
+
+    // Scripted input: state that stays until changed.
+    void SetKey(int code, bool down);
+    void SetMouseButton(int button, bool down);
+    void SetCursor(int32_t x, int32_t y);  // -1 for outside
+    void QueueEvent(int32_t event);        // delivered one per PollEvent
+
+    // Clock: each Present advances it by this many 100-ns units (166667 = 1/60 s by default);
+    // 0 freezes it. Sleeps advance it by their length without waiting.
+    void SetTicksPerPresent(int64_t ticks);
+    void AdvanceClock(int64_t ticks);
+
+    // The last presented frame, tightly packed X8R8G8B8; empty before the first Present.
+    const std::vector<uint32_t>& LastFrame() const;
+    int LastFrameWidth() const;
+    int LastFrameHeight() const;
+    int PresentCount() const;
+    // Writes the last frame as a 24-bit PNG; false when there is none or the file fails.
+    bool WriteLastFramePng(const std::string& path) const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+// Keyboard and mouse devices shaped as the engine uses them: create, data format, cooperative
+// level, acquire, and GetDeviceState. They read the backend's input source, so they deliver
+// input whether the window has the focus or not where the backend can (X11), and scripted input
+// on the headless backend. Every step can be made to fail through the backend's fault plan.
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// DirectInput key codes the demo uses; the full PC keyboard is mapped (keycodes.h).
+constexpr int DIK_D = 32;
+constexpr int DIK_SPACE = 57;
+constexpr int DIK_F12 = 88;
+constexpr int DIK_LEFT = 203;
+constexpr int DIK_RIGHT = 205;
+
+struct DIMOUSESTATE {
+    int32_t lX = 0, lY = 0, lZ = 0;
+    uint8_t rgbButtons[4] = {0, 0, 0, 0};
+};
+static_assert(sizeof(DIMOUSESTATE) == 16);
+
+struct DIDATAFORMAT {
+    uint32_t dataSize;  // bytes GetDeviceState fills: 256 for the keyboard, 16 for the mouse
+};
+extern const DIDATAFORMAT c_dfDIKeyboard;
+extern const DIDATAFORMAT c_dfDIMouse;
+
+extern const GUID GUID_SysKeyboard;
+extern const GUID GUID_SysMouse;
+extern const GUID IID_IDirectInput8W;
+
+constexpr uint32_t DISCL_EXCLUSIVE = 0x1;
+constexpr uint32_t DISCL_NONEXCLUSIVE = 0x2;
+constexpr uint32_t DISCL_FOREGROUND = 0x4;
+constexpr uint32_t DISCL_BACKGROUND = 0x8;
+
+constexpr uint32_t DIRECTINPUT_VERSION = 0x0800;
+
+class IDirectInputDevice8W : public Unknown {
+public:
+    virtual HRESULT SetDataFormat(const DIDATAFORMAT* format) = 0;
+    virtual HRESULT SetCooperativeLevel(HWND window, uint32_t flags) = 0;
+    virtual HRESULT Acquire() = 0;
+    // Fills `size` bytes: 256 key bytes (0x80 = down) or one DIMOUSESTATE. Fails when the
+    // device is not acquired, the size does not match its data format, or a fault is injected.
+    virtual HRESULT GetDeviceState(uint32_t size, void* data) = 0;
+};
+
+class IDirectInput8W : public Unknown {
+public:
+    virtual HRESULT CreateDevice(const GUID& kind, IDirectInputDevice8W** device,
+                                 void* outer) = 0;
+};
+
+HRESULT DirectInput8Create(HMODULE module, uint32_t version, const GUID& iid,
+                           IDirectInput8W** out, void* outer);
+
+}  // namespace platform

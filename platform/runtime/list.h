@@ -1,0 +1,182 @@
+#pragma once
+// The host runtime's ordered list with a current element. A new element goes after the
+// current one (at the front when there is none) and becomes current; deleting the current
+// element makes its predecessor current. Engine and demo code rely on exactly this.
+//
+// Nodes are recycled through a free list, so a list that is filled and emptied every frame
+// allocates nothing once it has reached its largest size.
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+namespace platform {
+
+template <class T>
+class RuntimeList {
+    struct Node {
+        Node* prev = nullptr;
+        Node* next = nullptr;
+        T record{};
+    };
+
+public:
+    RuntimeList() = default;
+    RuntimeList(const RuntimeList&) = delete;
+    RuntimeList& operator=(const RuntimeList&) = delete;
+    ~RuntimeList() {
+        Clear();
+        for (Node* n : pool_) delete n;
+    }
+
+    // A zeroed record after the current element; it becomes current.
+    T& Add() {
+        Node* n = Take();
+        if (current_ == nullptr) {
+            n->next = head_;
+            if (head_) head_->prev = n;
+            head_ = n;
+            if (tail_ == nullptr) tail_ = n;
+        } else {
+            n->prev = current_;
+            n->next = current_->next;
+            if (current_->next) current_->next->prev = n;
+            else tail_ = n;
+            current_->next = n;
+        }
+        current_ = n;
+        ++size_;
+        return n->record;
+    }
+
+    T* First() {
+        current_ = head_;
+        return current_ ? &current_->record : nullptr;
+    }
+
+    // Moves to the successor and returns it; at the end returns null and stays. With no
+    // current element it moves to the first.
+    T* Next() {
+        Node* n = current_ ? current_->next : head_;
+        if (n == nullptr) return nullptr;
+        current_ = n;
+        return &n->record;
+    }
+
+    T* Last() {
+        current_ = tail_;
+        return current_ ? &current_->record : nullptr;
+    }
+
+    T* Current() { return current_ ? &current_->record : nullptr; }
+    void Reset() { current_ = nullptr; }
+    std::size_t Size() const { return size_; }
+    bool Empty() const { return size_ == 0; }
+
+    // Index of the current element, -1 with none.
+    int Index() const {
+        int i = 0;
+        for (Node* n = head_; n; n = n->next, ++i)
+            if (n == current_) return i;
+        return -1;
+    }
+
+    // Makes element i current and returns it; null (and no current element) when out of range.
+    T* Select(int index) {
+        current_ = nullptr;
+        if (index < 0) return nullptr;
+        Node* n = head_;
+        for (int i = 0; n && i < index; ++i) n = n->next;
+        current_ = n;
+        return n ? &n->record : nullptr;
+    }
+
+    // Makes the element holding `record` current; false when it is not in the list.
+    bool SelectRecord(const T* record) {
+        for (Node* n = head_; n; n = n->next)
+            if (&n->record == record) {
+                current_ = n;
+                return true;
+            }
+        return false;
+    }
+
+    // Removes the current element; its predecessor becomes current (none when it was first).
+    void DeleteCurrent() {
+        Node* n = current_;
+        if (n == nullptr) return;
+        current_ = n->prev;
+        Unlink(n);
+        Give(n);
+    }
+
+    void Clear() {
+        Node* n = head_;
+        while (n) {
+            Node* next = n->next;
+            Give(n);
+            n = next;
+        }
+        head_ = tail_ = current_ = nullptr;
+        size_ = 0;
+    }
+
+    // Walks the records in order without moving the current element.
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T*;
+        using reference = T&;
+        explicit iterator(Node* n = nullptr) : n_(n) {}
+        T& operator*() const { return n_->record; }
+        T* operator->() const { return &n_->record; }
+        iterator& operator++() {
+            n_ = n_->next;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator old = *this;
+            n_ = n_->next;
+            return old;
+        }
+        bool operator==(const iterator& o) const { return n_ == o.n_; }
+
+    private:
+        Node* n_;
+    };
+    iterator begin() const { return iterator(head_); }
+    iterator end() const { return iterator(nullptr); }
+
+private:
+    Node* Take() {
+        if (pool_.empty()) return new Node();
+        Node* n = pool_.back();
+        pool_.pop_back();
+        return n;
+    }
+
+    void Give(Node* n) {
+        n->record = T{};  // releases what the record owns (strings) and zeroes it for reuse
+        n->prev = n->next = nullptr;
+        pool_.push_back(n);
+    }
+
+    void Unlink(Node* n) {
+        if (n->prev) n->prev->next = n->next;
+        else head_ = n->next;
+        if (n->next) n->next->prev = n->prev;
+        else tail_ = n->prev;
+        --size_;
+    }
+
+    Node* head_ = nullptr;
+    Node* tail_ = nullptr;
+    Node* current_ = nullptr;
+    std::size_t size_ = 0;
+    std::vector<Node*> pool_;
+};
+
+}  // namespace platform
