@@ -26,6 +26,9 @@ public:
                           const std::string& title, int32_t flags) = 0;
     virtual void Close(int number) = 0;
     virtual bool IsOpen(int number) const = 0;
+    // Inner (client) size of window `number` in pixels; false when it is not open. The
+    // graphics device sizes its back buffer from it.
+    virtual bool ClientSize(int number, int* width, int* height) const = 0;
     virtual void SetTitle(int number, const std::string& title) = 0;
     virtual std::string Title(int number) const = 0;
     // One event without waiting: kEventNone or kEventCloseRequested.
