@@ -1,0 +1,134 @@
+// PhysicsObject constructors, space teardown and small helpers.
+#include "quillon.h"
+
+#include "grab.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The common start of the constructors: a zeroed record whose body is a new
+// dynamic body of mass 1 (added to the space), or the space's static body.
+// Null when the record cannot be allocated; then nothing has been created.
+PhysicsObject *NewObject(cpSpace *space, int32_t isStatic, cpFloat moment)
+{
+    auto *object = static_cast<PhysicsObject *>(std::calloc(1, sizeof(PhysicsObject)));
+    if (object == nullptr) {
+        return nullptr;
+    }
+    object->body = isStatic != 0 ? cpSpaceGetStaticBody(space)
+                                 : cpSpaceAddBody(space, cpBodyNew(1.0, moment));
+    return object;
+}
+
+PhysicsObject *AttachShape(cpSpace *space, PhysicsObject *object, cpShape *shape)
+{
+    object->shape = cpSpaceAddShape(space, shape);
+    return object;
+}
+
+// Removal runs as post-step callbacks, keyed by the object, so that it also
+// works while the space is locked by the iteration that finds the objects.
+void RemoveShape(cpSpace *space, void *shape, void *)
+{
+    cpSpaceRemoveShape(space, static_cast<cpShape *>(shape));
+    cpShapeFree(static_cast<cpShape *>(shape));
+}
+
+void RemoveConstraint(cpSpace *space, void *constraint, void *)
+{
+    cpSpaceRemoveConstraint(space, static_cast<cpConstraint *>(constraint));
+    quillon::ForgetGrabJoint(static_cast<cpConstraint *>(constraint));
+    cpConstraintFree(static_cast<cpConstraint *>(constraint));
+}
+
+void RemoveBody(cpSpace *space, void *body, void *)
+{
+    cpSpaceRemoveBody(space, static_cast<cpBody *>(body));
+    cpBodyFree(static_cast<cpBody *>(body));
+}
+
+void QueueShapeRemoval(cpShape *shape, void *space)
+{
+    cpSpaceAddPostStepCallback(static_cast<cpSpace *>(space), RemoveShape, shape, nullptr);
+}
+
+void QueueConstraintRemoval(cpConstraint *constraint, void *space)
+{
+    cpSpaceAddPostStepCallback(static_cast<cpSpace *>(space), RemoveConstraint, constraint,
+                               nullptr);
+}
+
+void QueueBodyRemoval(cpBody *body, void *space)
+{
+    cpSpaceAddPostStepCallback(static_cast<cpSpace *>(space), RemoveBody, body, nullptr);
+}
+
+}  // namespace
+
+extern "C" {
+
+PhysicsObject *cpwNewSegmentObject(cpSpace *space, double ax, double ay, double bx, double by,
+                                   double radius, int32_t isStatic)
+{
+    const cpVect a = cpv(ax, ay);
+    const cpVect b = cpv(bx, by);
+    PhysicsObject *object = NewObject(space, isStatic, cpMomentForSegment(1.0, a, b, 0.0));
+    if (object == nullptr) {
+        return nullptr;
+    }
+    AttachShape(space, object, cpSegmentShapeNew(object->body, a, b, radius));
+    cpShapeSetFriction(object->shape, 1.0);
+    cpShapeSetUserData(object->shape, object);
+    return object;
+}
+
+PhysicsObject *cpwNewCircleObject(cpSpace *space, double x, double y, double radius,
+                                  int32_t isStatic)
+{
+    PhysicsObject *object =
+        NewObject(space, isStatic, cpMomentForCircle(1.0, 0.0, radius, cpvzero));
+    if (object == nullptr) {
+        return nullptr;
+    }
+    cpBodySetPosition(object->body, cpv(x, y));
+    AttachShape(space, object, cpCircleShapeNew(object->body, radius, cpvzero));
+    cpShapeSetUserData(object->shape, object);
+    return object;
+}
+
+PhysicsObject *cpwNewBoxObject(cpSpace *space, double x, double y, double width, double height,
+                               int32_t isStatic)
+{
+    PhysicsObject *object = NewObject(space, isStatic, cpMomentForBox(1.0, width, height));
+    if (object == nullptr) {
+        return nullptr;
+    }
+    cpBodySetPosition(object->body, cpv(x, y));
+    AttachShape(space, object, cpBoxShapeNew(object->body, width, height, 0.0));
+    cpShapeSetUserData(object->shape, object);
+    return object;
+}
+
+// Each iteration locks the space and runs the queued removals when it ends,
+// so all shapes are gone before the constraints are visited, and those
+// before the bodies.
+void cpwRemoveAll(cpSpace *space)
+{
+    cpSpaceEachShape(space, QueueShapeRemoval, space);
+    cpSpaceEachConstraint(space, QueueConstraintRemoval, space);
+    cpSpaceEachBody(space, QueueBodyRemoval, space);
+}
+
+void cpwFree(void *memory)
+{
+    std::free(memory);
+}
+
+cpVect *cpwVectFromInts(cpVect *out, int32_t x, int32_t y)
+{
+    *out = cpv(x, y);
+    return out;
+}
+
+}  // extern "C"
