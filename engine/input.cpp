@@ -1,0 +1,46 @@
+// Keyboard and mouse queries. The keyboard is read by every query; the mouse only by Flip.
+
+#include "engine/engine.h"
+#include "engine/state.h"
+
+namespace {
+
+constexpr int32_t kAnyKey = -1;
+constexpr uint8_t kKeyDown = 0x80;
+
+bool ReadKeyboard() {
+    return engine.keyboard &&
+           engine.keyboard->GetDeviceState(sizeof engine.keyState, engine.keyState) == 0;
+}
+
+}  // namespace
+
+int32_t KeyDown(int32_t key) {
+    if (!ReadKeyboard()) return 0;
+    if (key == kAnyKey) {
+        for (uint8_t state : engine.keyState)
+            if (state != 0) return 1;
+        return 0;
+    }
+    return engine.keyState[key] != 0 ? 1 : 0;
+}
+
+// A release counts once, and only if an earlier call for the same key saw the key down.
+int32_t KeyReleased(int32_t key) {
+    if (!ReadKeyboard()) return 0;
+    const uint8_t now = engine.keyState[key];
+    const uint8_t before = engine.keyPrevState[key];
+    if (now == before) return 0;
+    engine.keyPrevState[key] = now;
+    return before == kKeyDown ? 1 : 0;
+}
+
+int32_t MouseButtonDown(int32_t button) {
+    if (!engine.mouse) return 0;
+    return engine.mouseState.rgbButtons[button] != 0 ? 1 : 0;
+}
+
+int32_t MouseButtonUp(int32_t button) {
+    if (!engine.mouse) return 0;
+    return engine.mouseState.rgbButtons[button] == 0 ? 1 : 0;
+}

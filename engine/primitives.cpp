@@ -1,0 +1,276 @@
+// The queues of lines, circle outlines and sprite draws, and the two render-pass steps that
+// draw them: sprites through their sprite objects, lines and circles pixel by pixel into the
+// back buffer.
+
+#include "engine/primitives.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/engine.h"
+#include "engine/handles.h"
+#include "engine/state.h"
+#include "engine/textures.h"
+#include "platform/gfx/d3d9.h"
+#include "platform/gfx/d3dx9.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453f;
+constexpr int32_t kOpaque = 255;
+
+// ---- pixel writers -------------------------------------------------------------------------
+
+uint16_t PackR5G6B5(uint32_t c) {
+    return static_cast<uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+}
+
+// Writes into the locked back buffer, clipped to the engine's screen size, and to the surface
+// as well should the screen size ever exceed it.
+template <class Pixel>
+class DirectPlotter {
+public:
+    DirectPlotter(const D3DLOCKED_RECT& locked, const D3DSURFACE_DESC& desc)
+        : base_(static_cast<uint8_t*>(locked.pBits)),
+          pitch_(locked.Pitch / static_cast<int32_t>(sizeof(Pixel))),
+          width_(std::min<int64_t>(engine.screenWidth, desc.Width)),
+          height_(std::min<int64_t>(engine.screenHeight, desc.Height)) {}
+
+    void operator()(int64_t x, int64_t y, uint32_t colour) const {
+        if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
+        const Pixel value = Convert(colour);
+        std::memcpy(base_ + sizeof(Pixel) * static_cast<size_t>(x + y * pitch_), &value,
+                    sizeof value);
+    }
+
+private:
+    static Pixel Convert(uint32_t colour) {
+        if constexpr (sizeof(Pixel) == 4) return colour;
+        else return PackR5G6B5(colour);
+    }
+
+    uint8_t* base_;
+    int64_t pitch_;  // in pixels
+    int64_t width_, height_;
+};
+
+// Fills one-pixel rectangles through the device; the device clips them to the surface.
+class FillPlotter {
+public:
+    explicit FillPlotter(IDirect3DSurface9* surface) : surface_(surface) {}
+
+    void operator()(int64_t x, int64_t y, uint32_t colour) const {
+        const RECT rect{static_cast<int32_t>(x), static_cast<int32_t>(y),
+                        static_cast<int32_t>(x + 1), static_cast<int32_t>(y + 1)};
+        engine.device->ColorFill(surface_, &rect, colour);
+    }
+
+private:
+    IDirect3DSurface9* surface_;
+};
+
+// ---- rasterisers ---------------------------------------------------------------------------
+// 64-bit arithmetic: any pair of 32-bit end points or radius stays exact.
+
+int64_t Sign(int64_t v) {
+    return (v > 0) - (v < 0);
+}
+
+// Integer Bresenham; both end points are plotted, long + 1 pixels in all.
+template <class Plot>
+void RasteriseLine(const PrimitiveItem& item, const Plot& plot) {
+    const int64_t dx = static_cast<int64_t>(item.c) - item.a;
+    const int64_t dy = static_cast<int64_t>(item.d) - item.b;
+    const int64_t sx = Sign(dx), sy = Sign(dy);
+    const int64_t adx = dx < 0 ? -dx : dx;
+    const int64_t ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx > ady;
+    const int64_t longAxis = xMajor ? adx : ady;
+    const int64_t shortAxis = xMajor ? ady : adx;
+    const int64_t straightX = xMajor ? sx : 0;
+    const int64_t straightY = xMajor ? 0 : sy;
+
+    int64_t x = item.a, y = item.b;
+    plot(x, y, item.colour);
+    int64_t err = longAxis / 2;
+    for (int64_t i = 0; i < longAxis; ++i) {
+        err -= shortAxis;
+        if (err < 0) {
+            err += longAxis;
+            x += sx;
+            y += sy;
+        } else {
+            x += straightX;
+            y += straightY;
+        }
+        plot(x, y, item.colour);
+    }
+}
+
+// Midpoint circle with eightfold symmetry.
+template <class Plot>
+void RasteriseCircle(const PrimitiveItem& item, const Plot& plot) {
+    const int64_t cx = item.a, cy = item.b, r = item.c;
+    const uint32_t colour = item.colour;
+    plot(cx, cy + r, colour);
+    plot(cx, cy - r, colour);
+    plot(cx + r, cy, colour);
+    plot(cx - r, cy, colour);
+    int64_t f = 1 - r, ddFx = 0, ddFy = -2 * r, x = 0, y = r;
+    while (x < y) {
+        if (f >= 0) {
+            y -= 1;
+            ddFy += 2;
+            f += ddFy;
+        }
+        x += 1;
+        ddFx += 2;
+        f += ddFx + 1;
+        plot(cx + x, cy + y, colour);
+        plot(cx - x, cy + y, colour);
+        plot(cx + x, cy - y, colour);
+        plot(cx - x, cy - y, colour);
+        plot(cx + y, cy + x, colour);
+        plot(cx - y, cy + x, colour);
+        plot(cx + y, cy - x, colour);
+        plot(cx - y, cy - x, colour);
+    }
+}
+
+template <class Plot>
+void RasteriseQueue(const Plot& plot) {
+    for (const PrimitiveItem& item : engine.primitiveQueue) {
+        if (item.kind == kPrimitiveLine) RasteriseLine(item, plot);
+        else if (item.kind == kPrimitiveCircle) RasteriseCircle(item, plot);
+    }
+}
+
+uint32_t PixelBytes(D3DFORMAT format) {
+    const bool wide = format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8 ||
+                      format == D3DFMT_A2R10G10B10;
+    return wide ? 4 : 2;
+}
+
+int32_t QueuePrimitive(int32_t a, int32_t b, int32_t c, int32_t d, PrimitiveKind kind,
+                       uint32_t colour) {
+    PrimitiveItem& item = engine.primitiveQueue.Add();
+    item = {a, b, c, d, kind, colour};
+    return 0;
+}
+
+void DrawQueuedItem(EngineSprite& sprite, const SpriteDrawItem& item) {
+    engine.device->SetRenderState(D3DRS_SRCBLEND, item.srcBlend);
+    engine.device->SetRenderState(D3DRS_DESTBLEND, item.destBlend);
+    sprite.position = {item.x + sprite.centre.x * item.scaleX,
+                       item.y + sprite.centre.y * item.scaleY};
+    const D3DXVECTOR2 scaling{item.scaleX, item.scaleY};
+    D3DXMATRIX transform;
+    D3DXMatrixTransformation2D(&transform, nullptr, item.rotation, &scaling, nullptr,
+                               item.rotation, &sprite.position);
+    transform._43 = item.depth;
+    sprite.d3dxSprite->SetTransform(&transform);
+    const uint32_t colour = (static_cast<uint32_t>(item.alpha) & 0xFF) << 24 | 0x00FFFFFF;
+    sprite.d3dxSprite->Draw(sprite.texture->texture, nullptr, &sprite.centre, nullptr, colour);
+}
+
+}  // namespace
+
+int32_t DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
+    return QueuePrimitive(x1, y1, x2, y2, kPrimitiveLine, colour);
+}
+
+int32_t DrawCircle(int32_t x, int32_t y, int32_t radius, uint32_t colour) {
+    return QueuePrimitive(x, y, radius, 0, kPrimitiveCircle, colour);
+}
+
+int32_t DrawSprite(EngineSprite* handle, int32_t x, int32_t y) {
+    EngineSprite* sprite = FindListed(engine.spriteList, handle);
+    if (sprite == nullptr) return 0;
+    SpriteDrawItem& item = engine.spriteDrawQueue.Add();
+    item.sprite = sprite;
+    item.x = static_cast<float>(x);
+    item.y = static_cast<float>(y);
+    item.rotation = sprite->rotation;
+    item.scaleX = sprite->scale.x;
+    item.scaleY = sprite->scale.y;
+    item.depth = sprite->depth;
+    item.alpha = kOpaque;
+    item.srcBlend = sprite->srcBlend;
+    item.destBlend = sprite->destBlend;
+    return 1;
+}
+
+int32_t RotateSprite(EngineSprite* handle, float degrees) {
+    EngineSprite* sprite = FindListed(engine.spriteList, handle);
+    if (sprite == nullptr) return 0;
+    sprite->rotation = degrees * kDegreesToRadians;
+    return 1;
+}
+
+int32_t SpriteWidth(EngineSprite* handle) {
+    EngineSprite* sprite = FindListed(engine.spriteList, handle);
+    if (sprite == nullptr) return 0;
+    int32_t width = 0, height = 0;
+    LevelSize(sprite->texture->texture, &width, &height);
+    return width;
+}
+
+int32_t SpriteHeight(EngineSprite* handle) {
+    EngineSprite* sprite = FindListed(engine.spriteList, handle);
+    if (sprite == nullptr) return 0;
+    int32_t width = 0, height = 0;
+    LevelSize(sprite->texture->texture, &width, &height);
+    return height;
+}
+
+// Layered by spriteList order first, queue order second; every item examined is flushed on its
+// own, so each draw is submitted with its own blend states.
+void DrawSpriteQueue() {
+    RuntimeList<SpriteDrawItem>& queue = engine.spriteDrawQueue;
+    RuntimeList<EngineSprite>& sprites = engine.spriteList;
+    for (EngineSprite* sprite = sprites.First(); sprite; sprite = sprites.Next()) {
+        ID3DXSprite* object = sprite->d3dxSprite;
+        object->Begin(sprite->beginFlags);
+        for (SpriteDrawItem* item = queue.First(); item; item = queue.Next()) {
+            if (item->sprite == sprite) {
+                DrawQueuedItem(*sprite, *item);
+                queue.DeleteCurrent();
+            }
+            object->Flush();
+        }
+        object->End();
+    }
+}
+
+void DrawPrimitiveQueue() {
+    if (engine.primitiveQueue.Empty()) return;
+    IDirect3DSurface9* backBuffer = nullptr;
+    if (engine.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer) != 0 ||
+        backBuffer == nullptr) {
+        engine.primitiveQueue.Clear();
+        return;
+    }
+    D3DSURFACE_DESC desc;
+    backBuffer->GetDesc(&desc);
+    const uint32_t pixelBytes = PixelBytes(desc.Format);
+    D3DLOCKED_RECT locked;
+    if (backBuffer->LockRect(&locked, nullptr, 0) == 0) {
+        if (pixelBytes == 4) RasteriseQueue(DirectPlotter<uint32_t>(locked, desc));
+        else RasteriseQueue(DirectPlotter<uint16_t>(locked, desc));
+    } else {
+        RasteriseQueue(FillPlotter(backBuffer));
+    }
+    backBuffer->UnlockRect();
+    backBuffer->Release();
+    engine.primitiveQueue.Clear();
+}
+
+void DropSpriteDraws(const EngineSprite* sprite) {
+    RuntimeList<SpriteDrawItem>& queue = engine.spriteDrawQueue;
+    for (SpriteDrawItem* item = queue.First(); item; item = queue.Next())
+        if (item->sprite == sprite) queue.DeleteCurrent();
+    // New draws go after the last one queued.
+    queue.Last();
+}

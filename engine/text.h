@@ -1,0 +1,3 @@
+#pragma once
+// The render-pass step that draws and empties the text queue, font by font.
+void DrawTextQueue();
