@@ -5,18 +5,7 @@
 #include "quillon.h"
 
 #include "chipmunk_internals.h"
-
-// QW_MAP(f, items...) applies f to each item, keeping the commas. The
-// expansion levels bound the number of parameters a row may have (64).
-#define QW_PARENS ()
-#define QW_EXPAND(...) QW_EXPAND3(QW_EXPAND3(QW_EXPAND3(__VA_ARGS__)))
-#define QW_EXPAND3(...) QW_EXPAND2(QW_EXPAND2(QW_EXPAND2(QW_EXPAND2(__VA_ARGS__))))
-#define QW_EXPAND2(...) QW_EXPAND1(QW_EXPAND1(QW_EXPAND1(QW_EXPAND1(__VA_ARGS__))))
-#define QW_EXPAND1(...) __VA_ARGS__
-#define QW_MAP(f, ...) __VA_OPT__(QW_EXPAND(QW_MAP_STEP(f, __VA_ARGS__)))
-#define QW_MAP_STEP(f, item, ...) f(item) __VA_OPT__(, QW_MAP_AGAIN QW_PARENS(f, __VA_ARGS__))
-#define QW_MAP_AGAIN() QW_MAP_STEP
-#define QW_UNPAREN(...) __VA_ARGS__
+#include "table_macros.h"
 
 // A parameter item as it is declared and as it is handed to Chipmunk. The
 // record's copy is made when the argument is evaluated, before the call.
@@ -29,13 +18,6 @@
 #define QW_ARG_QW_REC(type, name) *name
 #define QW_ARG_QW_NONE
 
-#define QW_RETURN_VOID void
-#define QW_RETURN_VALUE(type) type
-#define QW_RETURN_RECORD(type) type *
-#define QW_OUT_VOID
-#define QW_OUT_VALUE(type)
-#define QW_OUT_RECORD(type) type *out,
-
 // The body takes the call as its argument: the record result is stored after
 // Chipmunk returns, so `out` may alias an input.
 #define QW_BODY_VOID QW_CALL_ONLY
@@ -47,11 +29,11 @@
     *out = call;                \
     return out;
 
-#define QW_FORWARD(convention, result, name, parameters)                                         \
-    QW_RETURN_##result QUILLON_##convention cpw##name(                                          \
-        QW_OUT_##result QW_MAP(QW_DECL, QW_UNPAREN parameters))                                  \
-    {                                                                                           \
-        QW_BODY_##result(cp##name(QW_MAP(QW_ARG, QW_UNPAREN parameters)))                        \
+#define QW_FORWARD(convention, result, name, parameters)                          \
+    QW_RETURN_##result QUILLON_##convention cpw##name(                           \
+        QW_OUT_##result QW_MAP_LIST(QW_DECL, parameters))                        \
+    {                                                                            \
+        QW_BODY_##result(cp##name(QW_MAP_LIST(QW_ARG, parameters)))              \
     }
 
 extern "C" {

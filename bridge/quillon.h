@@ -166,9 +166,7 @@ QUILLON_API void QUILLON_STDCALL cpwMouseGrab(cpSpace *space, int32_t kind, int3
 
 /* ---- The forwarding family ---------------------------------------------- */
 
-#define QW_VAL(type, name) type name
-#define QW_REC(type, name) const type *name
-#define QW_NONE void
+/* How a row's result kind reads as a return type and as a leading parameter. */
 #define QW_UNPAREN(...) __VA_ARGS__
 #define QW_RETURN_VOID void
 #define QW_RETURN_VALUE(type) type
@@ -176,18 +174,15 @@ QUILLON_API void QUILLON_STDCALL cpwMouseGrab(cpSpace *space, int32_t kind, int3
 #define QW_OUT_VOID
 #define QW_OUT_VALUE(type)
 #define QW_OUT_RECORD(type) type *out,
-#define QW_FORWARD(convention, result, name, parameters)                                     \
-    QUILLON_API QW_RETURN_##result QUILLON_##convention cpw##name(QW_OUT_##result          \
-                                                                    QW_UNPAREN parameters);
+
+#define QW_VAL(type, name) type name
+#define QW_REC(type, name) const type *name
+#define QW_NONE void
+#define QW_FORWARD(convention, result, name, parameters) \
+    QUILLON_API QW_RETURN_##result QUILLON_##convention       \
+        cpw##name(QW_OUT_##result QW_UNPAREN parameters);
 #include "quillon_forwarding.h"
 #undef QW_FORWARD
-#undef QW_OUT_RECORD
-#undef QW_OUT_VALUE
-#undef QW_OUT_VOID
-#undef QW_RETURN_RECORD
-#undef QW_RETURN_VALUE
-#undef QW_RETURN_VOID
-#undef QW_UNPAREN
 #undef QW_NONE
 #undef QW_REC
 #undef QW_VAL

@@ -1,0 +1,206 @@
+// PhysicsObject constructors and the space teardown.
+#include "space_fixture.h"
+
+namespace {
+
+using Objects = SpaceTest;
+
+TEST_F(Objects, FieldsAfterConstruction)
+{
+    PhysicsObject *made[] = {
+        Keep(cpwNewSegmentObject(space, 0.0, 0.0, 10.0, 0.0, 1.0, 0)),
+        Keep(cpwNewCircleObject(space, 5.0, 5.0, 3.0, 0)),
+        Keep(cpwNewBoxObject(space, 5.0, 5.0, 4.0, 2.0, 0)),
+    };
+    for (PhysicsObject *object : made) {
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->sprite, 0);
+        ASSERT_NE(object->body, nullptr);
+        ASSERT_NE(object->shape, nullptr);
+        EXPECT_NE(object->body, cpSpaceGetStaticBody(space));
+        EXPECT_EQ(cpShapeGetUserData(object->shape), object);
+        EXPECT_EQ(cpShapeGetBody(object->shape), object->body);
+        EXPECT_TRUE(cpSpaceContainsShape(space, object->shape));
+        EXPECT_TRUE(cpSpaceContainsBody(space, object->body));
+        EXPECT_EQ(cpBodyGetType(object->body), CP_BODY_TYPE_DYNAMIC);
+    }
+}
+
+TEST_F(Objects, DynamicBodiesWeighOneWhateverTheirSize)
+{
+    PhysicsObject *small = Keep(cpwNewBoxObject(space, 0.0, 0.0, 10.0, 10.0, 0));
+    PhysicsObject *large = Keep(cpwNewBoxObject(space, 0.0, 0.0, 100.0, 100.0, 0));
+    PhysicsObject *ball = Keep(cpwNewCircleObject(space, 0.0, 0.0, 8.0, 0));
+    PhysicsObject *rod = Keep(cpwNewSegmentObject(space, 0.0, 0.0, 30.0, 40.0, 5.0, 0));
+    EXPECT_EQ(cpBodyGetMass(small->body), 1.0);
+    EXPECT_EQ(cpBodyGetMass(large->body), 1.0);
+    EXPECT_EQ(cpBodyGetMass(ball->body), 1.0);
+    EXPECT_EQ(cpBodyGetMass(rod->body), 1.0);
+    EXPECT_EQ(cpBodyGetMoment(small->body), cpMomentForBox(1.0, 10.0, 10.0));
+    EXPECT_EQ(cpBodyGetMoment(large->body), cpMomentForBox(1.0, 100.0, 100.0));
+    EXPECT_EQ(cpBodyGetMoment(ball->body), cpMomentForCircle(1.0, 0.0, 8.0, cpvzero));
+    // The segment's moment ignores its radius.
+    EXPECT_EQ(cpBodyGetMoment(rod->body),
+              cpMomentForSegment(1.0, cpv(0.0, 0.0), cpv(30.0, 40.0), 0.0));
+}
+
+TEST_F(Objects, OnlySegmentsGetFriction)
+{
+    EXPECT_EQ(cpShapeGetFriction(Keep(cpwNewSegmentObject(space, 0, 0, 1, 0, 1, 0))->shape), 1.0);
+    EXPECT_EQ(cpShapeGetFriction(Keep(cpwNewSegmentObject(space, 0, 0, 1, 0, 1, 1))->shape), 1.0);
+    EXPECT_EQ(cpShapeGetFriction(Keep(cpwNewCircleObject(space, 0, 0, 1, 0))->shape), 0.0);
+    EXPECT_EQ(cpShapeGetFriction(Keep(cpwNewBoxObject(space, 0, 0, 1, 1, 0))->shape), 0.0);
+    EXPECT_EQ(cpShapeGetElasticity(Keep(cpwNewBoxObject(space, 0, 0, 1, 1, 0))->shape), 0.0);
+}
+
+TEST_F(Objects, PlacementOfEachKind)
+{
+    PhysicsObject *segment = Keep(cpwNewSegmentObject(space, 10.0, 20.0, 30.0, 20.0, 2.0, 0));
+    EXPECT_EQ(cpBodyGetPosition(segment->body).x, 0.0);
+    EXPECT_EQ(cpBodyGetPosition(segment->body).y, 0.0);
+    EXPECT_EQ(cpSegmentShapeGetA(segment->shape).x, 10.0);
+    EXPECT_EQ(cpSegmentShapeGetA(segment->shape).y, 20.0);
+    EXPECT_EQ(cpSegmentShapeGetB(segment->shape).x, 30.0);
+    EXPECT_EQ(cpSegmentShapeGetB(segment->shape).y, 20.0);
+    EXPECT_EQ(cpSegmentShapeGetRadius(segment->shape), 2.0);
+
+    PhysicsObject *ball = Keep(cpwNewCircleObject(space, 40.0, 50.0, 6.0, 0));
+    EXPECT_EQ(cpBodyGetPosition(ball->body).x, 40.0);
+    EXPECT_EQ(cpBodyGetPosition(ball->body).y, 50.0);
+    EXPECT_EQ(cpCircleShapeGetRadius(ball->shape), 6.0);
+    EXPECT_EQ(cpCircleShapeGetOffset(ball->shape).x, 0.0);
+
+    PhysicsObject *box = Keep(cpwNewBoxObject(space, 100.0, 50.0, 20.0, 10.0, 0));
+    const cpBB bb = cpShapeGetBB(box->shape);
+    EXPECT_EQ(bb.l, 90.0);
+    EXPECT_EQ(bb.r, 110.0);
+    EXPECT_EQ(bb.b, 45.0);
+    EXPECT_EQ(bb.t, 55.0);
+    EXPECT_EQ(cpPolyShapeGetRadius(box->shape), 0.0);
+}
+
+TEST_F(Objects, AnyNonZeroIsStaticUsesTheStaticBody)
+{
+    cpBody *staticBody = cpSpaceGetStaticBody(space);
+    for (int32_t isStatic : {1, 2, -1}) {
+        PhysicsObject *object = Keep(cpwNewCircleObject(space, 0.0, 0.0, 1.0, isStatic));
+        EXPECT_EQ(object->body, staticBody) << isStatic;
+        EXPECT_EQ(cpShapeGetBody(object->shape), staticBody);
+        EXPECT_TRUE(cpSpaceContainsShape(space, object->shape));
+    }
+    EXPECT_TRUE(Bodies().empty()) << "static objects create no body";
+}
+
+// Static circles and boxes move the one static body; shapes already added
+// keep their world place, later static segments are placed relative to it.
+TEST_F(Objects, StaticObjectsMoveTheStaticBody)
+{
+    PhysicsObject *before = Keep(cpwNewSegmentObject(space, 0.0, 0.0, 10.0, 0.0, 0.0, 1));
+    Keep(cpwNewBoxObject(space, 100.0, 50.0, 4.0, 4.0, 1));
+    EXPECT_EQ(cpBodyGetPosition(cpSpaceGetStaticBody(space)).x, 100.0);
+    EXPECT_EQ(cpBodyGetPosition(cpSpaceGetStaticBody(space)).y, 50.0);
+
+    const cpBB kept = cpShapeGetBB(before->shape);
+    EXPECT_EQ(kept.l, 0.0);
+    EXPECT_EQ(kept.r, 10.0);
+    EXPECT_EQ(kept.b, 0.0);
+
+    PhysicsObject *after = Keep(cpwNewSegmentObject(space, 0.0, 0.0, 10.0, 0.0, 0.0, 1));
+    const cpBB moved = cpShapeGetBB(after->shape);
+    EXPECT_EQ(moved.l, 100.0);
+    EXPECT_EQ(moved.r, 110.0);
+    EXPECT_EQ(moved.b, 50.0);
+}
+
+TEST_F(Objects, RemoveAllOnAnEmptySpaceDoesNothing)
+{
+    cpBody *staticBody = cpSpaceGetStaticBody(space);
+    cpwRemoveAll(space);
+    cpwRemoveAll(space);
+    EXPECT_EQ(cpSpaceGetStaticBody(space), staticBody);
+    EXPECT_TRUE(Shapes().empty());
+    EXPECT_TRUE(Bodies().empty());
+}
+
+TEST_F(Objects, RemoveAllEmptiesTheSpaceButKeepsItsStaticBody)
+{
+    PhysicsObject *a = Keep(cpwNewBoxObject(space, 0.0, 0.0, 10.0, 10.0, 0));
+    PhysicsObject *b = Keep(cpwNewCircleObject(space, 30.0, 0.0, 5.0, 0));
+    Keep(cpwNewSegmentObject(space, -50.0, 20.0, 50.0, 20.0, 1.0, 1));
+    cpSpaceAddConstraint(space, cpPivotJointNew(a->body, b->body, cpv(15.0, 0.0)));
+    cpSpaceAddConstraint(space, cpGearJointNew(a->body, b->body, 0.0, 1.0));
+    ASSERT_EQ(Shapes().size(), 3u);
+    ASSERT_EQ(Bodies().size(), 2u);
+    ASSERT_EQ(Constraints().size(), 2u);
+
+    cpBody *staticBody = cpSpaceGetStaticBody(space);
+    cpwRemoveAll(space);
+    EXPECT_TRUE(Shapes().empty());
+    EXPECT_TRUE(Bodies().empty());
+    EXPECT_TRUE(Constraints().empty());
+    EXPECT_EQ(cpSpaceGetStaticBody(space), staticBody);
+    // The records themselves stay the host's.
+    EXPECT_EQ(a->sprite, 0);
+
+    cpwRemoveAll(space);
+    EXPECT_TRUE(Shapes().empty());
+    // The emptied space is usable again.
+    PhysicsObject *again = Keep(cpwNewBoxObject(space, 0.0, 0.0, 10.0, 10.0, 0));
+    cpSpaceStep(space, 1.0 / 60.0);
+    EXPECT_TRUE(cpSpaceContainsShape(space, again->shape));
+}
+
+// Chipmunk keeps one post-step callback per key: a shape for which the host
+// has already queued one is left alone by this call of cpwRemoveAll.
+TEST_F(Objects, RemoveAllSkipsAShapeWithACallbackAlreadyQueued)
+{
+    PhysicsObject *queued = Keep(cpwNewBoxObject(space, 0.0, 0.0, 10.0, 10.0, 1));
+    Keep(cpwNewCircleObject(space, 50.0, 0.0, 5.0, 1));
+    static int hostCalls = 0;
+    hostCalls = 0;
+    auto hostCallback = [](cpSpace *, void *, void *) { ++hostCalls; };
+    ASSERT_TRUE(cpSpaceAddPostStepCallback(space, hostCallback, queued->shape, nullptr));
+
+    cpwRemoveAll(space);
+    EXPECT_EQ(hostCalls, 1);
+    EXPECT_TRUE(cpSpaceContainsShape(space, queued->shape));
+    EXPECT_EQ(Shapes(), std::vector<cpShape *>{queued->shape});
+
+    cpwRemoveAll(space);
+    EXPECT_TRUE(Shapes().empty());
+    EXPECT_EQ(hostCalls, 1);
+}
+
+// Removal also works from inside a locked space: it happens when Chipmunk
+// releases its outermost lock.
+TEST_F(Objects, RemoveAllFromInsideAnIterationRunsWhenTheLockEnds)
+{
+    Keep(cpwNewBoxObject(space, 0.0, 0.0, 10.0, 10.0, 0));
+    Keep(cpwNewBoxObject(space, 30.0, 0.0, 10.0, 10.0, 0));
+    static int visited = 0;
+    visited = 0;
+    cpSpaceEachBody(
+        space,
+        [](cpBody *, void *data) {
+            if (visited++ == 0) {
+                cpwRemoveAll(static_cast<cpSpace *>(data));
+            }
+        },
+        space);
+    EXPECT_EQ(visited, 2);
+    EXPECT_TRUE(Shapes().empty());
+    EXPECT_TRUE(Bodies().empty());
+}
+
+TEST(VectFromInts, ConvertsExactly)
+{
+    cpVect v = {0.5, 0.5};
+    EXPECT_EQ(cpwVectFromInts(&v, -3, 7), &v);
+    EXPECT_EQ(v.x, -3.0);
+    EXPECT_EQ(v.y, 7.0);
+    cpwVectFromInts(&v, INT32_MIN, INT32_MAX);
+    EXPECT_EQ(v.x, -2147483648.0);
+    EXPECT_EQ(v.y, 2147483647.0);
+}
+
+}  // namespace
