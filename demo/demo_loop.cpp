@@ -1,0 +1,195 @@
+#include "demo/demo_loop.h"
+
+#include <cstdio>
+
+#include "demo/demo_math.h"
+#include "demo/draw_procedures.h"
+#include "demo/globals.h"
+#include "demo/scene_plumbing.h"
+#include "engine/engine.h"
+#include "platform/backend.h"
+#include "platform/runtime/runtime.h"
+
+namespace demo {
+
+namespace {
+
+constexpr int32_t kWindowFlags = 0xC80001;  // caption and system menu, centred
+constexpr int32_t kLeftButton = 0;
+constexpr int32_t kGrabButton = 1;  // the bridge's number for the grabbing button
+
+// The bridge's hooks print its banner inside start-up and its end line inside shutdown.
+void RegisterBridgeHooks() {
+    static const bool registered = [] {
+        platform::AddStartHook([] { cpwInit(); });
+        platform::AddShutdownHook([] { cpwEnd(); });
+        return true;
+    }();
+    (void)registered;
+}
+
+// The start values of the loop's state, so that a second start in one process begins afresh.
+void ResetLoopState() {
+    debugToggle = 0;
+    pushTarget = nullptr;
+    mouseX = mouseY = 0;
+    grabActive = 0;
+    sceneKeyHeld = 0;
+    quitRequested = 0;
+}
+
+void SwitchToNextScene() {
+    cpwCall(CurrentScene()->destroy);
+    Scene* next = sceneList.Next();
+    if (next == nullptr) next = sceneList.First();
+    platform::SetWindowTitle(next->name);
+    cpwCall(next->init);
+}
+
+// A coordinate reported outside the window keeps its last in-window value.
+void ReadCursor() {
+    const int32_t previousX = mouseX;
+    const int32_t previousY = mouseY;
+    mouseX = platform::CursorX();
+    mouseY = platform::CursorY();
+    if (mouseX < 0) mouseX = previousX;
+    if (mouseY < 0) mouseY = previousY;
+}
+
+void MoveMouseBody() {
+    const cpVect position = Vect(mouseX, mouseY);
+    cpwBodySetPosition(mouseBody, &position);
+}
+
+// The mouse body follows the cursor while the button is held; the grab starts once on the
+// press and ends once on the release.
+void HandleLeftButton() {
+    if (MouseButtonDown(kLeftButton)) {
+        MoveMouseBody();
+        if (grabActive == 0) {
+            cpwMouseGrab(space, kGrabButton, 1, mouseX, mouseY);
+            grabActive = 1;
+        }
+    } else if (MouseButtonUp(kLeftButton) && grabActive == 1) {
+        MoveMouseBody();
+        cpwMouseGrab(space, kGrabButton, 0, mouseX, mouseY);
+        grabActive = 0;
+    }
+}
+
+}  // namespace
+
+int32_t StartDemo(const char* program) {
+    RegisterBridgeHooks();
+    ResetLoopState();
+    platform::StartRuntime();
+
+    cpwSetDrawCircleCallback(DrawCircleOutline);
+    cpwSetDrawSegmentCallback(DrawSegmentOutline);
+    cpwSetDrawPolygonCallback(DrawPolygonOutline);
+    cpwSetDrawObjectCallback(DrawObjectSprite);
+
+    viewWidth = 600.0;
+    viewHeight = 600.0;
+    const int32_t opened = OpenGraphicsWindow(0, 0, RoundToInt(viewWidth),
+                                              RoundToInt(viewHeight), "ee", kWindowFlags);
+    if (opened != 1) {
+        std::fprintf(stderr, "%s: cannot open the graphics window (code %d: %s)\n", program,
+                     static_cast<int>(opened), WindowResultMeaning(opened));
+        platform::ShutdownRuntime();
+        return opened;
+    }
+    SetVSync(1);
+    labelFont = platform::LoadFont("Small Fonts", 4);
+    drawShapeFunc = cpwGetDrawShapeFunc();
+    // Never added to a space and never freed; a second start in one process keeps it.
+    if (mouseBody == nullptr) mouseBody = cpwBodyNewKinematic();
+    cpwSetMouseBody(mouseBody);
+    cpwv(&zeroVector, 0.0, 0.0);
+    BuildSceneList();
+
+    cpwSetDebugDraw(1);
+    pushVelocityX = 100.0;
+    sceneKeyHeld = 0;
+    Scene* first = sceneList.First();
+    platform::SetWindowTitle(first->name);
+    cpwCall(first->init);
+    return opened;
+}
+
+void HandleFrameInput() {
+    if (platform::PollWindowEvent() == platform::kEventCloseRequested) quitRequested = 1;
+
+    DrawText(0, 0, "FPS: " + platform::IntToString(FrameRate()), nullptr, kHeadUpColour, 0,
+             0.0f);
+    // Queued before a switch below, so the switching frame still shows the old message.
+    DrawText(0, 20, CurrentScene()->message, nullptr, kHeadUpColour, 0, 0.0f);
+
+    // No latch: the switch flips in every frame that D is held.
+    if (KeyDown(kKeyD)) {
+        debugToggle ^= 1;
+        cpwSetDebugDraw(debugToggle);
+    }
+    if (KeyDown(kKeyF12) && sceneKeyHeld == 0) {
+        sceneKeyHeld = 1;
+        SwitchToNextScene();
+    }
+    if (KeyReleased(kKeyF12)) sceneKeyHeld = 0;
+
+    if (KeyDown(kKeyLeft)) {
+        pushVelocityX = -100.0;
+    } else if (KeyDown(kKeyRight)) {
+        pushVelocityX = 100.0;
+    }
+    // Without a push target the key does nothing.
+    if (KeyDown(kKeySpace) && pushTarget != nullptr) {
+        const cpVect velocity = Vect(pushVelocityX, -200.0);
+        cpwBodySetVelocity(pushTarget->body, &velocity);
+    }
+
+    ReadCursor();
+    HandleLeftButton();
+}
+
+void UpdateCurrentScene() { cpwCall(CurrentScene()->update); }
+
+void PresentFrame() {
+    RenderWorld();
+    Flip();
+}
+
+bool RunFrame() {
+    HandleFrameInput();
+    UpdateCurrentScene();
+    PresentFrame();
+    return quitRequested == 0;
+}
+
+void FinishDemo() {
+    cpwCall(CurrentScene()->destroy);
+    platform::ShutdownRuntime();
+}
+
+int RunDemo(const char* program) {
+    if (StartDemo(program) != 1) return 1;
+    while (RunFrame()) {
+    }
+    FinishDemo();
+    return 0;
+}
+
+const char* WindowResultMeaning(int32_t code) {
+    switch (code) {
+        case 1: return "success";
+        case 2: return "no display or no graphics device";
+        case 3: return "no input devices, or no 16-bit depth buffer for the desktop format";
+        case 4: return "the desktop format cannot serve as a window's back buffer";
+        case 5: return "the desktop's display mode cannot be read";
+        case 10: return "the default font cannot be created";
+        case 11: return "the graphics device's capabilities cannot be read";
+        case 12: return "the graphics window is already open";
+        default: return "unknown result";
+    }
+}
+
+}  // namespace demo
