@@ -24,6 +24,16 @@ cpBody *mouseBody = nullptr;
 cpSpace *currentSpace = nullptr;
 cpConstraint *mouseJoint = nullptr;
 
+// The slot's object, made on first use.
+template <typename Object>
+Object *GetOrMake(Object *&slot, Object *(*make)())
+{
+    if (slot == nullptr) {
+        slot = make();
+    }
+    return slot;
+}
+
 void Release(cpSpace *space)
 {
     if (mouseJoint != nullptr) {
@@ -70,10 +80,7 @@ extern "C" {
 
 cpBody *cpwGetMouseBody(void)
 {
-    if (mouseBody == nullptr) {
-        mouseBody = cpBodyNewKinematic();
-    }
-    return mouseBody;
+    return GetOrMake(mouseBody, cpBodyNewKinematic);
 }
 
 void cpwSetMouseBody(cpBody *body)
@@ -83,10 +90,7 @@ void cpwSetMouseBody(cpBody *body)
 
 cpSpace *cpwGetSpace(void)
 {
-    if (currentSpace == nullptr) {
-        currentSpace = cpSpaceNew();
-    }
-    return currentSpace;
+    return GetOrMake(currentSpace, cpSpaceNew);
 }
 
 void cpwSetSpace(cpSpace *space)
