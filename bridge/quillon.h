@@ -47,9 +47,11 @@ extern "C" {
 #define QUILLON_API
 #endif
 
-#define QUILLON_VERSION 20170831
-
-/* Private types named by the private-interface entry points. */
+/*
+ * Private types named by the private-interface entry points. The hash-set
+ * procedure types repeat chipmunk_private.h word for word, which C11 and C++
+ * allow when that header is included after this one.
+ */
 struct cpArbiterThread;
 struct cpCollisionInfo;
 struct cpConstraintClass;
@@ -80,7 +82,8 @@ QUILLON_API intptr_t QUILLON_STDCALL cpwCall(cpwProcedure proc);
 
 /*
  * Ties a host sprite to a body and a shape; the shape's user data points to
- * it. `sprite` is the host's handle, pointer-sized, 0 for none: the bridge
+ * it. `sprite` is the host's handle as a pointer-sized integer (a host that
+ * names its sprites by address stores the address), 0 for none: the bridge
  * sets it to 0 and only reads it afterwards. `body` is the object's own
  * dynamic body of mass 1, or the space's static body for static objects.
  * The record belongs to the host (release it with cpwFree); body and shape
