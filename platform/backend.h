@@ -25,6 +25,7 @@ public:
     virtual intptr_t Open(int number, int x, int y, int width, int height,
                           const std::string& title, int32_t flags) = 0;
     virtual void Close(int number) = 0;
+    virtual void CloseAll() = 0;  // shutdown: every window still open
     virtual bool IsOpen(int number) const = 0;
     // Inner (client) size of window `number` in pixels; false when it is not open. The
     // graphics device sizes its back buffer from it.

@@ -6,16 +6,13 @@
 
 #include <cstdint>
 
+#include "platform/input/keycodes.h"
 #include "platform/types.h"
 
 namespace platform {
 
-// DirectInput key codes the demo uses; the full PC keyboard is mapped (keycodes.h).
-constexpr int DIK_D = 32;
-constexpr int DIK_SPACE = 57;
-constexpr int DIK_F12 = 88;
-constexpr int DIK_LEFT = 203;
-constexpr int DIK_RIGHT = 205;
+// The DIK_ key codes of the full PC keyboard (DIK_D 32, DIK_SPACE 57, DIK_F12 88, DIK_LEFT 203,
+// DIK_RIGHT 205, ...) come from keycodes.h.
 
 struct DIMOUSESTATE {
     int32_t lX = 0, lY = 0, lZ = 0;
@@ -39,6 +36,18 @@ constexpr uint32_t DISCL_FOREGROUND = 0x4;
 constexpr uint32_t DISCL_BACKGROUND = 0x8;
 
 constexpr uint32_t DIRECTINPUT_VERSION = 0x0800;
+
+// Failures the devices answer with (besides E_FAIL for injected faults).
+constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+constexpr HRESULT DIERR_INVALIDPARAM = static_cast<HRESULT>(0x80070057u);
+constexpr HRESULT DIERR_NOTACQUIRED = static_cast<HRESULT>(0x8007000Cu);
+constexpr HRESULT DIERR_ACQUIRED = static_cast<HRESULT>(0x800700AAu);
+constexpr HRESULT DIERR_DEVICENOTREG = static_cast<HRESULT>(0x80040154u);
+constexpr HRESULT DIERR_OLDDIRECTINPUTVERSION = static_cast<HRESULT>(0x8007047Eu);
+
+// Calls are counted under "DirectInput8Create" and "<Keyboard|Mouse>.<step>", the steps being
+// CreateDevice, SetDataFormat, SetCooperativeLevel, Acquire and GetDeviceState.
 
 class IDirectInputDevice8W : public Unknown {
 public:

@@ -46,6 +46,7 @@ uint32_t ImagePixel(const Image* image, int32_t x, int32_t y);
 struct RuntimeFont;
 RuntimeFont* LoadFont(const std::string& name, int32_t points);
 void FreeFont(RuntimeFont* font);
+bool FontValid(const RuntimeFont* font);  // false for null and for fonts already freed
 
 // Drawing onto an image between StartDrawing and StopDrawing. Text is drawn without
 // anti-aliasing, so a black label is exactly black.

@@ -1,0 +1,174 @@
+#include "platform/headless.h"
+
+#include <cstring>
+#include <map>
+
+#include "platform/present/png_file.h"
+
+namespace platform {
+namespace {
+
+constexpr int64_t kTicksPerMillisecond = 10000;
+constexpr int64_t kOneSixtiethSecond = 166667;
+
+class HeadlessWindows : public WindowService {
+public:
+    explicit HeadlessWindows(Backend& backend) : backend_(backend) {}
+
+    intptr_t Open(int number, int, int, int width, int height, const std::string& title,
+                  int32_t) override {
+        backend_.calls.Hit("OpenWindow");
+        if (backend_.faults.openWindow || width <= 0 || height <= 0) return 0;
+        windows_[number] = Window{width, height, title};
+        return HandleOf(number);
+    }
+    void Close(int number) override { windows_.erase(number); }
+    void CloseAll() override { windows_.clear(); }
+    bool IsOpen(int number) const override { return windows_.count(number) != 0; }
+    bool ClientSize(int number, int* width, int* height) const override {
+        auto it = windows_.find(number);
+        if (it == windows_.end()) return false;
+        *width = it->second.width;
+        *height = it->second.height;
+        return true;
+    }
+    void SetTitle(int number, const std::string& title) override {
+        auto it = windows_.find(number);
+        if (it != windows_.end()) it->second.title = title;
+    }
+    std::string Title(int number) const override {
+        auto it = windows_.find(number);
+        return it == windows_.end() ? std::string() : it->second.title;
+    }
+    int32_t PollEvent() override {
+        if (events.empty()) return kEventNone;
+        int32_t event = events.front();
+        events.pop_front();
+        return event;
+    }
+    int32_t CursorX() const override { return cursorX; }
+    int32_t CursorY() const override { return cursorY; }
+
+    static intptr_t HandleOf(int number) { return 0x1000 + number; }
+
+    std::deque<int32_t> events;
+    int32_t cursorX = -1, cursorY = -1;
+
+private:
+    struct Window {
+        int width, height;
+        std::string title;
+    };
+    Backend& backend_;
+    std::map<int, Window> windows_;
+};
+
+class HeadlessInput : public InputSource {
+public:
+    explicit HeadlessInput(const HeadlessWindows& windows) : windows_(windows) {}
+
+    void ReadKeyboard(uint8_t state[256]) override { std::memcpy(state, keys, sizeof keys); }
+
+    // Movement is the cursor's travel since the last read, while it stays in the window.
+    void ReadMouse(MouseSnapshot& out) override {
+        int32_t x = windows_.CursorX(), y = windows_.CursorY();
+        bool inside = x >= 0 && y >= 0;
+        out.lX = inside && lastInside_ ? x - lastX_ : 0;
+        out.lY = inside && lastInside_ ? y - lastY_ : 0;
+        out.lZ = 0;
+        std::memcpy(out.buttons, buttons, sizeof buttons);
+        lastX_ = x;
+        lastY_ = y;
+        lastInside_ = inside;
+    }
+
+    uint8_t keys[256] = {};
+    uint8_t buttons[4] = {};
+
+private:
+    const HeadlessWindows& windows_;
+    int32_t lastX_ = -1, lastY_ = -1;
+    bool lastInside_ = false;
+};
+
+class HeadlessClock : public Clock {
+public:
+    int64_t Now() override { return now; }
+    void SleepMilliseconds(int ms) override {
+        if (ms > 0) now += ms * kTicksPerMillisecond;
+    }
+    int64_t now = 0;
+};
+
+class HeadlessPresenter : public Presenter {
+public:
+    explicit HeadlessPresenter(HeadlessClock& clock) : clock_(clock) {}
+
+    void Present(const uint32_t* pixels, int width, int height, int pitch, bool) override {
+        frame.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(frame.data() + static_cast<size_t>(y) * width,
+                        reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                        static_cast<size_t>(width) * 4);
+        frameWidth = width;
+        frameHeight = height;
+        ++count;
+        clock_.now += ticksPerPresent;
+    }
+
+    std::vector<uint32_t> frame;
+    int frameWidth = 0, frameHeight = 0, count = 0;
+    int64_t ticksPerPresent = kOneSixtiethSecond;
+
+private:
+    HeadlessClock& clock_;
+};
+
+}  // namespace
+
+struct HeadlessBackend::Impl {
+    explicit Impl(Backend& backend) : windows(backend), input(windows), presenter(clock) {}
+    HeadlessWindows windows;
+    HeadlessInput input;
+    HeadlessClock clock;
+    HeadlessPresenter presenter;
+};
+
+HeadlessBackend::HeadlessBackend() : impl_(new Impl(*this)) {}
+HeadlessBackend::~HeadlessBackend() { delete impl_; }
+
+WindowService& HeadlessBackend::Windows() { return impl_->windows; }
+InputSource& HeadlessBackend::Input() { return impl_->input; }
+Presenter& HeadlessBackend::Display() { return impl_->presenter; }
+Clock& HeadlessBackend::Time() { return impl_->clock; }
+
+void HeadlessBackend::SetKey(int code, bool down) {
+    if (code >= 0 && code < 256) impl_->input.keys[code] = down ? 0x80 : 0;
+}
+
+void HeadlessBackend::SetMouseButton(int button, bool down) {
+    if (button >= 0 && button < 4) impl_->input.buttons[button] = down ? 0x80 : 0;
+}
+
+void HeadlessBackend::SetCursor(int32_t x, int32_t y) {
+    impl_->windows.cursorX = x < 0 ? -1 : x;
+    impl_->windows.cursorY = y < 0 ? -1 : y;
+}
+
+void HeadlessBackend::QueueEvent(int32_t event) { impl_->windows.events.push_back(event); }
+
+void HeadlessBackend::SetTicksPerPresent(int64_t ticks) { impl_->presenter.ticksPerPresent = ticks; }
+void HeadlessBackend::AdvanceClock(int64_t ticks) { impl_->clock.now += ticks; }
+
+const std::vector<uint32_t>& HeadlessBackend::LastFrame() const { return impl_->presenter.frame; }
+int HeadlessBackend::LastFrameWidth() const { return impl_->presenter.frameWidth; }
+int HeadlessBackend::LastFrameHeight() const { return impl_->presenter.frameHeight; }
+int HeadlessBackend::PresentCount() const { return impl_->presenter.count; }
+
+bool HeadlessBackend::WriteLastFramePng(const std::string& path) const {
+    const HeadlessPresenter& p = impl_->presenter;
+    if (p.count == 0 || p.frame.empty()) return false;
+    return WritePngFile(path, p.frame.data(), p.frameWidth, p.frameHeight, p.frameWidth * 4);
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// The X server's global keyboard and pointer state: keys and buttons held anywhere on the
+// display, whichever window has the focus. Kept apart so that Xlib's macros stay in one file.
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+class X11GlobalInput {
+public:
+    // Null when no X display can be opened (Wayland without XWayland, no display at all).
+    static std::unique_ptr<X11GlobalInput> Connect();
+    ~X11GlobalInput();
+
+    // Sets 0x80 at the DirectInput code of every key held.
+    void ReadKeys(uint8_t state[256]);
+    // Pointer position on the screen and buttons in DIMOUSESTATE order (left, right, middle;
+    // the fourth, a side button, is not part of X's pointer state and reads 0).
+    bool ReadPointer(int32_t& x, int32_t& y, uint8_t buttons[4]);
+
+private:
+    struct Impl;
+    explicit X11GlobalInput(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

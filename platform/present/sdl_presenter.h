@@ -1,0 +1,38 @@
+#pragma once
+// Shows presented frames in window 0 through an SDL renderer and one streaming texture: a
+// frame costs one copy into the texture. With waitForRetrace the renderer's vsync is on; when
+// a present comes back without having waited (a display without vsync), the presenter keeps
+// the display's refresh period itself.
+
+#include <SDL2/SDL.h>
+
+#include "platform/backend.h"
+#include "platform/present/frame_pacer.h"
+#include "platform/runtime/sdl_windows.h"
+#include "platform/system_clock.h"
+
+namespace platform {
+
+class SdlPresenter : public Presenter {
+public:
+    SdlPresenter(SdlWindows& windows, MonotonicClock& clock);
+    ~SdlPresenter() override;
+
+    void Present(const uint32_t* pixels, int width, int height, int pitch,
+                 bool waitForRetrace) override;
+
+private:
+    bool Prepare(SDL_Window* window, int width, int height, bool waitForRetrace);
+    void Drop();
+
+    SdlWindows& windows_;
+    MonotonicClock& clock_;
+    FramePacer pacer_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+    bool vsync_ = false;
+};
+
+}  // namespace platform

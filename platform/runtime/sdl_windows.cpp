@@ -1,0 +1,106 @@
+#include "platform/runtime/sdl_windows.h"
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr int32_t kWheelDelta = 120;
+
+}  // namespace
+
+SdlWindows::SdlWindows(Backend& backend, bool videoReady)
+    : backend_(backend), videoReady_(videoReady) {}
+
+SdlWindows::~SdlWindows() { CloseAll(); }
+
+intptr_t SdlWindows::Open(int number, int x, int y, int width, int height,
+                          const std::string& title, int32_t flags) {
+    backend_.calls.Hit("OpenWindow");
+    if (backend_.faults.openWindow || !videoReady_ || width <= 0 || height <= 0) return 0;
+    Close(number);
+    bool centred = (flags & kWindowCentred) != 0;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), centred ? SDL_WINDOWPOS_CENTERED : x,
+                                          centred ? SDL_WINDOWPOS_CENTERED : y, width, height,
+                                          SDL_WINDOW_SHOWN);
+    if (window == nullptr) return 0;
+    windows_[number] = window;
+    return reinterpret_cast<intptr_t>(window);
+}
+
+void SdlWindows::Close(int number) {
+    auto it = windows_.find(number);
+    if (it == windows_.end()) return;
+    if (destroying_) destroying_(it->second);
+    SDL_DestroyWindow(it->second);
+    windows_.erase(it);
+}
+
+void SdlWindows::CloseAll() {
+    while (!windows_.empty()) Close(windows_.begin()->first);
+}
+
+bool SdlWindows::IsOpen(int number) const { return Window(number) != nullptr; }
+
+bool SdlWindows::ClientSize(int number, int* width, int* height) const {
+    SDL_Window* window = Window(number);
+    if (window == nullptr) return false;
+    SDL_GetWindowSize(window, width, height);
+    return true;
+}
+
+void SdlWindows::SetTitle(int number, const std::string& title) {
+    if (SDL_Window* window = Window(number)) SDL_SetWindowTitle(window, title.c_str());
+}
+
+std::string SdlWindows::Title(int number) const {
+    SDL_Window* window = Window(number);
+    return window ? SDL_GetWindowTitle(window) : "";
+}
+
+int32_t SdlWindows::PollEvent() {
+    if (!videoReady_) return kEventNone;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+            return kEventCloseRequested;
+        if (event.type == SDL_MOUSEWHEEL) wheel_ += event.wheel.y * kWheelDelta;
+    }
+    return kEventNone;
+}
+
+bool SdlWindows::CursorInClient(int32_t& x, int32_t& y) const {
+    SDL_Window* window = Window(0);
+    if (window == nullptr) return false;
+    int globalX = 0, globalY = 0, left = 0, top = 0, width = 0, height = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    SDL_GetWindowPosition(window, &left, &top);
+    SDL_GetWindowSize(window, &width, &height);
+    x = globalX - left;
+    y = globalY - top;
+    return x >= 0 && y >= 0 && x < width && y < height;
+}
+
+int32_t SdlWindows::CursorX() const {
+    int32_t x = 0, y = 0;
+    return CursorInClient(x, y) ? x : -1;
+}
+
+int32_t SdlWindows::CursorY() const {
+    int32_t x = 0, y = 0;
+    return CursorInClient(x, y) ? y : -1;
+}
+
+SDL_Window* SdlWindows::Window(int number) const {
+    auto it = windows_.find(number);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+int32_t SdlWindows::TakeWheelMotion() { return std::exchange(wheel_, 0); }
+
+void SdlWindows::OnDestroying(std::function<void(SDL_Window*)> listener) {
+    destroying_ = std::move(listener);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// The window service on SDL2: real windows, the close button, and the cursor read from the
+// pointer's global position, so it is known whether or not the window has the focus.
+
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <map>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class SdlWindows : public WindowService {
+public:
+    // `videoReady` is false when SDL's video subsystem could not start (no display): then no
+    // window opens.
+    SdlWindows(Backend& backend, bool videoReady);
+    ~SdlWindows() override;
+
+    intptr_t Open(int number, int x, int y, int width, int height, const std::string& title,
+                  int32_t flags) override;
+    void Close(int number) override;
+    void CloseAll() override;
+    bool IsOpen(int number) const override;
+    bool ClientSize(int number, int* width, int* height) const override;
+    void SetTitle(int number, const std::string& title) override;
+    std::string Title(int number) const override;
+    // Consumes every waiting event, answering a close request as soon as one is seen, so the
+    // queue never lags behind the frames.
+    int32_t PollEvent() override;
+    int32_t CursorX() const override;
+    int32_t CursorY() const override;
+
+    SDL_Window* Window(int number) const;  // null when it is not open
+    // Wheel movement seen in the events since the last call, 120 a notch, away from the user
+    // positive.
+    int32_t TakeWheelMotion();
+    // Called with each window just before it is destroyed (the presenter drops its renderer).
+    void OnDestroying(std::function<void(SDL_Window*)> listener);
+
+private:
+    bool CursorInClient(int32_t& x, int32_t& y) const;
+
+    Backend& backend_;
+    bool videoReady_;
+    std::map<int, SDL_Window*> windows_;
+    int32_t wheel_ = 0;
+    std::function<void(SDL_Window*)> destroying_;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/sdl_backend.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/input/sdl_input.h"
+#include "platform/present/sdl_presenter.h"
+#include "platform/runtime/sdl_windows.h"
+#include "platform/system_clock.h"
+
+namespace platform {
+namespace {
+
+// Starts SDL's video before the parts that use it and stops it after they are gone.
+struct SdlVideo {
+    bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    ~SdlVideo() {
+        if (ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend()
+        : windows_(*this, video_.ready), input_(windows_, video_.ready), presenter_(windows_, clock_) {}
+
+    WindowService& Windows() override { return windows_; }
+    InputSource& Input() override { return input_; }
+    Presenter& Display() override { return presenter_; }
+    Clock& Time() override { return clock_; }
+
+private:
+    SdlVideo video_;
+    MonotonicClock clock_;
+    SdlWindows windows_;
+    SdlInput input_;
+    SdlPresenter presenter_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace platform
