@@ -1,0 +1,185 @@
+#include "tools/tour.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "demo/demo_loop.h"
+#include "demo/demo_math.h"
+#include "demo/globals.h"
+#include "demo/space_census.h"
+#include "platform/headless.h"
+
+namespace tour {
+
+namespace {
+
+constexpr int32_t kScenes = 5;
+constexpr int32_t kDragFrames = 30;
+constexpr int32_t kDragStep = 2;  // pixels a frame, up and to the right
+
+// Where each scene's drag looks for a body: a place its layout fills.
+constexpr cpVect kDragPoints[kScenes] = {
+    {284, 152},    // the top of the stacked pyramid
+    {292.5, 145},  // the top of the domino pyramid
+    {330, 375},    // among the tumbling boxes
+    {300, 300},    // the middle of the tank's field
+    {300, 500},    // the basin's middle steps
+};
+
+struct NearestBody {
+    cpVect point;
+    cpBody* body = nullptr;
+    double distance = 0;
+};
+
+void ConsiderBody(cpBody* body, void* data) {
+    auto* nearest = static_cast<NearestBody*>(data);
+    if (cpwBodyGetType(body) != CP_BODY_TYPE_DYNAMIC) return;
+    cpVect position;
+    const double distance = cpwvdist(cpwBodyGetPosition(&position, body), &nearest->point);
+    if (nearest->body == nullptr || distance < nearest->distance) {
+        nearest->body = body;
+        nearest->distance = distance;
+    }
+}
+
+// The centre of the scene's dynamic body nearest to `point`, rounded to pixels.
+bool NearestBodyCentre(cpVect point, int32_t& x, int32_t& y) {
+    NearestBody nearest{point};
+    cpwSpaceEachBody(space, ConsiderBody, &nearest);
+    if (nearest.body == nullptr) return false;
+    cpVect position;
+    cpwBodyGetPosition(&position, nearest.body);
+    x = demo::RoundToInt(position.x);
+    y = demo::RoundToInt(position.y);
+    return true;
+}
+
+bool ParseNumber(const char* text, long long minimum, long long& value) {
+    char* end = nullptr;
+    value = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0' && value >= minimum && value <= 0xFFFFFFFFll;
+}
+
+// One scripted pass over the current scene; returns whether the drag held a body.
+class SceneVisit {
+public:
+    SceneVisit(platform::HeadlessBackend& input, int32_t frames, int32_t scene, bool armToggle)
+        : input_(input), frames_(frames), scene_(scene), armToggle_(armToggle) {}
+
+    bool Run() {
+        const int32_t press = frames_ / 2;
+        // The button is read at the end of a frame, so the grab comes one frame after the press
+        // and the release one frame after the button goes up; both stay inside the visit.
+        const int32_t release = press + std::min(kDragFrames, frames_ - press - 2);
+        const int32_t outlinesOff = frames_ / 4;
+        const int32_t outlinesOn = 3 * frames_ / 4;
+        bool held = false;
+        int32_t baseline = 0;
+        int32_t x = 0, y = 0;
+        for (int32_t f = 0; f < frames_; ++f) {
+            // The switch flips in every frame that D is held; debug drawing starts on while
+            // the toggle starts at 0, so the very first press only arms it.
+            const bool pressD = (armToggle_ && f == 0) || f == outlinesOff || f == outlinesOn;
+            input_.SetKey(demo::kKeyD, pressD);
+            if (f == press && NearestBodyCentre(kDragPoints[scene_], x, y)) {
+                baseline = demo::CountConstraints(space);
+                input_.SetCursor(x, y);
+                input_.SetMouseButton(0, true);
+            } else if (f > press + 1 && f <= release) {
+                x += kDragStep;
+                y -= kDragStep;
+                input_.SetCursor(x, y);
+            }
+            if (f == release) input_.SetMouseButton(0, false);
+            demo::RunFrame();
+            if (f == press + 1 && grabActive == 1)
+                held = demo::CountConstraints(space) == baseline + 1;
+        }
+        input_.SetKey(demo::kKeyD, false);
+        return held;
+    }
+
+private:
+    platform::HeadlessBackend& input_;
+    int32_t frames_;
+    int32_t scene_;
+    bool armToggle_;
+};
+
+}  // namespace
+
+bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
+                      std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            error = "missing value for " + option;
+            return false;
+        }
+        const char* value = argv[++i];
+        long long number = 0;
+        if (option == "--out") {
+            options.outDir = value;
+        } else if (option == "--frames" && ParseNumber(value, kMinimumFrames, number)) {
+            options.frames = static_cast<int32_t>(number);
+        } else if (option == "--cycles" && ParseNumber(value, 0, number)) {
+            options.cycles = static_cast<int32_t>(number);
+        } else if (option == "--seed" && ParseNumber(value, 0, number)) {
+            options.seed = static_cast<uint32_t>(number);
+        } else if (option == "--frames" || option == "--cycles" || option == "--seed") {
+            error = "bad value for " + option + ": " + value;
+            return false;
+        } else {
+            error = "unknown option " + option;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string PictureName(int32_t index, const std::string& sceneName) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d-", static_cast<int>(index));
+    std::string name = number;
+    for (unsigned char c : sceneName)
+        if (std::isalnum(c)) name += static_cast<char>(c);
+    return name + ".png";
+}
+
+TourReport RunTour(const TourOptions& options) {
+    auto backend = std::make_unique<platform::HeadlessBackend>();
+    platform::HeadlessBackend& input = *backend;
+    platform::InstallBackend(std::move(backend));
+    platform::SeedRandom(options.seed);
+    std::filesystem::create_directories(options.outDir);
+
+    TourReport report;
+    if (demo::StartDemo("quillon-tour") != 1) return report;
+    report.started = true;
+    input.SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
+    for (int32_t round = 0; round < options.cycles; ++round) {
+        for (int32_t scene = 0; scene < kScenes; ++scene) {
+            SceneVisit visit(input, options.frames, scene, round == 0 && scene == 0);
+            if (visit.Run()) ++report.drags;
+            ++report.visits;
+            const std::string name = PictureName(scene + 1, CurrentScene()->name);
+            const std::filesystem::path picture = std::filesystem::path(options.outDir) / name;
+            if (input.WriteLastFramePng(picture.string())) ++report.pictures;
+            input.SetKey(demo::kKeyF12, true);
+            demo::RunFrame();
+            input.SetKey(demo::kKeyF12, false);
+        }
+    }
+    input.QueueEvent(platform::kEventCloseRequested);
+    while (demo::RunFrame()) {
+    }
+    demo::FinishDemo();
+    return report;
+}
+
+}  // namespace tour
