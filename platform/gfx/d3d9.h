@@ -87,9 +87,14 @@ enum D3DRENDERSTATETYPE : uint32_t {
     D3DRS_AMBIENT = 139,
     D3DRS_COLORVERTEX = 141,
     D3DRS_POINTSIZE = 154,
+    D3DRS_POINTSIZE_MIN = 155,
     D3DRS_POINTSPRITEENABLE = 156,
     D3DRS_POINTSCALEENABLE = 157,
+    D3DRS_POINTSCALE_A = 158,
+    D3DRS_POINTSCALE_B = 159,
+    D3DRS_POINTSCALE_C = 160,
     D3DRS_BLENDOP = 171,
+    D3DRS_BLENDFACTOR = 193,
 };
 constexpr uint32_t kRenderStateCount = 256;
 
@@ -106,7 +111,9 @@ enum D3DBLEND : uint32_t {
     D3DBLEND_ZERO = 1, D3DBLEND_ONE = 2, D3DBLEND_SRCCOLOR = 3, D3DBLEND_INVSRCCOLOR = 4,
     D3DBLEND_SRCALPHA = 5, D3DBLEND_INVSRCALPHA = 6, D3DBLEND_DESTALPHA = 7,
     D3DBLEND_INVDESTALPHA = 8, D3DBLEND_DESTCOLOR = 9, D3DBLEND_INVDESTCOLOR = 10,
+    D3DBLEND_BLENDFACTOR = 14, D3DBLEND_INVBLENDFACTOR = 15,
 };
+enum D3DBLENDOP : uint32_t { D3DBLENDOP_ADD = 1 };
 
 enum D3DSAMPLERSTATETYPE : uint32_t {
     D3DSAMP_ADDRESSU = 1, D3DSAMP_ADDRESSV = 2, D3DSAMP_ADDRESSW = 3,
@@ -124,6 +131,29 @@ enum D3DTEXTUREADDRESS : uint32_t {
 // Texture stage states are kept in a table per stage; the 3D pass names the ones it sets.
 constexpr uint32_t kTextureStageCount = 8;
 constexpr uint32_t kTextureStageStateCount = 33;
+enum D3DTEXTURESTAGESTATETYPE : uint32_t {
+    D3DTSS_COLOROP = 1, D3DTSS_COLORARG1 = 2, D3DTSS_COLORARG2 = 3,
+    D3DTSS_ALPHAOP = 4, D3DTSS_ALPHAARG1 = 5, D3DTSS_ALPHAARG2 = 6,
+    D3DTSS_TEXCOORDINDEX = 11,
+};
+enum D3DTEXTUREOP : uint32_t {
+    D3DTOP_DISABLE = 1, D3DTOP_SELECTARG1 = 2, D3DTOP_SELECTARG2 = 3, D3DTOP_MODULATE = 4,
+    D3DTOP_MODULATE2X = 5, D3DTOP_ADD = 7, D3DTOP_DOTPRODUCT3 = 24,
+};
+// Texture stage arguments.
+constexpr uint32_t D3DTA_DIFFUSE = 0;
+constexpr uint32_t D3DTA_CURRENT = 1;
+constexpr uint32_t D3DTA_TEXTURE = 2;
+constexpr uint32_t D3DTA_TFACTOR = 3;
+
+// Flexible vertex format bits; 98 (XYZ | PSIZE | DIFFUSE) is the point-sprite vertex.
+constexpr uint32_t D3DFVF_XYZ = 0x2;
+constexpr uint32_t D3DFVF_NORMAL = 0x10;
+constexpr uint32_t D3DFVF_PSIZE = 0x20;
+constexpr uint32_t D3DFVF_DIFFUSE = 0x40;
+constexpr uint32_t D3DFVF_TEX1 = 0x100;
+
+constexpr uint32_t D3DLOCK_DISCARD = 0x2000;
 
 enum D3DTRANSFORMSTATETYPE : uint32_t {
     D3DTS_VIEW = 2, D3DTS_PROJECTION = 3, D3DTS_TEXTURE0 = 16, D3DTS_WORLD = 256,
@@ -245,7 +275,8 @@ public:
     virtual uint32_t Size() const = 0;
 };
 
-// One recorded 3D draw: what was drawn and the state that decides how it would look.
+// One recorded 3D draw: what was drawn and the state that decides how it would look. The
+// pointers name the objects that were bound; the record holds no reference to them.
 struct RecordedDraw {
     enum Kind : uint32_t { Primitive, IndexedPrimitive, PrimitiveUP, MeshSubset } kind = Primitive;
     D3DPRIMITIVETYPE primitive = D3DPT_TRIANGLELIST;
@@ -260,6 +291,9 @@ struct RecordedDraw {
     uint32_t srcBlend = 0, destBlend = 0, alphaBlendEnable = 0, zWriteEnable = 0;
     uint32_t cullMode = 0, lighting = 0, textureFactor = 0;
     IDirect3DSurface9* renderTarget = nullptr;
+    IDirect3DTexture9* texture1 = nullptr;
+    uint32_t zEnable = 0, alphaTestEnable = 0, pointSpriteEnable = 0;
+    bool inScene = false;  // between BeginScene and EndScene
 };
 
 // ---- the device ----------------------------------------------------------------------------
@@ -297,15 +331,23 @@ public:
     virtual HRESULT SetViewport(const D3DVIEWPORT9* viewport) = 0;
     virtual HRESULT GetViewport(D3DVIEWPORT9* viewport) = 0;
     virtual HRESULT SetLight(uint32_t index, const D3DLIGHT9* light) = 0;
+    virtual HRESULT GetLight(uint32_t index, D3DLIGHT9* light) = 0;
+    // Enabling a light that was never set gives it the default light (white, directional).
     virtual HRESULT LightEnable(uint32_t index, int32_t enable) = 0;
+    virtual HRESULT GetLightEnable(uint32_t index, int32_t* enable) = 0;
     virtual HRESULT SetMaterial(const D3DMATERIAL9* material) = 0;
     virtual HRESULT GetMaterial(D3DMATERIAL9* material) = 0;
     virtual HRESULT SetTexture(uint32_t stage, IDirect3DTexture9* texture) = 0;
+    // The returned texture (null when none) holds a reference: Release it.
+    virtual HRESULT GetTexture(uint32_t stage, IDirect3DTexture9** texture) = 0;
     virtual HRESULT SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) = 0;
     virtual HRESULT GetTextureStageState(uint32_t stage, uint32_t type, uint32_t* value) = 0;
     virtual HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffer,
                                     uint32_t offset, uint32_t stride) = 0;
+    virtual HRESULT GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** buffer,
+                                    uint32_t* offset, uint32_t* stride) = 0;
     virtual HRESULT SetFVF(uint32_t fvf) = 0;
+    virtual HRESULT GetFVF(uint32_t* fvf) = 0;
     virtual HRESULT SetRenderTarget(uint32_t index, IDirect3DSurface9* surface) = 0;
     virtual HRESULT GetRenderTarget(uint32_t index, IDirect3DSurface9** surface) = 0;
     virtual HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) = 0;
@@ -318,10 +360,16 @@ public:
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertex,
                                          uint32_t minIndex, uint32_t vertices, uint32_t startIndex,
                                          uint32_t count) = 0;
+    // Afterwards stream 0 is unset, as the draw used the caller's vertices in its place.
     virtual HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t count, const void* vertices,
                                     uint32_t stride) = 0;
+    // For mesh objects (which tests implement): records subset `subset` as drawn with the
+    // current state; startOrBase holds the subset.
+    virtual HRESULT RecordMeshSubset(uint32_t subset, uint32_t primitiveCount) = 0;
 
-    // Test and tool access: what was drawn since the last ClearRecordedDraws.
+    // Test and tool access: the flags CreateDevice was given, and what was drawn since the last
+    // ClearRecordedDraws.
+    virtual uint32_t BehaviourFlags() const = 0;
     virtual const std::vector<RecordedDraw>& RecordedDraws() const = 0;
     virtual void ClearRecordedDraws() = 0;
 };

@@ -32,6 +32,12 @@ D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXM
 D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMATRIX* m);
 D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z);
 D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float x, float y, float z);
+// Turns by `angle` radians about one axis; about z, x turns towards y (clockwise on a screen
+// whose y grows downwards).
+D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* out, float angle);
+D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* out, float angle);
+D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle);
+// Roll about z, then pitch about x, then yaw about y.
 D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* out, float yaw, float pitch, float roll);
 D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at,
                                const D3DXVECTOR3* up);
@@ -49,6 +55,10 @@ D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v);
 D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
 D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
 D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* out, const D3DXVECTOR4* v, const D3DXMATRIX* m);
+// Divides the plane by the length of its normal (a, b, c).
+D3DXPLANE* D3DXPlaneNormalize(D3DXPLANE* out, const D3DXPLANE* p);
+// a * x + b * y + c * z + d.
+float D3DXPlaneDotCoord(const D3DXPLANE* p, const D3DXVECTOR3* v);
 
 // ---- buffers -------------------------------------------------------------------------------
 class ID3DXBuffer : public Unknown {
@@ -114,6 +124,7 @@ HRESULT D3DXCreateFontIndirectW(IDirect3DDevice9* device, const D3DXFONT_DESCW* 
                                 ID3DXFont** font);
 
 // ---- image files in memory -----------------------------------------------------------------
+constexpr HRESULT D3DXERR_INVALIDDATA = static_cast<HRESULT>(0x88760B59u);
 constexpr uint32_t D3DX_DEFAULT = 0xFFFFFFFF;
 constexpr uint32_t D3DX_DEFAULT_NONPOW2 = 0xFFFFFFFE;
 constexpr uint32_t D3DX_FILTER_NONE = 0x1;
@@ -123,15 +134,20 @@ constexpr uint32_t D3DX_FILTER_TRIANGLE = 0x4;
 
 enum D3DXIMAGE_FILEFORMAT : uint32_t { D3DXIFF_BMP = 0, D3DXIFF_PNG = 3 };
 
-// Reads a BMP (24 or 32 bit, bottom-up or top-down) or PNG file image. MipLevels 0 or
-// D3DX_DEFAULT makes a full chain. Pixels equal to colorKey (compared as A8R8G8B8, 0 for none)
-// become transparent black.
+// Reads a BMP (24 or 32 bit, bottom-up or top-down; a 32-bit BMP's fourth byte is not alpha)
+// or PNG file image. Width and height 0 or D3DX_DEFAULT round the image's size up to powers of
+// two, D3DX_DEFAULT_NONPOW2 keeps it, any other value is the size; a size other than the
+// image's scales it (point sampling for D3DX_FILTER_NONE and _POINT, else bilinear). Format
+// D3DFMT_UNKNOWN takes A8R8G8B8 for images with alpha, else X8R8G8B8. MipLevels 0 or
+// D3DX_DEFAULT makes a full chain, each level a 2 x 2 box average of the one above. Pixels
+// equal to colorKey (compared as A8R8G8B8, 0 for none) become transparent black.
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data,
                                             uint32_t size, uint32_t width, uint32_t height,
                                             uint32_t mipLevels, uint32_t usage, D3DFORMAT format,
                                             D3DPOOL pool, uint32_t filter, uint32_t mipFilter,
                                             uint32_t colorKey, void* srcInfo, void* palette,
                                             IDirect3DTexture9** texture);
+// PNG only: 8-bit RGBA for surfaces with alpha, RGB for the others. rect null saves it all.
 HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer** buffer, D3DXIMAGE_FILEFORMAT format,
                                       IDirect3DSurface9* surface, const void* palette,
                                       const RECT* rect);

@@ -1,0 +1,308 @@
+#include "platform/gfx/compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/gfx/pixel_format.h"
+
+namespace platform::gfx {
+
+namespace {
+
+// ---- channel arithmetic on two 8-bit lanes of a 32-bit word at once --------------------------
+
+constexpr uint32_t kLanes = 0x00FF00FF;
+
+// Each 16-bit lane holds a product of two bytes; returns lane / 255, rounded.
+inline uint32_t DivideLanes255(uint32_t x) {
+    x += 0x00800080;
+    return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+inline uint32_t Divide255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// a * (256 - f) + b * f over 256, f in 0..255: exact at f = 0.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & kLanes) * g + (b & kLanes) * f) >> 8) & kLanes;
+    const uint32_t ag = (((a >> 8) & kLanes) * g + ((b >> 8) & kLanes) * f) & ~kLanes;
+    return rb | ag;
+}
+
+// s * sw + d * dw over 255 on every channel, weights 0..255.
+inline uint32_t Mix(uint32_t s, uint32_t sw, uint32_t d, uint32_t dw) {
+    const uint32_t rb = DivideLanes255((s & kLanes) * sw + (d & kLanes) * dw);
+    const uint32_t ag = DivideLanes255(((s >> 8) & kLanes) * sw + ((d >> 8) & kLanes) * dw);
+    return rb | (ag << 8);
+}
+
+inline uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+inline uint32_t Modulate(uint32_t s, uint32_t c) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= Divide255(Channel(s, shift) * Channel(c, shift)) << shift;
+    return out;
+}
+
+// ---- destination pixels ----------------------------------------------------------------------
+
+struct Pixel32 {
+    using Type = uint32_t;
+    static uint32_t Load(const Type& p) { return p; }
+    static void Store(Type& p, uint32_t argb) { p = argb; }
+};
+
+struct Pixel565 {
+    using Type = uint16_t;
+    static uint32_t Load(const Type& p) { return UnpackR5G6B5(p); }
+    static void Store(Type& p, uint32_t argb) { p = PackR5G6B5(argb); }
+};
+
+// What the blends need besides the two colours.
+struct Shade {
+    uint32_t colour;
+    BlendState blend;
+    bool destHasAlpha;
+};
+
+// ---- blends ----------------------------------------------------------------------------------
+
+struct CopyBlend {
+    template <class Px>
+    static void Apply(typename Px::Type& d, uint32_t s, const Shade&) {
+        Px::Store(d, s);
+    }
+};
+
+// SRCALPHA / INVSRCALPHA.
+struct OverBlend {
+    template <class Px>
+    static void Apply(typename Px::Type& d, uint32_t s, const Shade&) {
+        const uint32_t a = s >> 24;
+        if (a == 255) {
+            Px::Store(d, s);
+            return;
+        }
+        Px::Store(d, Mix(s, a, Px::Load(d), 255 - a));
+    }
+};
+
+// SRCALPHA / ONE, saturating.
+struct AddBlend {
+    template <class Px>
+    static void Apply(typename Px::Type& d, uint32_t s, const Shade&) {
+        const uint32_t add = Mix(s, s >> 24, 0, 0);
+        const uint32_t dst = Px::Load(d);
+        uint32_t rb = (dst & kLanes) + (add & kLanes);
+        uint32_t ag = ((dst >> 8) & kLanes) + ((add >> 8) & kLanes);
+        rb |= ((rb >> 8) & 0x00010001) * 0xFF;
+        ag |= ((ag >> 8) & 0x00010001) * 0xFF;
+        Px::Store(d, (rb & kLanes) | ((ag & kLanes) << 8));
+    }
+};
+
+// Any pair of factors, evaluated per channel: the slow path for combinations the 2D and 3D
+// steps do not use every frame.
+struct GenericBlend {
+    static uint32_t Factor(uint32_t kind, uint32_t s, uint32_t d, uint32_t k, int shift) {
+        switch (kind) {
+            case D3DBLEND_ZERO: return 0;
+            case D3DBLEND_ONE: return 255;
+            case D3DBLEND_SRCCOLOR: return Channel(s, shift);
+            case D3DBLEND_INVSRCCOLOR: return 255 - Channel(s, shift);
+            case D3DBLEND_SRCALPHA: return s >> 24;
+            case D3DBLEND_INVSRCALPHA: return 255 - (s >> 24);
+            case D3DBLEND_DESTALPHA: return d >> 24;
+            case D3DBLEND_INVDESTALPHA: return 255 - (d >> 24);
+            case D3DBLEND_DESTCOLOR: return Channel(d, shift);
+            case D3DBLEND_INVDESTCOLOR: return 255 - Channel(d, shift);
+            case D3DBLEND_BLENDFACTOR: return Channel(k, shift);
+            case D3DBLEND_INVBLENDFACTOR: return 255 - Channel(k, shift);
+            default: return 0;
+        }
+    }
+
+    template <class Px>
+    static void Apply(typename Px::Type& p, uint32_t s, const Shade& shade) {
+        uint32_t d = Px::Load(p);
+        if (!shade.destHasAlpha) d |= 0xFF000000u;
+        const BlendState& b = shade.blend;
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t sum =
+                Channel(s, shift) * Factor(b.source, s, d, b.blendFactor, shift) +
+                Channel(d, shift) * Factor(b.dest, s, d, b.blendFactor, shift);
+            out |= std::min(Divide255(sum), 255u) << shift;
+        }
+        Px::Store(p, out);
+    }
+};
+
+// ---- one row of the quad ---------------------------------------------------------------------
+
+struct SpanStart {
+    int32_t u, v;    // sample position of the first pixel, 16.16, relative to texel centres
+    int32_t du, dv;  // step per pixel to the right
+};
+
+using SpanFunction = void (*)(void* row, int32_t count, SpanStart at, const TexelView& src,
+                              const Shade& shade);
+
+// SkipClear: a texel whose alpha is 0 leaves the pixel as it is (true for the alpha blends and
+// under the alpha test), so transparent parts of a sprite cost one test.
+template <class Px, class Blend, bool Modulated, bool SkipClear>
+void DrawSpan(void* row, int32_t count, SpanStart at, const TexelView& src, const Shade& shade) {
+    auto* out = static_cast<typename Px::Type*>(row);
+    const int32_t maxU = (src.width - 1) << 16;
+    const int32_t maxV = (src.height - 1) << 16;
+    const int32_t stride = src.stride;
+    int32_t u = at.u, v = at.v;
+    for (int32_t i = 0; i < count; ++i, u += at.du, v += at.dv) {
+        const int32_t cu = std::clamp(u, 0, maxU);
+        const int32_t cv = std::clamp(v, 0, maxV);
+        const uint32_t* p = src.pixels + (cv >> 16) * stride + (cu >> 16);
+        const uint32_t t00 = p[0], t01 = p[1], t10 = p[stride], t11 = p[stride + 1];
+        if constexpr (SkipClear) {
+            if (((t00 | t01 | t10 | t11) >> 24) == 0) continue;
+        }
+        uint32_t s;
+        if (t00 == t01 && t00 == t10 && t00 == t11) {
+            s = t00;
+        } else {
+            const uint32_t fx = (static_cast<uint32_t>(cu) >> 8) & 0xFF;
+            const uint32_t fy = (static_cast<uint32_t>(cv) >> 8) & 0xFF;
+            s = Lerp(Lerp(t00, t01, fx), Lerp(t10, t11, fx), fy);
+        }
+        if constexpr (Modulated) {
+            s = Modulate(s, shade.colour);
+            if constexpr (SkipClear) {
+                if ((s >> 24) == 0) continue;
+            }
+        }
+        Blend::template Apply<Px>(out[i], s, shade);
+    }
+}
+
+template <class Px, class Blend>
+SpanFunction PickSpan(bool modulated, bool skipClear) {
+    if (modulated)
+        return skipClear ? DrawSpan<Px, Blend, true, true> : DrawSpan<Px, Blend, true, false>;
+    return skipClear ? DrawSpan<Px, Blend, false, true> : DrawSpan<Px, Blend, false, false>;
+}
+
+enum class BlendKind { Copy, Over, Add, Generic };
+
+BlendKind KindOf(const BlendState& b) {
+    if (!b.enabled) return BlendKind::Copy;
+    if (b.source == D3DBLEND_ONE && b.dest == D3DBLEND_ZERO) return BlendKind::Copy;
+    if (b.source == D3DBLEND_SRCALPHA && b.dest == D3DBLEND_INVSRCALPHA) return BlendKind::Over;
+    if (b.source == D3DBLEND_SRCALPHA && b.dest == D3DBLEND_ONE) return BlendKind::Add;
+    return BlendKind::Generic;
+}
+
+template <class Px>
+SpanFunction PickSpan(BlendKind kind, bool modulated, bool skipClear) {
+    switch (kind) {
+        case BlendKind::Copy: return PickSpan<Px, CopyBlend>(modulated, skipClear);
+        case BlendKind::Over: return PickSpan<Px, OverBlend>(modulated, skipClear);
+        case BlendKind::Add: return PickSpan<Px, AddBlend>(modulated, skipClear);
+        case BlendKind::Generic: break;
+    }
+    return PickSpan<Px, GenericBlend>(modulated, skipClear);
+}
+
+// Narrows [lo, hi) to the x where 0 <= base + slope * x < size.
+void Narrow(double& lo, double& hi, double base, double slope, double size) {
+    if (slope > 0) {
+        lo = std::max(lo, -base / slope);
+        hi = std::min(hi, (size - base) / slope);
+    } else if (slope < 0) {
+        lo = std::max(lo, (size - base) / slope);
+        hi = std::min(hi, -base / slope);
+    } else if (base < 0 || base >= size) {
+        hi = lo;
+    }
+}
+
+int32_t ToFixed(double value) {
+    constexpr double kLimit = 1 << 30;
+    return static_cast<int32_t>(std::lround(std::clamp(value * 65536.0, -kLimit, kLimit)));
+}
+
+// Pixel rows or columns whose centres lie in [lo, hi).
+int32_t FirstCentreAtOrAbove(double lo) {
+    return static_cast<int32_t>(std::clamp(std::ceil(lo - 0.5), -1e9, 1e9));
+}
+
+}  // namespace
+
+bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
+    const TexelView& src = draw.source;
+    if (src.width <= 0 || src.height <= 0 || !src.pixels) return false;
+
+    SpanFunction span = nullptr;
+    size_t pixelBytes = 0;
+    const BlendKind kind = KindOf(draw.blend);
+    const bool modulated = draw.colour != 0xFFFFFFFF;
+    const bool skipClear =
+        draw.blend.alphaTest || kind == BlendKind::Over || kind == BlendKind::Add;
+    switch (target.Format()) {
+        case D3DFMT_X8R8G8B8:
+        case D3DFMT_A8R8G8B8:
+            span = PickSpan<Pixel32>(kind, modulated, skipClear);
+            pixelBytes = 4;
+            break;
+        case D3DFMT_R5G6B5:
+            span = PickSpan<Pixel565>(kind, modulated, skipClear);
+            pixelBytes = 2;
+            break;
+        default:
+            return false;
+    }
+
+    const Placement& m = draw.placement;
+    const double det = double{m.m11} * m.m22 - double{m.m12} * m.m21;
+    if (std::fabs(det) < 1e-12) return false;
+    // Target pixel (x, y) back to texel space: u = (x - dx) * a + (y - dy) * b, v likewise.
+    const double a = m.m22 / det, b = -m.m21 / det;
+    const double c = -m.m12 / det, e = m.m11 / det;
+    const double w = src.width, h = src.height;
+
+    double top = std::numeric_limits<double>::max(), bottom = -top;
+    for (const auto& [tx, ty] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
+        const double y = tx * m.m12 + ty * m.m22 + m.dy;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    const RECT& clip = draw.clip;
+    const int32_t firstRow = std::max(clip.top, FirstCentreAtOrAbove(top));
+    const int32_t endRow = std::min(clip.bottom, FirstCentreAtOrAbove(bottom));
+
+    const Shade shade{draw.colour, draw.blend, HasAlpha(target.Format())};
+    for (int32_t y = firstRow; y < endRow; ++y) {
+        const double rowY = y + 0.5 - m.dy;
+        const double uAtZero = -m.dx * a + rowY * b;
+        const double vAtZero = -m.dx * c + rowY * e;
+        double lo = -std::numeric_limits<double>::max(), hi = -lo;
+        Narrow(lo, hi, uAtZero, a, w);
+        Narrow(lo, hi, vAtZero, c, h);
+        if (!(lo < hi)) continue;
+        const int32_t x0 = std::max(clip.left, FirstCentreAtOrAbove(lo));
+        const int32_t x1 = std::min(clip.right, FirstCentreAtOrAbove(hi));
+        if (x0 >= x1) continue;
+        const double centre = x0 + 0.5;
+        const SpanStart at{ToFixed(uAtZero + a * centre - 0.5), ToFixed(vAtZero + c * centre - 0.5),
+                           ToFixed(a), ToFixed(c)};
+        span(target.Row(static_cast<uint32_t>(y)) + static_cast<size_t>(x0) * pixelBytes,
+             x1 - x0, at, src, shade);
+    }
+    target.Touch();
+    return true;
+}
+
+}  // namespace platform::gfx

@@ -1,0 +1,235 @@
+// The D3DX matrix and vector helpers: row vectors, v' = v * M, left-handed by default.
+
+#include <cmath>
+
+#include "platform/gfx/d3dx9.h"
+
+namespace platform {
+
+namespace {
+
+float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+D3DXVECTOR3 Minus(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+D3DXVECTOR3 Normal(const D3DXVECTOR3& v) {
+    D3DXVECTOR3 out;
+    D3DXVec3Normalize(&out, &v);
+    return out;
+}
+
+// A view from the eye along `forward` (already pointing the way the view's z axis does).
+D3DXMATRIX* LookAlong(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR3& zaxis,
+                      const D3DXVECTOR3& up) {
+    const D3DXVECTOR3 xaxis = Normal(Cross(up, zaxis));
+    const D3DXVECTOR3 yaxis = Cross(zaxis, xaxis);
+    D3DXMatrixIdentity(out);
+    out->_11 = xaxis.x, out->_12 = yaxis.x, out->_13 = zaxis.x;
+    out->_21 = xaxis.y, out->_22 = yaxis.y, out->_23 = zaxis.y;
+    out->_31 = xaxis.z, out->_32 = yaxis.z, out->_33 = zaxis.z;
+    out->_41 = -Dot(xaxis, eye), out->_42 = -Dot(yaxis, eye), out->_43 = -Dot(zaxis, eye);
+    return out;
+}
+
+D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
+    D3DXMATRIX out;
+    D3DXMatrixMultiply(&out, &a, &b);
+    return out;
+}
+
+D3DXMATRIX Translation2D(float x, float y) {
+    D3DXMATRIX m;
+    return *D3DXMatrixTranslation(&m, x, y, 0.0f);
+}
+
+D3DXMATRIX RotationZ(float angle) {
+    D3DXMATRIX m;
+    return *D3DXMatrixRotationZ(&m, angle);
+}
+
+}  // namespace
+
+D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out) {
+    *out = D3DXMATRIX{};
+    out->_11 = out->_22 = out->_33 = out->_44 = 1.0f;
+    return out;
+}
+
+D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b) {
+    D3DXMATRIX r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            r.m[i][j] = a->m[i][0] * b->m[0][j] + a->m[i][1] * b->m[1][j] +
+                        a->m[i][2] * b->m[2][j] + a->m[i][3] * b->m[3][j];
+    *out = r;
+    return out;
+}
+
+D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMATRIX* m) {
+    // Cofactors by 2 x 2 sub-determinants of the top and bottom row pairs.
+    const auto& a = m->m;
+    const double s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
+    const double s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
+    const double s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
+    const double s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
+    const double s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
+    const double s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
+    const double c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
+    const double c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
+    const double c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
+    const double c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
+    const double c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
+    const double c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
+    const double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    if (determinant) *determinant = static_cast<float>(det);
+    if (det == 0.0 || !std::isfinite(det)) return nullptr;
+    const double k = 1.0 / det;
+    const double r[4][4] = {
+        {(a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3), (-a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3),
+         (a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3), (-a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3)},
+        {(-a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1), (a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1),
+         (-a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1), (a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1)},
+        {(a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0), (-a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0),
+         (a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0), (-a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0)},
+        {(-a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0), (a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0),
+         (-a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0), (a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0)},
+    };
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) out->m[i][j] = static_cast<float>(r[i][j] * k);
+    return out;
+}
+
+D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z) {
+    D3DXMatrixIdentity(out);
+    out->_41 = x, out->_42 = y, out->_43 = z;
+    return out;
+}
+
+D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float x, float y, float z) {
+    D3DXMatrixIdentity(out);
+    out->_11 = x, out->_22 = y, out->_33 = z;
+    return out;
+}
+
+D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* out, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    D3DXMatrixIdentity(out);
+    out->_22 = c, out->_23 = s, out->_32 = -s, out->_33 = c;
+    return out;
+}
+
+D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* out, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    D3DXMatrixIdentity(out);
+    out->_11 = c, out->_13 = -s, out->_31 = s, out->_33 = c;
+    return out;
+}
+
+D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    D3DXMatrixIdentity(out);
+    out->_11 = c, out->_12 = s, out->_21 = -s, out->_22 = c;
+    return out;
+}
+
+D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* out, float yaw, float pitch, float roll) {
+    D3DXMATRIX z, x, y;
+    D3DXMatrixRotationZ(&z, roll);
+    D3DXMatrixRotationX(&x, pitch);
+    D3DXMatrixRotationY(&y, yaw);
+    *out = Product(Product(z, x), y);
+    return out;
+}
+
+D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at,
+                               const D3DXVECTOR3* up) {
+    return LookAlong(out, *eye, Normal(Minus(*at, *eye)), *up);
+}
+
+D3DXMATRIX* D3DXMatrixLookAtRH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at,
+                               const D3DXVECTOR3* up) {
+    return LookAlong(out, *eye, Normal(Minus(*eye, *at)), *up);
+}
+
+D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect, float zn,
+                                       float zf) {
+    const float yScale = 1.0f / std::tan(fovY / 2.0f);
+    *out = D3DXMATRIX{};
+    out->_11 = yScale / aspect;
+    out->_22 = yScale;
+    out->_33 = zf / (zf - zn);
+    out->_34 = 1.0f;
+    out->_43 = -zn * zf / (zf - zn);
+    return out;
+}
+
+D3DXMATRIX* D3DXMatrixTransformation2D(D3DXMATRIX* out, const D3DXVECTOR2* scalingCentre,
+                                       float scalingRotation, const D3DXVECTOR2* scaling,
+                                       const D3DXVECTOR2* rotationCentre, float rotation,
+                                       const D3DXVECTOR2* translation) {
+    const D3DXVECTOR2 sc = scalingCentre ? *scalingCentre : D3DXVECTOR2{};
+    const D3DXVECTOR2 s = scaling ? *scaling : D3DXVECTOR2{1.0f, 1.0f};
+    const D3DXVECTOR2 rc = rotationCentre ? *rotationCentre : D3DXVECTOR2{};
+    const D3DXVECTOR2 t = translation ? *translation : D3DXVECTOR2{};
+    D3DXMATRIX scale;
+    D3DXMatrixScaling(&scale, s.x, s.y, 1.0f);
+    // Scale along axes turned by the scaling rotation, about the scaling centre; then turn
+    // about the rotation centre; then move.
+    D3DXMATRIX m = Translation2D(-sc.x, -sc.y);
+    m = Product(m, RotationZ(-scalingRotation));
+    m = Product(m, scale);
+    m = Product(m, RotationZ(scalingRotation));
+    m = Product(m, Translation2D(sc.x - rc.x, sc.y - rc.y));
+    m = Product(m, RotationZ(rotation));
+    m = Product(m, Translation2D(rc.x + t.x, rc.y + t.y));
+    *out = m;
+    return out;
+}
+
+D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v) {
+    const float length = std::sqrt(Dot(*v, *v));
+    *out = length > 0.0f ? D3DXVECTOR3{v->x / length, v->y / length, v->z / length}
+                         : D3DXVECTOR3{};
+    return out;
+}
+
+D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
+    D3DXVECTOR4 h;
+    D3DXVec3Transform(&h, v, m);
+    const float w = h.w != 0.0f ? h.w : 1.0f;
+    *out = D3DXVECTOR3{h.x / w, h.y / w, h.z / w};
+    return out;
+}
+
+D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
+    const D3DXVECTOR4 point{v->x, v->y, v->z, 1.0f};
+    return D3DXVec4Transform(out, &point, m);
+}
+
+D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* out, const D3DXVECTOR4* v, const D3DXMATRIX* m) {
+    const float in[4] = {v->x, v->y, v->z, v->w};
+    float r[4];
+    for (int j = 0; j < 4; ++j)
+        r[j] = in[0] * m->m[0][j] + in[1] * m->m[1][j] + in[2] * m->m[2][j] + in[3] * m->m[3][j];
+    *out = D3DXVECTOR4{r[0], r[1], r[2], r[3]};
+    return out;
+}
+
+D3DXPLANE* D3DXPlaneNormalize(D3DXPLANE* out, const D3DXPLANE* p) {
+    const float length = std::sqrt(p->a * p->a + p->b * p->b + p->c * p->c);
+    *out = length > 0.0f ? D3DXPLANE{p->a / length, p->b / length, p->c / length, p->d / length}
+                         : D3DXPLANE{};
+    return out;
+}
+
+float D3DXPlaneDotCoord(const D3DXPLANE* p, const D3DXVECTOR3* v) {
+    return p->a * v->x + p->b * v->y + p->c * v->z + p->d;
+}
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/gfx/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/gfx/pixel_format.h"
+
+namespace platform::gfx {
+
+bool ClipRect(RECT& rect, const RECT& bounds) {
+    rect.left = std::max(rect.left, bounds.left);
+    rect.top = std::max(rect.top, bounds.top);
+    rect.right = std::min(rect.right, bounds.right);
+    rect.bottom = std::min(rect.bottom, bounds.bottom);
+    return rect.left < rect.right && rect.top < rect.bottom;
+}
+
+SoftSurface* AsSoft(IDirect3DSurface9* surface) { return dynamic_cast<SoftSurface*>(surface); }
+
+SoftSurface::SoftSurface(uint32_t width, uint32_t height, D3DFORMAT format, uint32_t usage,
+                         D3DPOOL pool, Role role)
+    : width_(width), height_(height), format_(format), usage_(usage), pool_(pool), role_(role) {
+    // Rows start on 4-byte boundaries, as the display hardware liked them.
+    pitch_ = static_cast<int32_t>((width * StorageBytes(format) + 3u) & ~3u);
+    bits_.assign(static_cast<size_t>(pitch_) * height, 0);
+}
+
+HRESULT SoftSurface::GetDesc(D3DSURFACE_DESC* desc) {
+    if (!desc) return D3DERR_INVALIDCALL;
+    desc->Format = format_;
+    desc->Type = D3DRTYPE_SURFACE;
+    desc->Usage = usage_;
+    desc->Pool = pool_;
+    desc->Width = width_;
+    desc->Height = height_;
+    return D3D_OK;
+}
+
+HRESULT SoftSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t) {
+    Backend& backend = CurrentBackend();
+    backend.calls.Hit("LockRect");
+    if (!locked || locked_) return D3DERR_INVALIDCALL;
+    if (role_ == Role::BackBuffer && backend.faults.lockBackBuffer) return D3DERR_INVALIDCALL;
+    RECT area = Bounds();
+    if (rect) {
+        RECT inside = *rect;
+        if (!ClipRect(inside, area) || inside.left != rect->left || inside.top != rect->top ||
+            inside.right != rect->right || inside.bottom != rect->bottom)
+            return D3DERR_INVALIDCALL;
+        area = inside;
+    }
+    locked_ = true;
+    locked->Pitch = pitch_;
+    locked->pBits = Row(static_cast<uint32_t>(area.top)) +
+                    static_cast<size_t>(area.left) * StorageBytes(format_);
+    return D3D_OK;
+}
+
+HRESULT SoftSurface::UnlockRect() {
+    CurrentBackend().calls.Hit("UnlockRect");
+    if (!locked_) return D3DERR_INVALIDCALL;
+    locked_ = false;
+    Touch();
+    return D3D_OK;
+}
+
+bool SoftSurface::IsRenderTarget() const {
+    return role_ == Role::BackBuffer || (usage_ & D3DUSAGE_RENDERTARGET) != 0;
+}
+
+RECT SoftSurface::Bounds() const {
+    return RECT{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
+}
+
+void SoftSurface::Fill(const RECT& rect, uint32_t argb) {
+    const uint32_t bytes = StorageBytes(format_);
+    const uint32_t count = static_cast<uint32_t>(rect.right - rect.left);
+    uint8_t pattern[4];
+    WriteArgb(pattern, format_, argb);
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        uint8_t* p = Row(static_cast<uint32_t>(y)) + static_cast<size_t>(rect.left) * bytes;
+        if (bytes == 4) {
+            uint32_t value;
+            std::memcpy(&value, pattern, 4);
+            std::fill_n(reinterpret_cast<uint32_t*>(p), count, value);
+        } else {
+            for (uint32_t i = 0; i < count; ++i) std::memcpy(p + i * bytes, pattern, bytes);
+        }
+    }
+    Touch();
+}
+
+void SoftSurface::FillDepth(const RECT& rect, float z) {
+    const float clamped = std::clamp(z, 0.0f, 1.0f);
+    const auto value = static_cast<uint16_t>(std::lround(clamped * 65535.0f));
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        auto* p = reinterpret_cast<uint16_t*>(Row(static_cast<uint32_t>(y))) + rect.left;
+        std::fill_n(p, rect.right - rect.left, value);
+    }
+}
+
+const TexelView& SoftSurface::Texels() {
+    if (!texelsStale_) return texelView_;
+    const uint32_t stride = width_ + 1;
+    texels_.resize(static_cast<size_t>(stride) * (height_ + 1));
+    for (uint32_t y = 0; y < height_; ++y) {
+        uint32_t* out = texels_.data() + static_cast<size_t>(y) * stride;
+        ReadRow(Row(y), format_, width_, out);
+        out[width_] = width_ ? out[width_ - 1] : 0;
+    }
+    uint32_t* last = texels_.data() + static_cast<size_t>(height_) * stride;
+    if (height_)
+        std::copy_n(last - stride, stride, last);
+    else
+        std::fill_n(last, stride, 0u);
+    texelView_ = TexelView{texels_.data(), static_cast<int32_t>(width_),
+                           static_cast<int32_t>(height_), static_cast<int32_t>(stride)};
+    texelsStale_ = false;
+    return texelView_;
+}
+
+}  // namespace platform::gfx
