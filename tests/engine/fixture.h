@@ -1,0 +1,51 @@
+#pragma once
+// Every engine test runs on a fresh headless backend with the engine back at its program-start
+// state, and frees what the engine made when it ends.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/state.h"
+#include "platform/backend.h"
+#include "platform/gfx/d3d9.h"
+#include "platform/headless.h"
+
+using Pixel = std::pair<int, int>;
+using PixelSet = std::set<Pixel>;
+
+constexpr int32_t kDemoWindowFlags = 0xC80001;
+constexpr int kScreen = 600;
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEngineForTests();
+        auto backend = std::make_unique<platform::HeadlessBackend>();
+        headless = backend.get();
+        platform::InstallBackend(std::move(backend));
+    }
+
+    void TearDown() override { ResetEngineForTests(); }
+
+    platform::FaultPlan& Faults() { return headless->faults; }
+    platform::CallCounts& Calls() { return headless->calls; }
+
+    // Opens the engine as the demo does.
+    void Open() { ASSERT_EQ(OpenGraphicsWindow(0, 0, kScreen, kScreen, "test", kDemoWindowFlags), 1); }
+
+    // The back buffer's pixel as stored (4-byte formats).
+    uint32_t BackBufferPixel(int x, int y);
+    // Fills the whole back buffer with one colour.
+    void FillBackBuffer(uint32_t colour);
+    // Every pixel of the screen whose value is `colour`.
+    PixelSet PixelsOfColour(uint32_t colour);
+    // How many pixels of [x0, x1) x [y0, y1) have the red, green and blue of `rgb`.
+    int CountRgb(uint32_t rgb, int x0, int y0, int x1, int y1);
+
+    platform::HeadlessBackend* headless = nullptr;
+};

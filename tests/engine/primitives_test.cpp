@@ -1,0 +1,285 @@
+// Lines and circles rasterised into the back buffer, and the sprite pass.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/primitives.h"
+#include "fixture.h"
+#include "platform/gfx/d3dx9.h"
+#include "platform/runtime/runtime.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kInk = 0xFF00FF00;
+
+class PrimitiveTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Open();
+        FillBackBuffer(0);
+    }
+    void TearDown() override {
+        for (Image* image : images) FreeImage(image);
+        EngineTest::TearDown();
+    }
+
+    EngineSprite* NewSprite(int32_t width, int32_t height, uint32_t colour) {
+        images.push_back(CreateImage(width, height, colour));
+        return SpriteFromTexture(TextureFromImage(images.back()));
+    }
+
+    uint32_t Rgb(int x, int y) { return BackBufferPixel(x, y) & 0xFFFFFF; }
+
+    std::vector<Image*> images;
+};
+
+struct LineCase {
+    const char* name;
+    int32_t x1, y1, x2, y2;
+    PixelSet pixels;
+};
+
+const LineCase kLineCases[] = {
+    {"Point", 5, 5, 5, 5, {{5, 5}}},
+    {"ShallowRight", 0, 0, 3, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+    {"ShallowLeft", 3, 1, 0, 0, {{3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+    {"Diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+    {"AntiDiagonal", 3, 0, 0, 3, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},
+    {"Vertical", 2, 0, 2, 4, {{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}}},
+    {"Horizontal", 4, 7, 0, 7, {{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}}},
+    {"Steep", 0, 0, 1, 3, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+    {"SteepUp", 1, 3, 0, 0, {{1, 3}, {1, 2}, {0, 1}, {0, 0}}},
+    {"Long", 0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+};
+
+class LineTest : public PrimitiveTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineTest, SetsExactlyTheBresenhamPixels) {
+    const LineCase& c = GetParam();
+    EXPECT_EQ(DrawLine(c.x1 + 10, c.y1 + 10, c.x2 + 10, c.y2 + 10, kInk), 0);
+    DrawPrimitiveQueue();
+    PixelSet shifted;
+    for (auto [x, y] : c.pixels) shifted.insert({x + 10, y + 10});
+    EXPECT_EQ(PixelsOfColour(kInk), shifted);
+    EXPECT_TRUE(engine.primitiveQueue.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineTest, ::testing::ValuesIn(kLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CircleCase {
+    const char* name;
+    int32_t radius;
+    PixelSet pixels;  // about (0, 0)
+};
+
+const CircleCase kCircleCases[] = {
+    {"RadiusZero", 0, {{0, 0}}},
+    {"NegativeRadius", -3, {{0, -3}, {0, 3}, {-3, 0}, {3, 0}}},
+    {"RadiusOne", 1, {{0, 1}, {0, -1}, {1, 0}, {-1, 0}}},
+    {"RadiusThree",
+     3,
+     {{0, 3}, {0, -3}, {3, 0}, {-3, 0}, {1, 3}, {-1, 3}, {1, -3}, {-1, -3}, {3, 1}, {-3, 1},
+      {3, -1}, {-3, -1}, {2, 2}, {-2, 2}, {2, -2}, {-2, -2}}},
+};
+
+class CircleTest : public PrimitiveTest, public ::testing::WithParamInterface<CircleCase> {};
+
+TEST_P(CircleTest, SetsExactlyTheMidpointPixels) {
+    const CircleCase& c = GetParam();
+    EXPECT_EQ(DrawCircle(50, 60, c.radius, kInk), 0);
+    DrawPrimitiveQueue();
+    PixelSet shifted;
+    for (auto [x, y] : c.pixels) shifted.insert({x + 50, y + 60});
+    EXPECT_EQ(PixelsOfColour(kInk), shifted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Circles, CircleTest, ::testing::ValuesIn(kCircleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrimitiveTest, LargeCircleIsClosedAndSymmetric) {
+    DrawCircle(300, 300, 100, kInk);
+    DrawPrimitiveQueue();
+    const PixelSet pixels = PixelsOfColour(kInk);
+    for (auto [x, y] : pixels) {
+        const int dx = x - 300, dy = y - 300;
+        EXPECT_TRUE(pixels.count({300 - dx, 300 + dy}) && pixels.count({300 + dy, 300 + dx}));
+        EXPECT_NEAR(dx * dx + dy * dy, 10000, 201);
+    }
+    EXPECT_TRUE(pixels.count({300, 200}) && pixels.count({400, 300}));
+}
+
+TEST_F(PrimitiveTest, ColourIsStoredUnchangedInFourBytePixels) {
+    DrawLine(1, 1, 1, 1, 0x12345678);
+    DrawLine(2, 1, 2, 1, 255);
+    DrawPrimitiveQueue();
+    EXPECT_EQ(BackBufferPixel(1, 1), 0x12345678u);
+    EXPECT_EQ(BackBufferPixel(2, 1), 255u);
+}
+
+TEST_F(PrimitiveTest, OffScreenPartsAreClippedToTheScreenSize) {
+    engine.screenWidth = 100;
+    engine.screenHeight = 50;
+    DrawLine(-20, 10, 700, 10, kInk);
+    DrawLine(30, -40, 30, 900, kInk);
+    DrawCircle(0, 0, 20, kInk);
+    DrawCircle(-1000, -1000, 5, kInk);
+    DrawPrimitiveQueue();
+    const PixelSet pixels = PixelsOfColour(kInk);
+    for (auto [x, y] : pixels) {
+        EXPECT_LT(x, 100);
+        EXPECT_LT(y, 50);
+    }
+    for (int x = 0; x < 100; ++x) EXPECT_TRUE(pixels.count({x, 10})) << x;
+    for (int y = 0; y < 50; ++y) EXPECT_TRUE(pixels.count({30, y})) << y;
+    EXPECT_TRUE(pixels.count({20, 0}) && pixels.count({0, 20}));
+}
+
+TEST_F(PrimitiveTest, EmptyQueueDoesNotTouchTheBackBuffer) {
+    const int fetched = Calls()["GetBackBuffer"];
+    const int locked = Calls()["LockRect"];
+    DrawPrimitiveQueue();
+    EXPECT_EQ(Calls()["GetBackBuffer"], fetched);
+    EXPECT_EQ(Calls()["LockRect"], locked);
+    DrawLine(0, 0, 1, 1, kInk);
+    DrawCircle(5, 5, 2, kInk);
+    DrawPrimitiveQueue();
+    EXPECT_EQ(Calls()["GetBackBuffer"], fetched + 1);
+    EXPECT_EQ(Calls()["LockRect"], locked + 1);  // once for everything queued
+}
+
+TEST_F(PrimitiveTest, WithoutTheBackBufferTheQueueIsDroppedUndrawn) {
+    DrawLine(0, 0, 9, 0, kInk);
+    Faults().getBackBuffer = true;
+    DrawPrimitiveQueue();
+    Faults().getBackBuffer = false;
+    EXPECT_TRUE(engine.primitiveQueue.Empty());
+    DrawPrimitiveQueue();
+    EXPECT_TRUE(PixelsOfColour(kInk).empty());
+}
+
+TEST_F(PrimitiveTest, FailedLockFillsPixelByPixelAndTheDeviceClips) {
+    DrawLine(0, 0, 3, 1, kInk);
+    DrawLine(590, 300, 620, 300, kInk);
+    DrawCircle(0, 599, 3, kInk);
+    Faults().lockBackBuffer = true;
+    const int fills = Calls()["ColorFill"];
+    DrawPrimitiveQueue();
+    Faults().lockBackBuffer = false;
+    EXPECT_EQ(Calls()["ColorFill"] - fills, 4 + 31 + 4 + 8 * 2);
+    PixelSet expected = {{0, 0}, {1, 0}, {2, 1}, {3, 1}};
+    for (int x = 590; x < 600; ++x) expected.insert({x, 300});
+    for (Pixel p : {Pixel{0, 596}, Pixel{3, 599}, Pixel{1, 596}, Pixel{3, 598}, Pixel{2, 597}})
+        expected.insert(p);
+    EXPECT_EQ(PixelsOfColour(kInk), expected);
+    EXPECT_TRUE(engine.primitiveQueue.Empty());
+}
+
+TEST_F(PrimitiveTest, TwoBytePixelsArePackedAsR5G6B5) {
+    engine.presentParams.BackBufferFormat = D3DFMT_R5G6B5;
+    ASSERT_EQ(engine.device->Reset(&engine.presentParams), 0);
+    struct Case {
+        uint32_t colour;
+        uint16_t packed;
+    };
+    const Case cases[] = {
+        {0xFFFF0000, 0xF800}, {255, 0x001F}, {0xFF00FF00, 0x07E0}, {0x00FFFFFF, 0xFFFF},
+        {0xFF080400, 0x0820},
+    };
+    for (int i = 0; i < 5; ++i) DrawLine(i, 0, i, 0, cases[i].colour);
+    DrawPrimitiveQueue();
+
+    IDirect3DSurface9* surface = nullptr;
+    ASSERT_EQ(engine.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface), 0);
+    D3DSURFACE_DESC desc;
+    surface->GetDesc(&desc);
+    EXPECT_EQ(desc.Format, D3DFMT_R5G6B5);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), 0);
+    for (int i = 0; i < 5; ++i) {
+        uint16_t value;
+        std::memcpy(&value, static_cast<const uint8_t*>(locked.pBits) + 2 * i, 2);
+        EXPECT_EQ(value, cases[i].packed) << std::hex << cases[i].colour;
+    }
+    uint16_t beyond;
+    std::memcpy(&beyond, static_cast<const uint8_t*>(locked.pBits) + 2 * 5, 2);
+    EXPECT_EQ(beyond, 0);
+    surface->UnlockRect();
+    surface->Release();
+}
+
+TEST_F(PrimitiveTest, SpritesAreLayeredByListOrderWhateverTheCallOrder) {
+    EngineSprite* under = NewSprite(20, 20, 0x0000FF);  // red
+    EngineSprite* over = NewSprite(20, 20, 0x00FF00);   // green
+    DrawSprite(over, 100, 100);
+    DrawSprite(under, 105, 105);
+    DrawSpriteQueue();
+    EXPECT_EQ(Rgb(110, 110), 0x00FF00u);
+    EXPECT_EQ(Rgb(122, 122), 0xFF0000u);
+    EXPECT_TRUE(engine.spriteDrawQueue.Empty());
+    EXPECT_EQ(engine.spriteList.Current(), over);  // the pass walked to the last sprite
+}
+
+TEST_F(PrimitiveTest, TopLeftLandsOnTheRequestedPositionAndTheCentreIsRecorded) {
+    EngineSprite* sprite = NewSprite(20, 10, 0xFFFFFF);
+    DrawSprite(sprite, 30, 40);
+    DrawSprite(sprite, 200, 300);  // drawn after the first: its position is the one kept
+    DrawSpriteQueue();
+    EXPECT_EQ(sprite->position.x, 210.0f);
+    EXPECT_EQ(sprite->position.y, 305.0f);
+    EXPECT_EQ(Rgb(30, 40), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(49, 49), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(29, 40), 0u);
+    EXPECT_EQ(Rgb(50, 45), 0u);
+    EXPECT_EQ(Rgb(30, 50), 0u);
+    EXPECT_EQ(Rgb(200, 300), 0xFFFFFFu);
+}
+
+TEST_F(PrimitiveTest, RotatedSpriteTurnsClockwiseAboutItsCentre) {
+    Image* image = CreateImage(40, 10, 0x0000FF);  // red, with a green right end
+    images.push_back(image);
+    StartDrawing(image);
+    DrawFilledCircle(36, 5, 3, 0x00FF00);
+    StopDrawing();
+    EngineSprite* sprite = SpriteFromTexture(TextureFromImage(image));
+    EXPECT_EQ(RotateSprite(sprite, 90.0f), 1);
+    EXPECT_EQ(sprite->rotation, 1.570770f);
+    DrawSprite(sprite, 100, 100);  // centre (120, 105)
+    DrawSpriteQueue();
+    EXPECT_EQ(Rgb(120, 105), 0xFF0000u);
+    EXPECT_EQ(Rgb(120, 121), 0x00FF00u);  // the right end now points down
+    EXPECT_EQ(Rgb(120, 90), 0xFF0000u);
+    EXPECT_EQ(Rgb(104, 105), 0u);          // the unturned left end is gone
+}
+
+TEST_F(PrimitiveTest, RotatingAfterQueueingChangesOnlyLaterDraws) {
+    EngineSprite* sprite = NewSprite(40, 10, 0xFFFFFF);
+    DrawSprite(sprite, 100, 100);
+    RotateSprite(sprite, 90.0f);
+    DrawSprite(sprite, 300, 100);
+    EXPECT_EQ(engine.spriteDrawQueue.First()->rotation, 0.0f);
+    DrawSpriteQueue();
+    EXPECT_EQ(Rgb(102, 105), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(120, 90), 0u);
+    EXPECT_EQ(Rgb(302, 105), 0u);
+    EXPECT_EQ(Rgb(320, 90), 0xFFFFFFu);
+}
+
+TEST_F(PrimitiveTest, EachDrawIsMadeWithItsOwnBlendStates) {
+    EngineSprite* sprite = NewSprite(10, 10, 0xFFFFFF);
+    sprite->srcBlend = D3DBLEND_ONE;
+    sprite->destBlend = D3DBLEND_ZERO;
+    DrawSprite(sprite, 0, 0);
+    DrawSpriteQueue();
+    uint32_t src = 0, dest = 0;
+    engine.device->GetRenderState(D3DRS_SRCBLEND, &src);
+    engine.device->GetRenderState(D3DRS_DESTBLEND, &dest);
+    EXPECT_EQ(src, D3DBLEND_ONE);
+    EXPECT_EQ(dest, D3DBLEND_ZERO);
+}
+
+}  // namespace
