@@ -178,11 +178,9 @@ void DrawSpan(void* row, int32_t count, SpanStart at, const TexelView& src, cons
             const uint32_t fy = (static_cast<uint32_t>(cv) >> 8) & 0xFF;
             s = Lerp(Lerp(t00, t01, fx), Lerp(t10, t11, fx), fy);
         }
-        if constexpr (Modulated) {
-            s = Modulate(s, shade.colour);
-            if constexpr (SkipClear) {
-                if ((s >> 24) == 0) continue;
-            }
+        if constexpr (Modulated) s = Modulate(s, shade.colour);
+        if constexpr (SkipClear) {
+            if ((s >> 24) == 0) continue;
         }
         Blend::template Apply<Px>(out[i], s, shade);
     }
