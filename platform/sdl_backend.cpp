@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string_view>
+
 #include "platform/input/sdl_input.h"
 #include "platform/present/sdl_presenter.h"
 #include "platform/runtime/sdl_windows.h"
@@ -18,10 +20,20 @@ struct SdlVideo {
     }
 };
 
+// The X server's own view of keys and pointer, where SDL runs on X11.
+std::unique_ptr<X11GlobalInput> ConnectX11(bool videoReady) {
+    const char* driver = videoReady ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver == nullptr || std::string_view(driver) != "x11") return nullptr;
+    return X11GlobalInput::Connect();
+}
+
 class SdlBackend : public Backend {
 public:
     SdlBackend()
-        : windows_(*this, video_.ready), input_(windows_, video_.ready), presenter_(windows_, clock_) {}
+        : x11_(ConnectX11(video_.ready)),
+          windows_(*this, video_.ready, x11_.get()),
+          input_(windows_, video_.ready, x11_.get()),
+          presenter_(windows_, clock_) {}
 
     WindowService& Windows() override { return windows_; }
     InputSource& Input() override { return input_; }
@@ -30,6 +42,7 @@ public:
 
 private:
     SdlVideo video_;
+    std::unique_ptr<X11GlobalInput> x11_;
     MonotonicClock clock_;
     SdlWindows windows_;
     SdlInput input_;

@@ -1,7 +1,6 @@
 #include "platform/input/sdl_input.h"
 
 #include <cstring>
-#include <string_view>
 
 #include "platform/input/keycodes.h"
 
@@ -10,17 +9,10 @@ namespace {
 
 constexpr uint8_t kDown = 0x80;
 
-bool OnX11() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::string_view(driver) == "x11";
-}
-
 }  // namespace
 
-SdlInput::SdlInput(SdlWindows& windows, bool videoReady)
-    : windows_(windows), videoReady_(videoReady) {
-    if (videoReady_ && OnX11()) x11_ = X11GlobalInput::Connect();
-}
+SdlInput::SdlInput(SdlWindows& windows, bool videoReady, X11GlobalInput* x11)
+    : windows_(windows), videoReady_(videoReady), x11_(x11) {}
 
 SdlInput::~SdlInput() = default;
 

@@ -4,8 +4,6 @@
 // asks. Elsewhere (Wayland, offscreen drivers) SDL only knows the state while our window has
 // the focus, and that is what is read.
 
-#include <memory>
-
 #include "platform/backend.h"
 #include "platform/input/x11_global_input.h"
 #include "platform/runtime/sdl_windows.h"
@@ -14,20 +12,19 @@ namespace platform {
 
 class SdlInput : public InputSource {
 public:
-    SdlInput(SdlWindows& windows, bool videoReady);
+    // Reads the X server's state when `x11` is given, SDL's otherwise.
+    SdlInput(SdlWindows& windows, bool videoReady, X11GlobalInput* x11);
     ~SdlInput() override;
 
     void ReadKeyboard(uint8_t state[256]) override;
     void ReadMouse(MouseSnapshot& out) override;
-
-    bool ReadsGlobalState() const { return x11_ != nullptr; }
 
 private:
     bool ReadPointer(int32_t& x, int32_t& y, uint8_t buttons[4]);
 
     SdlWindows& windows_;
     bool videoReady_;
-    std::unique_ptr<X11GlobalInput> x11_;
+    X11GlobalInput* x11_;
     int32_t lastX_ = 0, lastY_ = 0;
     bool havePosition_ = false;
 };

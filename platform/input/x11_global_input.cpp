@@ -1,5 +1,6 @@
 #include "platform/input/x11_global_input.h"
 
+#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include "platform/input/keycodes.h"
@@ -53,6 +54,21 @@ bool X11GlobalInput::ReadPointer(int32_t& x, int32_t& y, uint8_t buttons[4]) {
     buttons[1] = (mask & Button3Mask) ? kDown : 0;
     buttons[2] = (mask & Button2Mask) ? kDown : 0;
     buttons[3] = 0;
+    return true;
+}
+
+bool X11GlobalInput::ReadPointerIn(SDL_Window* window, int32_t& x, int32_t& y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Window rootReturn = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(impl_->display, info.info.x11.window, &rootReturn, &child, &rootX, &rootY,
+                       &winX, &winY, &mask))
+        return false;  // the pointer is on another screen
+    x = winX;
+    y = winY;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+struct SDL_Window;
+
 namespace platform {
 
 class X11GlobalInput {
@@ -18,6 +20,9 @@ public:
     // Pointer position on the screen and buttons in DIMOUSESTATE order (left, right, middle;
     // the fourth, a side button, is not part of X's pointer state and reads 0).
     bool ReadPointer(int32_t& x, int32_t& y, uint8_t buttons[4]);
+    // Pointer position relative to the top-left corner of the window's client area, wherever
+    // the pointer is; false when the window is not an X window.
+    bool ReadPointerIn(SDL_Window* window, int32_t& x, int32_t& y);
 
 private:
     struct Impl;

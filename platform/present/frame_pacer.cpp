@@ -4,18 +4,23 @@ namespace platform {
 
 FramePacer::FramePacer(int64_t periodTicks) : period_(periodTicks) {}
 
-void FramePacer::SetPeriod(int64_t periodTicks) { period_ = periodTicks; }
-
-int64_t FramePacer::NextFrameAt(int64_t presentBegan, int64_t presentEnded) {
-    bool displayWaited = presentEnded - presentBegan >= kDisplayWaitedTicks;
-    if (displayWaited || !haveDeadline_) {
-        deadline_ = presentEnded;
+int64_t FramePacer::NextFrameAt(int64_t presentEnded) {
+    if (!haveDeadline_) {
         haveDeadline_ = true;
+        deadline_ = presentEnded;
         return presentEnded;
     }
     int64_t next = deadline_ + period_;
-    deadline_ = presentEnded - next > period_ ? presentEnded : next;
-    return deadline_;
+    int64_t tolerance = period_ / 50;
+    if (presentEnded < next - tolerance) {
+        deadline_ = next;
+        return next;
+    }
+    if (presentEnded <= next)
+        deadline_ = presentEnded;
+    else
+        deadline_ = presentEnded - next > period_ ? presentEnded : next;
+    return presentEnded;
 }
 
 int64_t RefreshPeriodTicks(int refreshHz) {

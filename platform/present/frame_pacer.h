@@ -1,7 +1,9 @@
 #pragma once
-// Keeps presents one refresh period apart when the display itself does not wait for the
-// retrace (Xvfb, some drivers), so that a fixed physics step per frame runs at its intended
-// speed. Pure arithmetic on 100-ns timestamps; the presenter does the waiting.
+// Keeps presents one refresh period apart when the display does not wait for the retrace
+// itself (Xvfb, some drivers) or waits at a pace of its own that is off the refresh rate (a
+// simulated vsync that rounds the period to whole milliseconds), so that a fixed physics step
+// per frame runs at its intended speed. Pure arithmetic on 100-ns timestamps; the presenter
+// does the waiting.
 
 #include <cstdint>
 
@@ -9,18 +11,18 @@ namespace platform {
 
 class FramePacer {
 public:
-    // A present that blocks at least this long waited for the display's retrace itself.
-    static constexpr int64_t kDisplayWaitedTicks = 20000;  // 2 ms
-
     explicit FramePacer(int64_t periodTicks);
     int64_t Period() const { return period_; }
-    void SetPeriod(int64_t periodTicks);
+    void SetPeriod(int64_t periodTicks) { period_ = periodTicks; }
 
-    // Given when a present began and ended, answers the moment to wait for before the next
-    // frame may begin (no later than presentEnded when no wait is needed). Frames keep a steady
-    // cadence of deadlines one period apart; a frame that is late by more than one period
-    // starts a new cadence instead of rushing the following frames.
-    int64_t NextFrameAt(int64_t presentBegan, int64_t presentEnded);
+    // Given the moment a present returned, answers the moment the next frame may begin (the
+    // same moment when no wait is needed). Frames follow deadlines one period apart:
+    // - a present back early waits for its deadline;
+    // - one back within a fiftieth of a period of it is taken as the display's own retrace and
+    //   the deadlines follow the display's phase, so that a real vsync is never waited on twice;
+    // - a late one does not wait; it keeps the cadence, or starts a new one when it is more
+    //   than a period late, so that the following frames do not rush.
+    int64_t NextFrameAt(int64_t presentEnded);
 
     // Frames shown without waiting break the cadence; the next waited frame starts a new one.
     void Forget() { haveDeadline_ = false; }

@@ -60,7 +60,6 @@ bool SdlPresenter::Prepare(SDL_Window* window, int width, int height, bool waitF
 
 void SdlPresenter::Present(const uint32_t* pixels, int width, int height, int pitch,
                            bool waitForRetrace) {
-    int64_t began = clock_.Now();
     SDL_Window* window = windows_.Window(0);
     if (window && pixels && width > 0 && height > 0 && Prepare(window, width, height, waitForRetrace)) {
         SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
@@ -71,7 +70,7 @@ void SdlPresenter::Present(const uint32_t* pixels, int width, int height, int pi
         pacer_.Forget();
         return;
     }
-    MonotonicClock::SleepUntil(pacer_.NextFrameAt(began, clock_.Now()));
+    MonotonicClock::SleepUntil(pacer_.NextFrameAt(clock_.Now()));
 }
 
 }  // namespace platform

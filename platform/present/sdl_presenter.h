@@ -1,8 +1,8 @@
 #pragma once
 // Shows presented frames in window 0 through an SDL renderer and one streaming texture: a
-// frame costs one copy into the texture. With waitForRetrace the renderer's vsync is on; when
-// a present comes back without having waited (a display without vsync), the presenter keeps
-// the display's refresh period itself.
+// frame costs one copy into the texture. With waitForRetrace the renderer's vsync is on, and
+// the frame pacer holds the presents to the display's refresh period where that vsync does not
+// wait, or waits at another pace.
 
 #include <SDL2/SDL.h>
 

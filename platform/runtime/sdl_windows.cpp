@@ -9,8 +9,8 @@ constexpr int32_t kWheelDelta = 120;
 
 }  // namespace
 
-SdlWindows::SdlWindows(Backend& backend, bool videoReady)
-    : backend_(backend), videoReady_(videoReady) {}
+SdlWindows::SdlWindows(Backend& backend, bool videoReady, X11GlobalInput* x11)
+    : backend_(backend), videoReady_(videoReady), x11_(x11) {}
 
 SdlWindows::~SdlWindows() { CloseAll(); }
 
@@ -73,12 +73,18 @@ int32_t SdlWindows::PollEvent() {
 bool SdlWindows::CursorInClient(int32_t& x, int32_t& y) const {
     SDL_Window* window = Window(0);
     if (window == nullptr) return false;
-    int globalX = 0, globalY = 0, left = 0, top = 0, width = 0, height = 0;
-    SDL_GetGlobalMouseState(&globalX, &globalY);
-    SDL_GetWindowPosition(window, &left, &top);
+    int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    x = globalX - left;
-    y = globalY - top;
+    if (x11_) {
+        if (!x11_->ReadPointerIn(window, x, y)) return false;
+    } else {
+        int globalX = 0, globalY = 0, left = 0, top = 0;
+        SDL_PumpEvents();
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(window, &left, &top);
+        x = globalX - left;
+        y = globalY - top;
+    }
     return x >= 0 && y >= 0 && x < width && y < height;
 }
 

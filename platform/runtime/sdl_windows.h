@@ -8,14 +8,16 @@
 #include <map>
 
 #include "platform/backend.h"
+#include "platform/input/x11_global_input.h"
 
 namespace platform {
 
 class SdlWindows : public WindowService {
 public:
     // `videoReady` is false when SDL's video subsystem could not start (no display): then no
-    // window opens.
-    SdlWindows(Backend& backend, bool videoReady);
+    // window opens. With `x11` the cursor is read from the X server, which knows it whether or
+    // not SDL has seen the pointer's motion events.
+    SdlWindows(Backend& backend, bool videoReady, X11GlobalInput* x11);
     ~SdlWindows() override;
 
     intptr_t Open(int number, int x, int y, int width, int height, const std::string& title,
@@ -44,6 +46,7 @@ private:
 
     Backend& backend_;
     bool videoReady_;
+    X11GlobalInput* x11_;
     std::map<int, SDL_Window*> windows_;
     int32_t wheel_ = 0;
     std::function<void(SDL_Window*)> destroying_;

@@ -1,0 +1,255 @@
+// The SDL2 backend against a real X server: a private Xvfb, driven with xdotool and read back
+// with ImageMagick's import. Skipped where those programs are missing.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/input/dinput.h"
+#include "platform/present/png_file.h"
+
+namespace platform {
+namespace {
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+constexpr int kWidth = 320, kHeight = 240;
+// Where a centred window's client area lands on an undecorated Xvfb screen.
+constexpr int kLeft = (kScreenWidth - kWidth) / 2, kTop = (kScreenHeight - kHeight) / 2;
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Xvfb on a display number it picks itself (-displayfd), ready once it has written it.
+class Xvfb {
+public:
+    bool Start() {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::freopen("/dev/null", "w", stderr);
+            std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char digits[16] = {};
+        ssize_t n = read(fds[0], digits, sizeof digits - 1);
+        close(fds[0]);
+        if (pid_ < 0 || n <= 0) return false;
+        display_ = ":" + std::to_string(std::atoi(digits));
+        return true;
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+class SdlBackendOnX : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("import")) return;
+        server = new Xvfb;
+        if (!server->Start()) return;
+        setenv("DISPLAY", server->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        InstallBackend(nullptr);  // a fresh SDL backend on this display
+        ready = true;
+    }
+    static void TearDownTestSuite() {
+        InstallBackend(std::make_unique<HeadlessBackend>());  // SDL lets go of the display
+        delete server;
+        server = nullptr;
+        ready = false;
+    }
+    void SetUp() override {
+        if (!ready) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
+        windows = &CurrentBackend().Windows();
+        ASSERT_NE(windows->Open(0, 0, 0, kWidth, kHeight, "First", kWindowCentred), 0);
+        Shell("xdotool mousemove 0 0");
+    }
+    void TearDown() override {
+        if (windows) windows->CloseAll();
+    }
+
+    // A device of the given kind, set up as the engine does.
+    IDirectInputDevice8W* Device(const GUID& kind, const DIDATAFORMAT& format) {
+        IDirectInput8W* input = nullptr;
+        IDirectInputDevice8W* device = nullptr;
+        EXPECT_EQ(DirectInput8Create(0, DIRECTINPUT_VERSION, IID_IDirectInput8W, &input, nullptr), S_OK);
+        EXPECT_EQ(input->CreateDevice(kind, &device, nullptr), S_OK);
+        input->Release();
+        EXPECT_EQ(device->SetDataFormat(&format), S_OK);
+        EXPECT_EQ(device->SetCooperativeLevel(0x1, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND), S_OK);
+        EXPECT_EQ(device->Acquire(), S_OK);
+        return device;
+    }
+
+    static inline Xvfb* server = nullptr;
+    static inline bool ready = false;
+    WindowService* windows = nullptr;
+};
+
+TEST_F(SdlBackendOnX, WindowHasItsTitleClientSizeAndPlace) {
+    int width = 0, height = 0;
+    ASSERT_TRUE(windows->ClientSize(0, &width, &height));
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight);
+    EXPECT_EQ(windows->Title(0), "First");
+    windows->SetTitle(0, "PyramidStack");
+    EXPECT_EQ(windows->Title(0), "PyramidStack");
+
+    // The X server sees the same title and a centred window.
+    std::string id = Output("xdotool search --name '^PyramidStack$' | head -1");
+    ASSERT_FALSE(id.empty());
+    std::string geometry = Output("xdotool getwindowgeometry " + id);
+    EXPECT_NE(geometry.find("Position: " + std::to_string(kLeft) + "," + std::to_string(kTop)),
+              std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Geometry: 320x240"), std::string::npos) << geometry;
+}
+
+TEST_F(SdlBackendOnX, CursorIsInClientPixelsAndMinusOneOutside) {
+    EXPECT_EQ(windows->CursorX(), -1);
+    EXPECT_EQ(windows->CursorY(), -1);
+    ASSERT_TRUE(Shell("xdotool mousemove " + std::to_string(kLeft + 10) + " " + std::to_string(kTop + 20)));
+    EXPECT_EQ(windows->CursorX(), 10);
+    EXPECT_EQ(windows->CursorY(), 20);
+    ASSERT_TRUE(Shell("xdotool mousemove " + std::to_string(kLeft + kWidth) + " " + std::to_string(kTop + 5)));
+    EXPECT_EQ(windows->CursorX(), -1);  // one pixel right of the client area
+    EXPECT_EQ(windows->CursorY(), -1);
+}
+
+TEST_F(SdlBackendOnX, KeysPressedAnywhereShowInTheKeyboardState) {
+    IDirectInputDevice8W* keyboard = Device(GUID_SysKeyboard, c_dfDIKeyboard);
+    struct Key {
+        const char* name;
+        int code;
+    };
+    for (Key key : {Key{"d", DIK_D}, Key{"space", DIK_SPACE}, Key{"F12", DIK_F12},
+                    Key{"Left", DIK_LEFT}, Key{"Right", DIK_RIGHT}, Key{"Escape", DIK_ESCAPE},
+                    Key{"KP_Enter", DIK_NUMPADENTER}}) {
+        uint8_t state[256];
+        ASSERT_TRUE(Shell(std::string("xdotool keydown ") + key.name));
+        ASSERT_EQ(keyboard->GetDeviceState(sizeof state, state), S_OK);
+        int down = 0;
+        for (uint8_t b : state) down += b != 0;
+        EXPECT_EQ(state[key.code], 0x80) << key.name;
+        EXPECT_EQ(down, 1) << key.name;
+        ASSERT_TRUE(Shell(std::string("xdotool keyup ") + key.name));
+        ASSERT_EQ(keyboard->GetDeviceState(sizeof state, state), S_OK);
+        EXPECT_EQ(state[key.code], 0) << key.name;
+    }
+    keyboard->Release();
+}
+
+TEST_F(SdlBackendOnX, MouseButtonsAndMovementShowInTheMouseState) {
+    IDirectInputDevice8W* mouse = Device(GUID_SysMouse, c_dfDIMouse);
+    DIMOUSESTATE state;
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), S_OK);
+    ASSERT_TRUE(Shell("xdotool mousemove 30 40 mousedown 1"));
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), S_OK);
+    EXPECT_EQ(state.lX, 30);
+    EXPECT_EQ(state.lY, 40);
+    EXPECT_EQ(state.rgbButtons[0], 0x80);
+    EXPECT_EQ(state.rgbButtons[1], 0);
+    ASSERT_TRUE(Shell("xdotool mouseup 1 mousedown 3"));
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), S_OK);
+    EXPECT_EQ(state.rgbButtons[0], 0);
+    EXPECT_EQ(state.rgbButtons[1], 0x80);
+    ASSERT_TRUE(Shell("xdotool mouseup 3"));
+    mouse->Release();
+}
+
+TEST_F(SdlBackendOnX, PollReportsACloseBehindOtherEventsAtOnce) {
+    while (windows->PollEvent() != kEventNone) {
+    }
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    for (int i = 0; i < 5; ++i) SDL_PushEvent(&user);
+    SDL_PushEvent(&quit);
+    SDL_PushEvent(&user);
+    EXPECT_EQ(windows->PollEvent(), kEventCloseRequested);  // not five polls later
+    EXPECT_EQ(windows->PollEvent(), kEventNone);
+}
+
+TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
+    // Left half one colour, right half another, to catch swapped channels or a shifted copy.
+    constexpr int kPitchPixels = kWidth + 16;
+    std::vector<uint32_t> frame(kPitchPixels * kHeight, 0x00FFFFFF);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) frame[y * kPitchPixels + x] = x < kWidth / 2 ? 0x00336699 : 0x00CC2211;
+    for (int i = 0; i < 3; ++i)
+        CurrentBackend().Display().Present(frame.data(), kWidth, kHeight, kPitchPixels * 4, false);
+
+    std::string path = testing::TempDir() + "sdl_present_" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(Shell("import -display " + server->Display() + " -window root -crop " +
+                    std::to_string(kWidth) + "x" + std::to_string(kHeight) + "+" +
+                    std::to_string(kLeft) + "+" + std::to_string(kTop) + " +repage " + path));
+    std::vector<uint32_t> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadPngFile(path, shown, width, height));
+    std::remove(path.c_str());
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+    for (int y = 0; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 5)
+            ASSERT_EQ(shown[y * kWidth + x], frame[y * kPitchPixels + x]) << x << "," << y;
+}
+
+// Xvfb has no retrace: the presenter must keep 60 frames a second itself. Only the lower
+// bound is checked; a loaded machine can only make the frames slower.
+TEST_F(SdlBackendOnX, WaitingForTheRetraceKeepsTheRefreshRate) {
+    std::vector<uint32_t> frame(kWidth * kHeight, 0);
+    Presenter& display = CurrentBackend().Display();
+    display.Present(frame.data(), kWidth, kHeight, kWidth * 4, true);
+    auto start = std::chrono::steady_clock::now();
+    constexpr int kFrames = 30;
+    for (int i = 0; i < kFrames; ++i) display.Present(frame.data(), kWidth, kHeight, kWidth * 4, true);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, kFrames / 60.0 - 0.002);
+}
+
+}  // namespace
+}  // namespace platform
