@@ -1,5 +1,6 @@
 #pragma once
-// The render pass's 3D steps. Each walks one list or setting of the engine state.
+// The render pass's 3D steps. Each walks one list or setting of the engine state; with the
+// lists empty, the entity, vertex-object and animated-mesh steps still set render states.
 
 struct EngineCamera;
 

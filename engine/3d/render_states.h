@@ -1,0 +1,23 @@
+#pragma once
+// Short forms of the render-state calls the 3D steps make on the engine's device.
+
+#include <bit>
+#include <cstdint>
+
+#include "engine/state.h"
+
+inline platform::IDirect3DDevice9* Device() { return engine.device; }
+
+inline void SetState(platform::D3DRENDERSTATETYPE state, uint32_t value) {
+    engine.device->SetRenderState(state, value);
+}
+
+inline void SetFloatState(platform::D3DRENDERSTATETYPE state, float value) {
+    SetState(state, std::bit_cast<uint32_t>(value));
+}
+
+inline uint32_t GetState(platform::D3DRENDERSTATETYPE state) {
+    uint32_t value = 0;
+    engine.device->GetRenderState(state, &value);
+    return value;
+}
