@@ -26,15 +26,22 @@ bool IntervalAlreadyInForce(uint32_t interval) {
            engine.device->TestCooperativeLevel() == 0;
 }
 
-void LoseDeviceObjects() {
+// Calls `step` on every object that holds device resources of its own: the fonts and their
+// sprite objects, the sprites' sprite objects and the effects, in that order.
+template <class Step>
+void ForEachDeviceObject(Step step) {
     for (EngineFont& font : engine.fontList) {
-        if (font.font) font.font->OnLostDevice();
-        if (font.sprite) font.sprite->OnLostDevice();
+        if (font.font) step(font.font);
+        if (font.sprite) step(font.sprite);
     }
     for (EngineSprite& sprite : engine.spriteList)
-        if (sprite.d3dxSprite) sprite.d3dxSprite->OnLostDevice();
+        if (sprite.d3dxSprite) step(sprite.d3dxSprite);
     for (EngineEffect& effect : engine.effectList)
-        if (effect.effect) effect.effect->OnLostDevice();
+        if (effect.effect) step(effect.effect);
+}
+
+void LoseDeviceObjects() {
+    ForEachDeviceObject([](auto* object) { object->OnLostDevice(); });
     for (EngineTexture& texture : engine.textureList)
         if (texture.renderTarget && texture.texture) {
             texture.texture->Release();
@@ -70,17 +77,6 @@ void RestoreLights() {
         engine.device->SetLight(light.index, &light.light);
         engine.device->LightEnable(light.index, 1);
     }
-}
-
-void ResetDeviceObjects() {
-    for (EngineFont& font : engine.fontList) {
-        if (font.font) font.font->OnResetDevice();
-        if (font.sprite) font.sprite->OnResetDevice();
-    }
-    for (EngineSprite& sprite : engine.spriteList)
-        if (sprite.d3dxSprite) sprite.d3dxSprite->OnResetDevice();
-    for (EngineEffect& effect : engine.effectList)
-        if (effect.effect) effect.effect->OnResetDevice();
 }
 
 void RecreateRenderTargets() {
@@ -133,7 +129,7 @@ void ResetDevice(int32_t mode) {
     engine.deviceLost = engine.device->Reset(&engine.presentParams);
     RestoreActiveCamera();
     RestoreLights();
-    ResetDeviceObjects();
+    ForEachDeviceObject([](auto* object) { object->OnResetDevice(); });
     RecreateRenderTargets();
     ApplyDefaultRenderStates();
 }

@@ -175,6 +175,15 @@ void DrawQueuedItem(EngineSprite& sprite, const SpriteDrawItem& item) {
     sprite.d3dxSprite->Draw(sprite.texture->texture, nullptr, &sprite.centre, nullptr, colour);
 }
 
+// The level-0 size of a listed sprite's texture at the moment of the call; false when the
+// sprite is not listed.
+bool CurrentSpriteSize(EngineSprite* handle, int32_t* width, int32_t* height) {
+    EngineSprite* sprite = FindListed(engine.spriteList, handle);
+    if (sprite == nullptr) return false;
+    LevelSize(sprite->texture->texture, width, height);
+    return true;
+}
+
 }  // namespace
 
 int32_t DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
@@ -210,19 +219,13 @@ int32_t RotateSprite(EngineSprite* handle, float degrees) {
 }
 
 int32_t SpriteWidth(EngineSprite* handle) {
-    EngineSprite* sprite = FindListed(engine.spriteList, handle);
-    if (sprite == nullptr) return 0;
     int32_t width = 0, height = 0;
-    LevelSize(sprite->texture->texture, &width, &height);
-    return width;
+    return CurrentSpriteSize(handle, &width, &height) ? width : 0;
 }
 
 int32_t SpriteHeight(EngineSprite* handle) {
-    EngineSprite* sprite = FindListed(engine.spriteList, handle);
-    if (sprite == nullptr) return 0;
     int32_t width = 0, height = 0;
-    LevelSize(sprite->texture->texture, &width, &height);
-    return height;
+    return CurrentSpriteSize(handle, &width, &height) ? height : 0;
 }
 
 // Layered by spriteList order first, queue order second; every item examined is flushed on its

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "engine/device.h"
 #include "fixture.h"
@@ -12,6 +13,8 @@
 using namespace platform;
 
 namespace {
+
+using ::operator<<;
 
 struct OpenCase {
     const char* name;
@@ -209,49 +212,65 @@ TEST_F(EngineTest, OpeningStartsTheFrameClock) {
 }
 
 // Which step of an input device's set-up fails, and the code it gives.
-struct InputCase {
+struct InputStep {
     const char* name;
     bool InputDeviceFaults::*step;
     int32_t code;
 };
 
-const InputCase kInputCases[] = {
+const InputStep kInputSteps[] = {
     {"Acquire", &InputDeviceFaults::acquire, 2},
     {"CooperativeLevel", &InputDeviceFaults::cooperativeLevel, 3},
     {"DataFormat", &InputDeviceFaults::dataFormat, 4},
     {"Create", &InputDeviceFaults::create, 5},
 };
 
-class InputSetUpTest : public EngineTest, public ::testing::WithParamInterface<InputCase> {};
+// One input device: its faults, its field, the other device's field, its set-up, and a query
+// that would answer 1 with the device held down.
+struct InputDevice {
+    const char* name;
+    InputDeviceFaults FaultPlan::*faults;
+    IDirectInputDevice8W* EngineState::*field;
+    IDirectInputDevice8W* EngineState::*other;
+    int32_t (*init)(HWND, uint32_t);
+    int32_t (*pressAndQuery)(HeadlessBackend&);
+};
 
-TEST_P(InputSetUpTest, KeyboardFailureStillOpensAndLeavesNoKeyboard) {
-    Faults().keyboard.*GetParam().step = true;
+const InputDevice kInputDevices[] = {
+    {"Keyboard", &FaultPlan::keyboard, &EngineState::keyboard, &EngineState::mouse, InitKeyboard,
+     [](HeadlessBackend& b) {
+         b.SetKey(DIK_D, true);
+         return KeyDown(DIK_D) + KeyDown(-1) + KeyReleased(DIK_D);
+     }},
+    {"Mouse", &FaultPlan::mouse, &EngineState::mouse, &EngineState::keyboard, InitMouse,
+     [](HeadlessBackend& b) {
+         b.SetMouseButton(0, true);
+         Flip();
+         return MouseButtonDown(0) + MouseButtonUp(0);
+     }},
+};
+
+class InputSetUpTest
+    : public EngineTest,
+      public ::testing::WithParamInterface<std::tuple<InputDevice, InputStep>> {};
+
+TEST_P(InputSetUpTest, FailureStillOpensAndLeavesADeviceThatAnswersZero) {
+    const auto& [device, step] = GetParam();
+    (Faults().*device.faults).*step.step = true;
     Open();
-    EXPECT_EQ(engine.keyboard, nullptr);
-    EXPECT_NE(engine.mouse, nullptr);
-    EXPECT_EQ(InitKeyboard(engine.windowHandle, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND),
-              GetParam().code);
-    EXPECT_EQ(engine.keyboard, nullptr);
-    headless->SetKey(DIK_D, true);
-    EXPECT_EQ(KeyDown(DIK_D), 0);
-    EXPECT_EQ(KeyDown(-1), 0);
+    EXPECT_EQ(engine.*device.field, nullptr);
+    EXPECT_NE(engine.*device.other, nullptr);
+    EXPECT_EQ(device.init(engine.windowHandle, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND), step.code);
+    EXPECT_EQ(engine.*device.field, nullptr);
+    EXPECT_EQ(device.pressAndQuery(*headless), 0);
 }
 
-TEST_P(InputSetUpTest, MouseFailureStillOpensAndLeavesNoMouse) {
-    Faults().mouse.*GetParam().step = true;
-    Open();
-    EXPECT_EQ(engine.mouse, nullptr);
-    EXPECT_NE(engine.keyboard, nullptr);
-    EXPECT_EQ(InitMouse(engine.windowHandle, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND),
-              GetParam().code);
-    EXPECT_EQ(engine.mouse, nullptr);
-    headless->SetMouseButton(0, true);
-    Flip();
-    EXPECT_EQ(MouseButtonDown(0), 0);
-    EXPECT_EQ(MouseButtonUp(0), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Steps, InputSetUpTest, ::testing::ValuesIn(kInputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, InputSetUpTest,
+                         ::testing::Combine(::testing::ValuesIn(kInputDevices),
+                                            ::testing::ValuesIn(kInputSteps)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::get<1>(info.param).name;
+                         });
 
 }  // namespace

@@ -10,11 +10,25 @@
 // What the fakes were asked, in order: "<name>.<call>[:<text>]".
 using CallLog = std::vector<std::string>;
 
+// Writes a fake's calls into a shared log under the fake's name.
+class Recorder {
+protected:
+    Recorder(CallLog* log, std::string name) : log_(log), name_(std::move(name)) {}
+    platform::HRESULT Note(const std::string& call) {
+        log_->push_back(name_ + "." + call);
+        return 0;
+    }
+
+private:
+    CallLog* log_;
+    std::string name_;
+};
+
 // Measures every character as `charWidth` pixels wide.
-class FakeFont : public platform::ID3DXFont {
+class FakeFont : public platform::ID3DXFont, Recorder {
 public:
     FakeFont(CallLog* log, std::string name, int32_t charWidth)
-        : log_(log), name_(std::move(name)), charWidth_(charWidth) {}
+        : Recorder(log, std::move(name)), charWidth_(charWidth) {}
 
     int32_t DrawTextW(platform::ID3DXSprite* sprite, const char* text, int32_t, platform::RECT* rect,
                       uint32_t format, uint32_t colour) override {
@@ -26,7 +40,7 @@ public:
         lastSprite = sprite;
         lastFormat = format;
         lastColour = colour;
-        log_->push_back(name_ + ".DrawText:" + text);
+        Note(std::string("DrawText:") + text);
         return 16;
     }
     platform::HRESULT OnLostDevice() override { return Note("OnLostDevice"); }
@@ -37,18 +51,12 @@ public:
     uint32_t lastColour = 0;
 
 private:
-    platform::HRESULT Note(const char* call) {
-        log_->push_back(name_ + "." + call);
-        return 0;
-    }
-    CallLog* log_;
-    std::string name_;
     int32_t charWidth_;
 };
 
-class FakeSprite : public platform::ID3DXSprite {
+class FakeSprite : public platform::ID3DXSprite, Recorder {
 public:
-    FakeSprite(CallLog* log, std::string name) : log_(log), name_(std::move(name)) {}
+    FakeSprite(CallLog* log, std::string name) : Recorder(log, std::move(name)) {}
 
     platform::HRESULT Begin(uint32_t flags) override {
         beginFlags = flags;
@@ -70,19 +78,11 @@ public:
 
     uint32_t beginFlags = 0;
     std::vector<platform::D3DXMATRIX> transforms;
-
-private:
-    platform::HRESULT Note(const char* call) {
-        log_->push_back(name_ + "." + call);
-        return 0;
-    }
-    CallLog* log_;
-    std::string name_;
 };
 
-class FakeEffect : public platform::ID3DXEffect {
+class FakeEffect : public platform::ID3DXEffect, Recorder {
 public:
-    FakeEffect(CallLog* log, std::string name) : log_(log), name_(std::move(name)) {}
+    FakeEffect(CallLog* log, std::string name) : Recorder(log, std::move(name)) {}
 
     platform::HRESULT SetTechnique(platform::D3DXHANDLE) override { return 0; }
     platform::HRESULT Begin(uint32_t*, uint32_t) override { return 0; }
@@ -98,14 +98,6 @@ public:
     }
     platform::HRESULT OnLostDevice() override { return Note("OnLostDevice"); }
     platform::HRESULT OnResetDevice() override { return Note("OnResetDevice"); }
-
-private:
-    platform::HRESULT Note(const char* call) {
-        log_->push_back(name_ + "." + call);
-        return 0;
-    }
-    CallLog* log_;
-    std::string name_;
 };
 
 // Adds a font of fake objects after the current font; the engine owns and releases them.

@@ -20,6 +20,16 @@ void WithBackBuffer(Read read) {
 
 }  // namespace
 
+Image* EngineTest::NewImage(int32_t width, int32_t height, uint32_t colour) {
+    images.push_back(CreateImage(width, height, colour));
+    return images.back();
+}
+
+EngineSprite* EngineTest::NewSprite(int32_t width, int32_t height, uint32_t colour) {
+    EngineTexture* texture = TextureFromImage(NewImage(width, height, colour));
+    return texture ? SpriteFromTexture(texture) : nullptr;
+}
+
 uint32_t EngineTest::BackBufferPixel(int x, int y) {
     uint32_t value = 0;
     WithBackBuffer([&](const uint8_t* bits, int32_t pitch) {

@@ -4,16 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <cstdint>
+#include <ostream>
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/state.h"
 #include "platform/backend.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/headless.h"
+#include "platform/runtime/runtime.h"
+
+// Test cases print as their name, so that the test names stay readable. A test file brings
+// this into its own namespace with `using ::operator<<;`.
+template <class Case>
+    requires requires(const Case& c) {
+        { c.name } -> std::convertible_to<const char*>;
+    }
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+    return out << c.name;
+}
 
 using Pixel = std::pair<int, int>;
 using PixelSet = std::set<Pixel>;
@@ -30,7 +44,10 @@ protected:
         platform::InstallBackend(std::move(backend));
     }
 
-    void TearDown() override { ResetEngineForTests(); }
+    void TearDown() override {
+        ResetEngineForTests();
+        for (platform::Image* image : images) platform::FreeImage(image);
+    }
 
     platform::FaultPlan& Faults() { return headless->faults; }
     platform::CallCounts& Calls() { return headless->calls; }
@@ -38,8 +55,14 @@ protected:
     // Opens the engine as the demo does.
     void Open() { ASSERT_EQ(OpenGraphicsWindow(0, 0, kScreen, kScreen, "test", kDemoWindowFlags), 1); }
 
-    // The back buffer's pixel as stored (4-byte formats).
+    // An image of one colour (red + 256 * green + 65536 * blue), freed when the test ends.
+    platform::Image* NewImage(int32_t width, int32_t height, uint32_t colour);
+    // A sprite showing a new image of one colour.
+    EngineSprite* NewSprite(int32_t width, int32_t height, uint32_t colour);
+
+    // The back buffer's pixel as stored (4-byte formats), and its red, green and blue.
     uint32_t BackBufferPixel(int x, int y);
+    uint32_t Rgb(int x, int y) { return BackBufferPixel(x, y) & 0xFFFFFF; }
     // Fills the whole back buffer with one colour.
     void FillBackBuffer(uint32_t colour);
     // Every pixel of the screen whose value is `colour`.
@@ -48,4 +71,14 @@ protected:
     int CountRgb(uint32_t rgb, int x0, int y0, int x1, int y1);
 
     platform::HeadlessBackend* headless = nullptr;
+    std::vector<platform::Image*> images;
+};
+
+// The same, with the engine opened as the demo opens it.
+class OpenEngineTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Open();
+    }
 };

@@ -13,6 +13,8 @@ using namespace platform;
 
 namespace {
 
+using ::operator<<;
+
 struct FrameRateCase {
     const char* name;
     float frameTime;
@@ -157,13 +159,8 @@ TEST_F(EngineTest, FailedResetKeepsTheDeviceLostUntilAResetSucceeds) {
     EXPECT_EQ(DrawText(0, 0, "back", nullptr, 0xFFFF0000, 0, 0.0f), 1);
 }
 
-class ResetDeviceTest : public EngineTest {
+class ResetDeviceTest : public OpenEngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Open();
-    }
-
     CallLog log;
 };
 

@@ -7,13 +7,7 @@ using namespace platform;
 
 namespace {
 
-class InputTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Open();
-    }
-};
+using InputTest = OpenEngineTest;
 
 TEST_F(InputTest, MouseButtonsBeforeTheFirstFlip) {
     EXPECT_EQ(MouseButtonUp(0), 1);

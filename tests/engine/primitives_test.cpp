@@ -13,28 +13,16 @@ using namespace platform;
 
 namespace {
 
+using ::operator<<;
+
 constexpr uint32_t kInk = 0xFF00FF00;
 
-class PrimitiveTest : public EngineTest {
+class PrimitiveTest : public OpenEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Open();
+        OpenEngineTest::SetUp();
         FillBackBuffer(0);
     }
-    void TearDown() override {
-        for (Image* image : images) FreeImage(image);
-        EngineTest::TearDown();
-    }
-
-    EngineSprite* NewSprite(int32_t width, int32_t height, uint32_t colour) {
-        images.push_back(CreateImage(width, height, colour));
-        return SpriteFromTexture(TextureFromImage(images.back()));
-    }
-
-    uint32_t Rgb(int x, int y) { return BackBufferPixel(x, y) & 0xFFFFFF; }
-
-    std::vector<Image*> images;
 };
 
 struct LineCase {
@@ -240,8 +228,7 @@ TEST_F(PrimitiveTest, TopLeftLandsOnTheRequestedPositionAndTheCentreIsRecorded) 
 }
 
 TEST_F(PrimitiveTest, RotatedSpriteTurnsClockwiseAboutItsCentre) {
-    Image* image = CreateImage(40, 10, 0x0000FF);  // red, with a green right end
-    images.push_back(image);
+    Image* image = NewImage(40, 10, 0x0000FF);  // red, with a green right end
     StartDrawing(image);
     DrawFilledCircle(36, 5, 3, 0x00FF00);
     StopDrawing();

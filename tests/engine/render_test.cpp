@@ -11,26 +11,7 @@ namespace {
 
 constexpr uint32_t kBlue = 0xFF0000FF;
 
-class RenderTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Open();
-    }
-    void TearDown() override {
-        for (Image* image : images) FreeImage(image);
-        EngineTest::TearDown();
-    }
-
-    EngineSprite* NewSprite(int32_t width, int32_t height, uint32_t colour) {
-        images.push_back(CreateImage(width, height, colour));
-        return SpriteFromTexture(TextureFromImage(images.back()));
-    }
-
-    uint32_t Rgb(int x, int y) { return BackBufferPixel(x, y) & 0xFFFFFF; }
-
-    std::vector<Image*> images;
-};
+using RenderTest = OpenEngineTest;
 
 TEST_F(RenderTest, EmptyFrameIsClearedToBlack) {
     FillBackBuffer(0xFF123456);

@@ -12,11 +12,12 @@ using namespace platform;
 
 namespace {
 
-class TextTest : public EngineTest {
+using ::operator<<;
+
+class TextTest : public OpenEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Open();
+        OpenEngineTest::SetUp();
         defaultFont = engine.fontList.First();
         // 10 pixels a character: "abcde" is 50 pixels wide.
         fakeFont = AddFakeFont(&log, "A", 10, &fontA, &spriteA);

@@ -14,34 +14,11 @@ using namespace platform;
 
 namespace {
 
+using ::operator<<;
+
 constexpr uint32_t kBackground = 0x00204060;
 
-class TextureTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Open();
-    }
-    void TearDown() override {
-        for (Image* image : images) FreeImage(image);
-        EngineTest::TearDown();
-    }
-
-    // An image of one colour (red + 256 * green + 65536 * blue).
-    Image* NewImage(int32_t width, int32_t height, uint32_t colour) {
-        images.push_back(CreateImage(width, height, colour));
-        return images.back();
-    }
-
-    EngineSprite* NewSprite(int32_t width, int32_t height, uint32_t colour) {
-        EngineTexture* texture = TextureFromImage(NewImage(width, height, colour));
-        return texture ? SpriteFromTexture(texture) : nullptr;
-    }
-
-    uint32_t Rgb(int x, int y) { return BackBufferPixel(x, y) & 0xFFFFFF; }
-
-    std::vector<Image*> images;
-};
+using TextureTest = OpenEngineTest;
 
 uint32_t Read32(const uint8_t* at) {
     return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
@@ -116,6 +93,7 @@ TEST_F(TextureTest, TextureOfA64By32Image) {
 }
 
 struct SpriteSizeCase {
+    const char* name;
     int32_t width, height;
     float centreX, centreY;
 };
@@ -155,8 +133,9 @@ TEST_P(SpriteSizeTest, SpriteTakesItsSizeAndCentreFromTheTexture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SpriteSizeTest,
-                         ::testing::Values(SpriteSizeCase{64, 32, 32.0f, 16.0f},
-                                           SpriteSizeCase{65, 33, 32.5f, 16.5f}));
+                         ::testing::Values(SpriteSizeCase{"Even", 64, 32, 32.0f, 16.0f},
+                                           SpriteSizeCase{"Odd", 65, 33, 32.5f, 16.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextureTest, PureBlackIsTransparentAndNearBlackOpaque) {
     Image* image = NewImage(20, 20, 0x010101);
