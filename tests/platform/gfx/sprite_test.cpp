@@ -151,6 +151,21 @@ TEST_F(SpriteTest, DrawsLandInOrderAndBilinearFilteringBlendsTexels) {
     EXPECT_GE(greys, 6);
 }
 
+TEST_F(SpriteTest, SourceRectangleSelectsTexelsWithoutBleeding) {
+    Ref<IDirect3DTexture9> texture = Texture(4, 1, {kRed, kRed, kGreen, kGreen});
+    const RECT right{2, 0, 4, 1};
+    D3DXMATRIX stretch;
+    D3DXMatrixScaling(&stretch, 4, 4, 1);
+    sprite->SetTransform(&stretch);
+    ASSERT_EQ(sprite->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
+    ASSERT_EQ(sprite->Draw(texture.get(), &right, nullptr, nullptr, 0xFFFFFFFF), D3D_OK);
+    sprite->End();
+    const std::vector<uint32_t> frame = Frame();
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 9; ++x)
+            EXPECT_EQ(At(frame, x, y), x < 8 && y < 4 ? kGreen : kBackground) << x << "," << y;
+}
+
 TEST_F(SpriteTest, NothingIsWrittenOutsideTheViewport) {
     const D3DVIEWPORT9 viewport{10, 10, 20, 20, 0.0f, 1.0f};
     device->SetViewport(&viewport);
