@@ -12,12 +12,26 @@
 namespace platform {
 namespace {
 
+// Under AddressSanitizer, Mesa's GL drivers are unloaded with allocations LeakSanitizer cannot
+// trace back to them; SDL's software renderer, on a plain X framebuffer, keeps sanitized runs
+// meaningful. Environment variables still override.
+void PreferRendererForThisBuild() {
+#if defined(__SANITIZE_ADDRESS__)
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+#endif
+}
+
 // Starts SDL's video before the parts that use it and stops it after they are gone.
 struct SdlVideo {
-    bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SdlVideo() {
+        PreferRendererForThisBuild();
+        ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
     ~SdlVideo() {
         if (ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    bool ready = false;
 };
 
 // The X server's own view of keys and pointer, where SDL runs on X11.
@@ -54,3 +68,7 @@ private:
 std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
 
 }  // namespace platform
+
+// SDL's video start-up opens D-Bus, whose process-wide buffers SDL 2.26 can not give back:
+// keep LeakSanitizer (sanitized builds) from reporting them in every program with a window.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

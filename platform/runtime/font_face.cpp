@@ -48,6 +48,19 @@ void ReleaseLibrary() {
     }
 }
 
+// Fontconfig's configuration, loaded on the first match and given back at exit.
+struct Fontconfig {
+    bool ready = FcInit() == FcTrue;
+    ~Fontconfig() {
+        if (ready) FcFini();
+    }
+};
+
+bool FontconfigReady() {
+    static Fontconfig fontconfig;
+    return fontconfig.ready;
+}
+
 struct FaceFile {
     std::string path;
     int index = 0;
@@ -64,7 +77,7 @@ bool HasFamily(FcPattern* font, const std::string& family) {
 // The scalable face fontconfig offers for the family; nothing when it would substitute
 // another family, so that the fallback is always the same face.
 std::optional<FaceFile> MatchScalable(const std::string& family, int32_t weight, bool italic) {
-    if (!FcInit()) return std::nullopt;
+    if (!FontconfigReady()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));

@@ -9,6 +9,11 @@ namespace platform {
 template <class T>
 class LiveObjects {
 public:
+    LiveObjects() = default;
+    LiveObjects(const LiveObjects&) = delete;
+    LiveObjects& operator=(const LiveObjects&) = delete;
+    ~LiveObjects() { FreeAll(); }  // a program that never shut the runtime down
+
     void Add(T* object) { live_.insert(object); }
     bool Contains(const T* object) const {
         return object != nullptr && live_.count(const_cast<T*>(object)) != 0;
