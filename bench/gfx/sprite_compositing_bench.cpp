@@ -39,7 +39,8 @@ std::vector<SpriteSpec> MakeScene() {
     std::vector<SpriteSpec> scene;
     for (int i = 0; i < kSprites; ++i) {
         SpriteSpec s{side(random), side(random), place(random), place(random), turn(random), {}};
-        const uint32_t fill = 0xFF000000u | channel(random) << 16 | channel(random) << 8 | channel(random);
+        const uint32_t fill =
+            0xFF000000u | channel(random) << 16 | channel(random) << 8 | channel(random);
         const bool ball = i % 2 == 1;
         s.pixels.resize(static_cast<size_t>(s.width) * s.height);
         for (int y = 0; y < s.height; ++y)
@@ -98,8 +99,8 @@ public:
             const float radians = s.degrees * 0.017453f;
             D3DXMatrixTransformation2D(&placement, nullptr, radians, &scaling, nullptr, radians,
                                        &position);
-            items_.push_back(Item{texture, sprite, placement,
-                                  D3DXVECTOR3{s.width / 2.0f, s.height / 2.0f, 0}});
+            items_.push_back(
+                Item{texture, sprite, placement, D3DXVECTOR3{s.width / 2.0f, s.height / 2.0f, 0}});
         }
     }
 
@@ -171,8 +172,8 @@ public:
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         for (const Item& item : items_)
-            SDL_RenderCopyExF(renderer_, item.texture, nullptr, &item.where, item.degrees,
-                              nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer_, item.texture, nullptr, &item.where, item.degrees, nullptr,
+                              SDL_FLIP_NONE);
         SDL_RenderFlush(renderer_);
     }
 

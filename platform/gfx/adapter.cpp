@@ -24,10 +24,8 @@ bool IsTextureFormat(D3DFORMAT format) {
         case D3DFMT_A8R8G8B8:
         case D3DFMT_X8R8G8B8:
         case D3DFMT_R5G6B5:
-        case D3DFMT_A2R10G10B10:
-            return true;
-        default:
-            return false;
+        case D3DFMT_A2R10G10B10: return true;
+        default: return false;
     }
 }
 
@@ -56,9 +54,8 @@ public:
             return D3DERR_NOTAVAILABLE;
         if (usage & D3DUSAGE_DEPTHSTENCIL) {
             if (CurrentBackend().faults.depthFormat) return D3DERR_NOTAVAILABLE;
-            return resource == D3DRTYPE_SURFACE && checkFormat == D3DFMT_D16
-                       ? D3D_OK
-                       : D3DERR_NOTAVAILABLE;
+            return resource == D3DRTYPE_SURFACE && checkFormat == D3DFMT_D16 ? D3D_OK
+                                                                             : D3DERR_NOTAVAILABLE;
         }
         return IsTextureFormat(checkFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
     }

@@ -134,9 +134,8 @@ struct GenericBlend {
         const BlendState& b = shade.blend;
         uint32_t out = 0;
         for (int shift = 0; shift < 32; shift += 8) {
-            const uint32_t sum =
-                Channel(s, shift) * Factor(b.source, s, d, b.blendFactor, shift) +
-                Channel(d, shift) * Factor(b.dest, s, d, b.blendFactor, shift);
+            const uint32_t sum = Channel(s, shift) * Factor(b.source, s, d, b.blendFactor, shift) +
+                                 Channel(d, shift) * Factor(b.dest, s, d, b.blendFactor, shift);
             out |= std::min(Divide255(sum), 255u) << shift;
         }
         Px::Store(p, out);
@@ -259,8 +258,7 @@ bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
             span = PickSpan<Pixel565>(kind, modulated, skipClear);
             pixelBytes = 2;
             break;
-        default:
-            return false;
+        default: return false;
     }
 
     const Placement& m = draw.placement;
@@ -296,8 +294,8 @@ bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
         const double centre = x0 + 0.5;
         const SpanStart at{ToFixed(uAtZero + a * centre - 0.5), ToFixed(vAtZero + c * centre - 0.5),
                            ToFixed(a), ToFixed(c)};
-        span(target.Row(static_cast<uint32_t>(y)) + static_cast<size_t>(x0) * pixelBytes,
-             x1 - x0, at, src, shade);
+        span(target.Row(static_cast<uint32_t>(y)) + static_cast<size_t>(x0) * pixelBytes, x1 - x0,
+             at, src, shade);
     }
     target.Touch();
     return true;

@@ -19,19 +19,19 @@ struct Placement {
 };
 
 struct BlendState {
-    bool enabled = false;              // off: the texel replaces the pixel
-    uint32_t source = D3DBLEND_ONE;    // D3DBLEND values
+    bool enabled = false;            // off: the texel replaces the pixel
+    uint32_t source = D3DBLEND_ONE;  // D3DBLEND values
     uint32_t dest = D3DBLEND_ZERO;
-    uint32_t blendFactor = 0xFFFFFFFF; // for D3DBLEND_BLENDFACTOR
-    bool alphaTest = false;            // texels whose alpha ends up 0 are not drawn
+    uint32_t blendFactor = 0xFFFFFFFF;  // for D3DBLEND_BLENDFACTOR
+    bool alphaTest = false;             // texels whose alpha ends up 0 are not drawn
 };
 
 struct QuadDraw {
-    TexelView source;       // already cut to the source rectangle
+    TexelView source;  // already cut to the source rectangle
     Placement placement;
     uint32_t colour = 0xFFFFFFFF;  // modulates every texel, 0xAARRGGBB
     BlendState blend;
-    RECT clip{};            // target pixels that may be written
+    RECT clip{};  // target pixels that may be written
 };
 
 // Target formats: X8R8G8B8, A8R8G8B8 and R5G6B5. False when nothing could be drawn for a

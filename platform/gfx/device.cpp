@@ -43,8 +43,8 @@ HRESULT SoftDevice::Create(HWND window, uint32_t behaviourFlags,
                            const D3DPRESENT_PARAMETERS& params, IDirect3DDevice9** device) {
     if (!device) return D3DERR_INVALIDCALL;
     *device = nullptr;
-    const uint32_t processing =
-        behaviourFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING);
+    const uint32_t processing = behaviourFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING |
+                                                  D3DCREATE_HARDWARE_VERTEXPROCESSING);
     if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
         processing != D3DCREATE_HARDWARE_VERTEXPROCESSING)
         return D3DERR_INVALIDCALL;
@@ -76,10 +76,9 @@ HRESULT SoftDevice::BuildSwapChain(const D3DPRESENT_PARAMETERS& params) {
     const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
     backBuffer_ = Ref<SoftSurface>::Adopt(new SoftSurface(
         w, h, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, SoftSurface::Role::BackBuffer));
-    autoDepth_ = depth ? Ref<SoftSurface>::Adopt(new SoftSurface(w, h, D3DFMT_D16,
-                                                                 D3DUSAGE_DEPTHSTENCIL,
-                                                                 D3DPOOL_DEFAULT,
-                                                                 SoftSurface::Role::DepthBuffer))
+    autoDepth_ = depth ? Ref<SoftSurface>::Adopt(
+                             new SoftSurface(w, h, D3DFMT_D16, D3DUSAGE_DEPTHSTENCIL,
+                                             D3DPOOL_DEFAULT, SoftSurface::Role::DepthBuffer))
                        : Ref<SoftSurface>();
     renderTarget_ = backBuffer_;
     depthStencil_ = autoDepth_;
@@ -131,7 +130,8 @@ HRESULT SoftDevice::Present(const RECT*, const RECT*, HWND, const void*) {
     }
     presentPixels_.resize(static_cast<size_t>(width) * height);
     for (uint32_t y = 0; y < frame.Height(); ++y)
-        ReadRow(frame.Row(y), frame.Format(), frame.Width(), presentPixels_.data() + y * frame.Width());
+        ReadRow(frame.Row(y), frame.Format(), frame.Width(),
+                presentPixels_.data() + y * frame.Width());
     backend.Display().Present(presentPixels_.data(), width, height, width * 4, wait);
     return D3D_OK;
 }
@@ -196,16 +196,15 @@ HRESULT SoftDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, uint
     return D3D_OK;
 }
 
-HRESULT SoftDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
-                                  uint32_t usage, D3DFORMAT format, D3DPOOL pool,
-                                  IDirect3DTexture9** texture, void*) {
+HRESULT SoftDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                  D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                                  void*) {
     CurrentBackend().calls.Hit("CreateTexture");
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (width == 0 || height == 0 || format == D3DFMT_D16 || StorageBytes(format) == 0)
         return D3DERR_INVALIDCALL;
-    if ((usage & D3DUSAGE_RENDERTARGET) &&
-        (pool != D3DPOOL_DEFAULT || !IsBackBufferFormat(format)))
+    if ((usage & D3DUSAGE_RENDERTARGET) && (pool != D3DPOOL_DEFAULT || !IsBackBufferFormat(format)))
         return D3DERR_INVALIDCALL;
     *texture = new SoftTexture(width, height, levels, usage, format, pool);
     return D3D_OK;
@@ -262,8 +261,12 @@ HRESULT SoftDevice::StretchRect(IDirect3DSurface9* srcSurface, const RECT* srcRe
         const TexelView& all = src->Texels();
         QuadDraw copy;
         copy.source = TexelView{all.pixels + from.top * all.stride + from.left, fw, fh, all.stride};
-        copy.placement = Placement{static_cast<float>(tw) / fw, 0, 0, static_cast<float>(th) / fh,
-                                   static_cast<float>(to.left), static_cast<float>(to.top)};
+        copy.placement = Placement{static_cast<float>(tw) / fw,
+                                   0,
+                                   0,
+                                   static_cast<float>(th) / fh,
+                                   static_cast<float>(to.left),
+                                   static_cast<float>(to.top)};
         copy.clip = to;
         return CompositeQuad(*dst, copy) ? D3D_OK : D3DERR_INVALIDCALL;
     }
@@ -283,7 +286,8 @@ HRESULT SoftDevice::StretchRect(IDirect3DSurface9* srcSurface, const RECT* srcRe
     return D3D_OK;
 }
 
-HRESULT SoftDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* dstSurface) {
+HRESULT SoftDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget,
+                                        IDirect3DSurface9* dstSurface) {
     SoftSurface* src = AsSoft(renderTarget);
     SoftSurface* dst = AsSoft(dstSurface);
     // As on the hardware, the copy goes from a render target into system memory only.

@@ -17,8 +17,8 @@ namespace platform::gfx {
 class SoftDevice : public IDirect3DDevice9 {
 public:
     // Fails when the window is not open or the parameters ask for what the device cannot make.
-    static HRESULT Create(HWND window, uint32_t behaviourFlags,
-                          const D3DPRESENT_PARAMETERS& params, IDirect3DDevice9** device);
+    static HRESULT Create(HWND window, uint32_t behaviourFlags, const D3DPRESENT_PARAMETERS& params,
+                          IDirect3DDevice9** device);
 
     HRESULT TestCooperativeLevel() override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* params) override;

@@ -17,16 +17,26 @@ struct StateValue {
 
 // Render states that do not start at 0, as a freshly created or reset device has them.
 const StateValue kRenderStateDefaults[] = {
-    {D3DRS_FILLMODE, D3DFILL_SOLID},      {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
-    {D3DRS_ZWRITEENABLE, 1},              {D3DRS_LASTPIXEL, 1},
-    {D3DRS_SRCBLEND, D3DBLEND_ONE},       {D3DRS_DESTBLEND, D3DBLEND_ZERO},
-    {D3DRS_CULLMODE, D3DCULL_CCW},        {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
-    {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},     {D3DRS_FOGEND, Bits(1.0f)},
-    {D3DRS_FOGDENSITY, Bits(1.0f)},       {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},
-    {D3DRS_CLIPPING, 1},                  {D3DRS_LIGHTING, 1},
-    {D3DRS_COLORVERTEX, 1},               {D3DRS_POINTSIZE, Bits(1.0f)},
-    {D3DRS_POINTSIZE_MIN, Bits(1.0f)},    {D3DRS_POINTSCALE_A, Bits(1.0f)},
-    {D3DRS_BLENDOP, D3DBLENDOP_ADD},      {D3DRS_BLENDFACTOR, 0xFFFFFFFF},
+    {D3DRS_FILLMODE, D3DFILL_SOLID},
+    {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
+    {D3DRS_ZWRITEENABLE, 1},
+    {D3DRS_LASTPIXEL, 1},
+    {D3DRS_SRCBLEND, D3DBLEND_ONE},
+    {D3DRS_DESTBLEND, D3DBLEND_ZERO},
+    {D3DRS_CULLMODE, D3DCULL_CCW},
+    {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
+    {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},
+    {D3DRS_FOGEND, Bits(1.0f)},
+    {D3DRS_FOGDENSITY, Bits(1.0f)},
+    {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},
+    {D3DRS_CLIPPING, 1},
+    {D3DRS_LIGHTING, 1},
+    {D3DRS_COLORVERTEX, 1},
+    {D3DRS_POINTSIZE, Bits(1.0f)},
+    {D3DRS_POINTSIZE_MIN, Bits(1.0f)},
+    {D3DRS_POINTSCALE_A, Bits(1.0f)},
+    {D3DRS_BLENDOP, D3DBLENDOP_ADD},
+    {D3DRS_BLENDFACTOR, 0xFFFFFFFF},
 };
 
 const StateValue kSamplerStateDefaults[] = {
@@ -113,8 +123,7 @@ HRESULT SoftDevice::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, 
 }
 
 HRESULT SoftDevice::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) {
-    if (sampler >= kSamplerCount || type >= kSamplerStateCount || !value)
-        return D3DERR_INVALIDCALL;
+    if (sampler >= kSamplerCount || type >= kSamplerStateCount || !value) return D3DERR_INVALIDCALL;
     *value = samplerStates_[sampler][type];
     return D3D_OK;
 }

@@ -43,12 +43,13 @@ public:
                       uint32_t format, uint32_t colour) override {
         CurrentBackend().calls.Hit("DrawTextW");
         if (!text) return 0;
-        const std::string_view all = count < 0 ? std::string_view(text) : std::string_view(text, count);
+        const std::string_view all =
+            count < 0 ? std::string_view(text) : std::string_view(text, count);
         const std::vector<std::string_view> lines = Lines(all);
         int32_t width = 0;
         for (std::string_view line : lines) width = std::max(width, face_->TextWidth(line));
-        const int32_t height = static_cast<int32_t>(lines.size() - 1) * face_->LineSpacing() +
-                               face_->TextHeight();
+        const int32_t height =
+            static_cast<int32_t>(lines.size() - 1) * face_->LineSpacing() + face_->TextHeight();
         if (format & DT_CALCRECT) {
             if (rect) {
                 rect->right = rect->left + width;
@@ -60,8 +61,12 @@ public:
         return height;
     }
 
-    HRESULT OnLostDevice() override { return privateSprite_ ? privateSprite_->OnLostDevice() : D3D_OK; }
-    HRESULT OnResetDevice() override { return privateSprite_ ? privateSprite_->OnResetDevice() : D3D_OK; }
+    HRESULT OnLostDevice() override {
+        return privateSprite_ ? privateSprite_->OnLostDevice() : D3D_OK;
+    }
+    HRESULT OnResetDevice() override {
+        return privateSprite_ ? privateSprite_->OnResetDevice() : D3D_OK;
+    }
 
 private:
     // The lines are aligned within the block of text, and the block within the rectangle
@@ -73,10 +78,9 @@ private:
             if (format & DT_CENTER) return room / 2;
             return 0;
         };
-        auto texture = gfx::Ref<gfx::SoftTexture>::Adopt(
-            new gfx::SoftTexture(static_cast<uint32_t>(width + 2 * kOverhang),
-                                 static_cast<uint32_t>(height), 1, 0, D3DFMT_A8R8G8B8,
-                                 D3DPOOL_MANAGED));
+        auto texture = gfx::Ref<gfx::SoftTexture>::Adopt(new gfx::SoftTexture(
+            static_cast<uint32_t>(width + 2 * kOverhang), static_cast<uint32_t>(height), 1, 0,
+            D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
         gfx::SoftSurface& level = *texture->Level(0);
         for (size_t i = 0; i < lines.size(); ++i) {
             face_->Render(lines[i], kOverhang + offset(width - face_->TextWidth(lines[i])),

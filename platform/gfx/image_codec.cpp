@@ -95,7 +95,8 @@ std::vector<uint8_t> EncodePng(const ArgbImage& image, bool withAlpha) {
     const void* rows = image.pixels.data();
     if (!withAlpha) {
         rgb.resize(image.pixels.size() * 3);
-        for (size_t i = 0; i < image.pixels.size(); ++i) std::memcpy(&rgb[i * 3], &image.pixels[i], 3);
+        for (size_t i = 0; i < image.pixels.size(); ++i)
+            std::memcpy(&rgb[i * 3], &image.pixels[i], 3);
         rows = rgb.data();
     }
     const auto stride = static_cast<png_int_32>(image.width * (withAlpha ? 4 : 3));

@@ -47,7 +47,8 @@ uint32_t SampleBilinear(const ArgbImage& image, double x, double y) {
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const double top = Channel(at(x0, y0), shift) * (1 - fx) + Channel(at(x1, y0), shift) * fx;
-        const double bottom = Channel(at(x0, y1), shift) * (1 - fx) + Channel(at(x1, y1), shift) * fx;
+        const double bottom =
+            Channel(at(x0, y1), shift) * (1 - fx) + Channel(at(x1, y1), shift) * fx;
         out |= static_cast<uint32_t>(std::lround(top * (1 - fy) + bottom * fy)) << shift;
     }
     return out;
@@ -63,9 +64,10 @@ ArgbImage Scale(const ArgbImage& image, uint32_t width, uint32_t height, uint32_
     for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t x = 0; x < width; ++x) {
             const double fx = (x + 0.5) * sx, fy = (y + 0.5) * sy;
-            out.pixels[y * width + x] =
-                point ? image.pixels[static_cast<uint32_t>(fy) * image.width + static_cast<uint32_t>(fx)]
-                      : SampleBilinear(image, fx - 0.5, fy - 0.5);
+            out.pixels[y * width + x] = point
+                                            ? image.pixels[static_cast<uint32_t>(fy) * image.width +
+                                                           static_cast<uint32_t>(fx)]
+                                            : SampleBilinear(image, fx - 0.5, fy - 0.5);
         }
     }
     return out;
@@ -78,11 +80,14 @@ ArgbImage HalveBox(const ArgbImage& image) {
     ArgbImage out{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height),
                   image.hasAlpha};
     for (uint32_t y = 0; y < height; ++y) {
-        const uint32_t y0 = std::min(2 * y, image.height - 1), y1 = std::min(2 * y + 1, image.height - 1);
+        const uint32_t y0 = std::min(2 * y, image.height - 1),
+                       y1 = std::min(2 * y + 1, image.height - 1);
         for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t x0 = std::min(2 * x, image.width - 1), x1 = std::min(2 * x + 1, image.width - 1);
-            const uint32_t block[4] = {image.pixels[y0 * image.width + x0], image.pixels[y0 * image.width + x1],
-                                       image.pixels[y1 * image.width + x0], image.pixels[y1 * image.width + x1]};
+            const uint32_t x0 = std::min(2 * x, image.width - 1),
+                           x1 = std::min(2 * x + 1, image.width - 1);
+            const uint32_t block[4] = {
+                image.pixels[y0 * image.width + x0], image.pixels[y0 * image.width + x1],
+                image.pixels[y1 * image.width + x0], image.pixels[y1 * image.width + x1]};
             uint32_t value = 0;
             for (int shift = 0; shift < 32; shift += 8) {
                 uint32_t sum = 2;
@@ -97,7 +102,8 @@ ArgbImage HalveBox(const ArgbImage& image) {
 
 void WriteLevel(gfx::SoftSurface& level, const ArgbImage& image) {
     for (uint32_t y = 0; y < image.height; ++y)
-        gfx::WriteRow(level.Row(y), level.Format(), image.width, image.pixels.data() + y * image.width);
+        gfx::WriteRow(level.Row(y), level.Format(), image.width,
+                      image.pixels.data() + y * image.width);
     level.Touch();
 }
 
@@ -127,7 +133,8 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     const uint32_t levels = mipLevels == D3DX_DEFAULT ? 0 : mipLevels;
 
     IDirect3DTexture9* created = nullptr;
-    const HRESULT made = device->CreateTexture(w, h, levels, usage, format, pool, &created, nullptr);
+    const HRESULT made =
+        device->CreateTexture(w, h, levels, usage, format, pool, &created, nullptr);
     if (made != D3D_OK) return made;
     auto result = gfx::Ref<IDirect3DTexture9>::Adopt(created);
     gfx::SoftTexture* soft = gfx::AsSoft(created);
@@ -161,8 +168,9 @@ HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer** buffer, D3DXIMAGE_FILEFORMAT
     image.pixels.resize(static_cast<size_t>(image.width) * image.height);
     const uint32_t bytes = gfx::StorageBytes(soft->Format());
     for (uint32_t y = 0; y < image.height; ++y)
-        gfx::ReadRow(soft->Row(static_cast<uint32_t>(area.top) + y) + static_cast<size_t>(area.left) * bytes,
-                     soft->Format(), image.width, image.pixels.data() + y * image.width);
+        gfx::ReadRow(
+            soft->Row(static_cast<uint32_t>(area.top) + y) + static_cast<size_t>(area.left) * bytes,
+            soft->Format(), image.width, image.pixels.data() + y * image.width);
     std::vector<uint8_t> file = gfx::EncodePng(image, image.hasAlpha);
     if (file.empty()) return E_FAIL;
     *buffer = new MemoryBuffer(std::move(file));

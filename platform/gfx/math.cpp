@@ -37,6 +37,15 @@ D3DXMATRIX* LookAlong(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR3
     return out;
 }
 
+// Turns axis `from` towards axis `to` by `angle`, leaving the third axis alone.
+D3DXMATRIX* PlaneRotation(D3DXMATRIX* out, int from, int to, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    D3DXMatrixIdentity(out);
+    out->m[from][from] = c, out->m[from][to] = s;
+    out->m[to][from] = -s, out->m[to][to] = c;
+    return out;
+}
+
 D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
     D3DXMATRIX out;
     D3DXMatrixMultiply(&out, &a, &b);
@@ -91,14 +100,22 @@ D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMAT
     if (det == 0.0 || !std::isfinite(det)) return nullptr;
     const double k = 1.0 / det;
     const double r[4][4] = {
-        {(a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3), (-a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3),
-         (a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3), (-a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3)},
-        {(-a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1), (a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1),
-         (-a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1), (a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1)},
-        {(a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0), (-a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0),
-         (a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0), (-a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0)},
-        {(-a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0), (a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0),
-         (-a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0), (a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0)},
+        {(a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3),
+         (-a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3),
+         (a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3),
+         (-a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3)},
+        {(-a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1),
+         (a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1),
+         (-a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1),
+         (a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1)},
+        {(a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0),
+         (-a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0),
+         (a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0),
+         (-a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0)},
+        {(-a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0),
+         (a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0),
+         (-a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0),
+         (a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0)},
     };
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) out->m[i][j] = static_cast<float>(r[i][j] * k);
@@ -118,24 +135,13 @@ D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float x, float y, float z) {
 }
 
 D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* out, float angle) {
-    const float c = std::cos(angle), s = std::sin(angle);
-    D3DXMatrixIdentity(out);
-    out->_22 = c, out->_23 = s, out->_32 = -s, out->_33 = c;
-    return out;
+    return PlaneRotation(out, 1, 2, angle);
 }
-
 D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* out, float angle) {
-    const float c = std::cos(angle), s = std::sin(angle);
-    D3DXMatrixIdentity(out);
-    out->_11 = c, out->_13 = -s, out->_31 = s, out->_33 = c;
-    return out;
+    return PlaneRotation(out, 2, 0, angle);
 }
-
 D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle) {
-    const float c = std::cos(angle), s = std::sin(angle);
-    D3DXMatrixIdentity(out);
-    out->_11 = c, out->_12 = s, out->_21 = -s, out->_22 = c;
-    return out;
+    return PlaneRotation(out, 0, 1, angle);
 }
 
 D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* out, float yaw, float pitch, float roll) {
@@ -194,8 +200,7 @@ D3DXMATRIX* D3DXMatrixTransformation2D(D3DXMATRIX* out, const D3DXVECTOR2* scali
 
 D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v) {
     const float length = std::sqrt(Dot(*v, *v));
-    *out = length > 0.0f ? D3DXVECTOR3{v->x / length, v->y / length, v->z / length}
-                         : D3DXVECTOR3{};
+    *out = length > 0.0f ? D3DXVECTOR3{v->x / length, v->y / length, v->z / length} : D3DXVECTOR3{};
     return out;
 }
 

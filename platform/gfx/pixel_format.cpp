@@ -16,15 +16,11 @@ uint32_t StorageBytes(D3DFORMAT format) {
     switch (format) {
         case D3DFMT_A8R8G8B8:
         case D3DFMT_X8R8G8B8:
-        case D3DFMT_A2R10G10B10:
-            return 4;
-        case D3DFMT_R8G8B8:
-            return 3;
+        case D3DFMT_A2R10G10B10: return 4;
+        case D3DFMT_R8G8B8: return 3;
         case D3DFMT_R5G6B5:
-        case D3DFMT_D16:
-            return 2;
-        default:
-            return 0;
+        case D3DFMT_D16: return 2;
+        default: return 0;
     }
 }
 
@@ -59,12 +55,9 @@ uint32_t ToA2R10G10B10(uint32_t argb) {
 
 uint32_t ReadArgb(const uint8_t* p, D3DFORMAT format) {
     switch (format) {
-        case D3DFMT_A8R8G8B8:
-            return Load32(p);
-        case D3DFMT_X8R8G8B8:
-            return Load32(p) | 0xFF000000u;
-        case D3DFMT_A2R10G10B10:
-            return FromA2R10G10B10(Load32(p));
+        case D3DFMT_A8R8G8B8: return Load32(p);
+        case D3DFMT_X8R8G8B8: return Load32(p) | 0xFF000000u;
+        case D3DFMT_A2R10G10B10: return FromA2R10G10B10(Load32(p));
         case D3DFMT_R8G8B8:
             return 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
         case D3DFMT_R5G6B5: {
@@ -72,20 +65,15 @@ uint32_t ReadArgb(const uint8_t* p, D3DFORMAT format) {
             std::memcpy(&v, p, 2);
             return UnpackR5G6B5(v);
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
 void WriteArgb(uint8_t* p, D3DFORMAT format, uint32_t argb) {
     switch (format) {
         case D3DFMT_A8R8G8B8:
-        case D3DFMT_X8R8G8B8:
-            Store32(p, argb);
-            break;
-        case D3DFMT_A2R10G10B10:
-            Store32(p, ToA2R10G10B10(argb));
-            break;
+        case D3DFMT_X8R8G8B8: Store32(p, argb); break;
+        case D3DFMT_A2R10G10B10: Store32(p, ToA2R10G10B10(argb)); break;
         case D3DFMT_R8G8B8:
             p[0] = static_cast<uint8_t>(argb);
             p[1] = static_cast<uint8_t>(argb >> 8);
@@ -96,8 +84,7 @@ void WriteArgb(uint8_t* p, D3DFORMAT format, uint32_t argb) {
             std::memcpy(p, &v, 2);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -50,7 +50,11 @@ HRESULT SoftSprite::Draw(IDirect3DTexture9* texture, const RECT* src, const D3DX
     const D3DXVECTOR3 p = position ? *position : D3DXVECTOR3{};
     const float ox = p.x - c.x, oy = p.y - c.y;
     const D3DXMATRIX& m = transform_;
-    Placement placement{m._11, m._12, m._21, m._22, ox * m._11 + oy * m._21 + m._41,
+    Placement placement{m._11,
+                        m._12,
+                        m._21,
+                        m._22,
+                        ox * m._11 + oy * m._21 + m._41,
                         ox * m._12 + oy * m._22 + m._42};
     pending_.push_back(Pending{Ref<SoftTexture>::Share(soft), source, placement, colour});
     return D3D_OK;

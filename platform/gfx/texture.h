@@ -15,8 +15,8 @@ uint32_t FullChainLength(uint32_t width, uint32_t height);
 class SoftTexture : public IDirect3DTexture9 {
 public:
     // levels 0 makes a full chain; more levels than a full chain are cut to it.
-    SoftTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                D3DFORMAT format, D3DPOOL pool);
+    SoftTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
+                D3DPOOL pool);
     ~SoftTexture() override;
 
     uint32_t GetLevelCount() override;

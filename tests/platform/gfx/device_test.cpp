@@ -95,14 +95,15 @@ TEST_F(AdapterTest, NoDeviceWithoutAnOpenWindow) {
     d3d = Ref<IDirect3D9>::Adopt(Direct3DCreate9(D3D_SDK_VERSION_DEBUG));
     D3DPRESENT_PARAMETERS p = EngineParameters(0x1000);
     IDirect3DDevice9* made = nullptr;
-    EXPECT_NE(d3d->CreateDevice(0, D3DDEVTYPE_HAL, 0x1000, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                &p, &made),
+    EXPECT_NE(d3d->CreateDevice(0, D3DDEVTYPE_HAL, 0x1000, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
+                                &made),
               D3D_OK);
     EXPECT_EQ(made, nullptr);
     window = OpenWindow(32, 32);
     p = EngineParameters(window);
-    EXPECT_NE(d3d->CreateDevice(0, D3DDEVTYPE_HAL, 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &made),
-              D3D_OK);
+    EXPECT_NE(
+        d3d->CreateDevice(0, D3DDEVTYPE_HAL, 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &made),
+        D3D_OK);
 }
 
 using DeviceTest = GfxTest;
@@ -177,14 +178,14 @@ TEST_F(DeviceTest, ColorFillNeverWritesOutsideTheSurface) {
         bool accepted;
     };
     const Case cases[] = {
-        {{2, 1, 5, 3}, 6, true},      // inside
-        {{-3, -2, 2, 2}, 4, true},    // over the top-left corner
-        {{6, 4, 20, 20}, 4, true},    // over the bottom-right corner
-        {{-5, 2, 30, 3}, 8, true},    // a row across the whole width
-        {{9, 0, 12, 6}, 0, false},    // wholly to the right
-        {{0, -4, 8, 0}, 0, false},    // wholly above
-        {{5, 3, 2, 1}, 0, false},     // inverted
-        {{3, 3, 3, 5}, 0, false},     // empty
+        {{2, 1, 5, 3}, 6, true},    // inside
+        {{-3, -2, 2, 2}, 4, true},  // over the top-left corner
+        {{6, 4, 20, 20}, 4, true},  // over the bottom-right corner
+        {{-5, 2, 30, 3}, 8, true},  // a row across the whole width
+        {{9, 0, 12, 6}, 0, false},  // wholly to the right
+        {{0, -4, 8, 0}, 0, false},  // wholly above
+        {{5, 3, 2, 1}, 0, false},   // inverted
+        {{3, 3, 3, 5}, 0, false},   // empty
     };
     Ref<IDirect3DSurface9> surface = BackBuffer();
     for (const Case& c : cases) {
@@ -194,8 +195,8 @@ TEST_F(DeviceTest, ColorFillNeverWritesOutsideTheSurface) {
         int filled = 0;
         for (int y = 0; y < 6; ++y) {
             for (int x = 0; x < 8; ++x) {
-                const bool inside = x >= c.rect.left && x < c.rect.right && y >= c.rect.top &&
-                                    y < c.rect.bottom;
+                const bool inside =
+                    x >= c.rect.left && x < c.rect.right && y >= c.rect.top && y < c.rect.bottom;
                 const uint32_t pixel = At(frame, x, y);
                 EXPECT_EQ(pixel, inside ? 0xFF00FF00u : 0u) << x << "," << y;
                 filled += pixel != 0;
@@ -330,9 +331,9 @@ TEST_F(DeviceTest, StateTablesKeepWhatIsSet) {
 TEST_F(DeviceTest, DrawsAreRecordedWithTheirState) {
     MakeDevice(16, 16);
     IDirect3DVertexBuffer9* vb = nullptr;
-    ASSERT_EQ(device->CreateVertexBuffer(24 * 36, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vb,
-                                         nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateVertexBuffer(24 * 36, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vb, nullptr),
+        D3D_OK);
     auto buffer = Ref<IDirect3DVertexBuffer9>::Adopt(vb);
     void* bytes = nullptr;
     ASSERT_EQ(buffer->Lock(0, 0, &bytes, 0), D3D_OK);
@@ -413,9 +414,9 @@ TEST_F(DeviceTest, RenderTargetTexturesTakeTheDrawingAndCopyBack) {
     // Into system memory only, as on the hardware; StretchRect is the way onto the back buffer.
     EXPECT_NE(device->GetRenderTargetData(surface.get(), back.get()), D3D_OK);
     IDirect3DTexture9* system = nullptr;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &system,
-                                    nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &system, nullptr),
+        D3D_OK);
     auto copy = Ref<IDirect3DTexture9>::Adopt(system);
     IDirect3DSurface9* copyLevel = nullptr;
     copy->GetSurfaceLevel(0, &copyLevel);

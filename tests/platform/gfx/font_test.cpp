@@ -56,7 +56,8 @@ protected:
             for (int x = 0; x < 200; ++x)
                 if (At(frame, x, y) != 0xFF000000u) {
                     box.left = std::min(box.left, x), box.top = std::min(box.top, y);
-                    box.right = std::max(box.right, x + 1), box.bottom = std::max(box.bottom, y + 1);
+                    box.right = std::max(box.right, x + 1),
+                    box.bottom = std::max(box.bottom, y + 1);
                 }
         return box;
     }

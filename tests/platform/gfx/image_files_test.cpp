@@ -61,11 +61,11 @@ protected:
                                 uint32_t levels, D3DFORMAT format, uint32_t key,
                                 HRESULT expected = D3D_OK) {
         IDirect3DTexture9* made = nullptr;
-        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(
-                      device.get(), data, static_cast<uint32_t>(size), width, height, levels, 0,
-                      format, D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE, D3DX_DEFAULT, key, nullptr,
-                      nullptr, &made),
-                  expected);
+        EXPECT_EQ(
+            D3DXCreateTextureFromFileInMemoryEx(
+                device.get(), data, static_cast<uint32_t>(size), width, height, levels, 0, format,
+                D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE, D3DX_DEFAULT, key, nullptr, nullptr, &made),
+            expected);
         return Ref<IDirect3DTexture9>::Adopt(made);
     }
 
@@ -101,21 +101,22 @@ TEST_F(ImageFilesTest, BmpToTextureToPngToKeyedTexturePixelByPixel) {
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
             const uint8_t* p = static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 3;
-            ASSERT_EQ(uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0], rgb[y * w + x]) << x << "," << y;
+            ASSERT_EQ(uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0], rgb[y * w + x])
+                << x << "," << y;
         }
     first->UnlockRect(0);
 
     ID3DXBuffer* png = nullptr;
-    ASSERT_EQ(D3DXSaveSurfaceToFileInMemory(&png, D3DXIFF_PNG, Level(first.get(), 0).get(),
-                                            nullptr, nullptr),
+    ASSERT_EQ(D3DXSaveSurfaceToFileInMemory(&png, D3DXIFF_PNG, Level(first.get(), 0).get(), nullptr,
+                                            nullptr),
               D3D_OK);
     auto file = Ref<ID3DXBuffer>::Adopt(png);
     ASSERT_GT(file->GetBufferSize(), 8u);
     EXPECT_EQ(std::memcmp(file->GetBufferPointer(), "\x89PNG", 4), 0);
 
-    Ref<IDirect3DTexture9> keyed = Load(file->GetBufferPointer(), file->GetBufferSize(),
-                                        D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1,
-                                        D3DFMT_A8R8G8B8, 0xFF000000);
+    Ref<IDirect3DTexture9> keyed =
+        Load(file->GetBufferPointer(), file->GetBufferSize(), D3DX_DEFAULT_NONPOW2,
+             D3DX_DEFAULT_NONPOW2, 1, D3DFMT_A8R8G8B8, 0xFF000000);
     ASSERT_TRUE(keyed);
     EXPECT_EQ(keyed->GetLevelCount(), 1u);
     desc = Desc(keyed.get(), 0);
@@ -145,7 +146,8 @@ TEST_F(ImageFilesTest, BmpDepthsAndRowOrdersReadAlike) {
             ASSERT_TRUE(texture);
             const std::vector<uint32_t> pixels = Pixels(Level(texture.get(), 0).get());
             for (uint32_t i = 0; i < w * h; ++i)
-                ASSERT_EQ(pixels[i], 0xFF000000u | rgb[i]) << bits << " bits, bottom-up " << bottomUp;
+                ASSERT_EQ(pixels[i], 0xFF000000u | rgb[i])
+                    << bits << " bits, bottom-up " << bottomUp;
         }
     }
 }
@@ -155,8 +157,8 @@ TEST_F(ImageFilesTest, MipChainHalvesDownToOneByOneWithBoxAverages) {
     std::vector<uint32_t> rgb(w * h);
     for (uint32_t i = 0; i < w * h; ++i) rgb[i] = (i % 2) ? 0xFFFFFF : 0x000000;  // columns
     const std::vector<uint8_t> bmp = Bmp(w, h, rgb, 24, true);
-    Ref<IDirect3DTexture9> texture = Load(bmp.data(), bmp.size(), w, h, D3DX_DEFAULT,
-                                          D3DFMT_X8R8G8B8, 0);
+    Ref<IDirect3DTexture9> texture =
+        Load(bmp.data(), bmp.size(), w, h, D3DX_DEFAULT, D3DFMT_X8R8G8B8, 0);
     ASSERT_TRUE(texture);
     const uint32_t sizes[][2] = {{64, 32}, {32, 16}, {16, 8}, {8, 4}, {4, 2}, {2, 1}, {1, 1}};
     ASSERT_EQ(texture->GetLevelCount(), std::size(sizes));
@@ -185,17 +187,16 @@ TEST_F(ImageFilesTest, DefaultSizeRoundsUpToPowersOfTwo) {
 TEST_F(ImageFilesTest, FaultsAndBadFilesFail) {
     const std::vector<uint8_t> bmp = Bmp(4, 4, Pattern(4, 4), 24, true);
     const std::string garbage = "not an image file at all";
-    EXPECT_FALSE(Load(garbage.data(), garbage.size(), 0, 0, 1, D3DFMT_A8R8G8B8, 0,
-                      D3DXERR_INVALIDDATA));
+    EXPECT_FALSE(
+        Load(garbage.data(), garbage.size(), 0, 0, 1, D3DFMT_A8R8G8B8, 0, D3DXERR_INVALIDDATA));
     EXPECT_FALSE(Load(bmp.data(), 40, 0, 0, 1, D3DFMT_A8R8G8B8, 0, D3DXERR_INVALIDDATA));
 
     Ref<IDirect3DTexture9> texture = Load(bmp.data(), bmp.size(), 4, 4, 1, D3DFMT_A8R8G8B8, 0);
     CurrentBackend().faults.createTexture = true;
     IDirect3DTexture9* made = nullptr;
-    EXPECT_NE(D3DXCreateTextureFromFileInMemoryEx(device.get(), bmp.data(),
-                                                  static_cast<uint32_t>(bmp.size()), 4, 4, 1, 0,
-                                                  D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, 0, 0, 0,
-                                                  nullptr, nullptr, &made),
+    EXPECT_NE(D3DXCreateTextureFromFileInMemoryEx(
+                  device.get(), bmp.data(), static_cast<uint32_t>(bmp.size()), 4, 4, 1, 0,
+                  D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, 0, 0, 0, nullptr, nullptr, &made),
               D3D_OK);
     EXPECT_EQ(made, nullptr);
     CurrentBackend().faults.saveSurface = true;

@@ -103,8 +103,8 @@ TEST_F(SpriteTest, BlendStatesAreReadAtFlushAndRestoredAtEnd) {
     EXPECT_EQ(Frame()[2], kBackground);  // queued, not drawn yet
     ASSERT_EQ(sprite->Flush(), D3D_OK);
     std::vector<uint32_t> frame = Frame();
-    EXPECT_EQ(frame[0], kBackground);   // transparent texels stay out
-    EXPECT_EQ(frame[1], 0x80FF0000u);   // ONE / ZERO replaces
+    EXPECT_EQ(frame[0], kBackground);  // transparent texels stay out
+    EXPECT_EQ(frame[1], 0x80FF0000u);  // ONE / ZERO replaces
     EXPECT_EQ(frame[2], kGreen);
     sprite->End();
     device->GetRenderState(D3DRS_SRCBLEND, &src);
@@ -183,8 +183,8 @@ TEST_F(SpriteTest, NothingIsWrittenOutsideTheViewport) {
 TEST_F(SpriteTest, TwoByteTargetsAndRenderTargetTextures) {
     Ref<IDirect3DTexture9> texture = Texture(2, 2, std::vector<uint32_t>(4, kRed));
     IDirect3DTexture9* made = nullptr;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5,
-                                    D3DPOOL_DEFAULT, &made, nullptr),
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_DEFAULT,
+                                    &made, nullptr),
               D3D_OK);
     auto target = Ref<IDirect3DTexture9>::Adopt(made);
     IDirect3DSurface9* level = nullptr;
@@ -195,8 +195,8 @@ TEST_F(SpriteTest, TwoByteTargetsAndRenderTargetTextures) {
     DrawOnce(texture.get());
     D3DLOCKED_RECT locked;
     ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), D3D_OK);
-    const auto* row1 = reinterpret_cast<const uint16_t*>(static_cast<uint8_t*>(locked.pBits) +
-                                                         locked.Pitch);
+    const auto* row1 =
+        reinterpret_cast<const uint16_t*>(static_cast<uint8_t*>(locked.pBits) + locked.Pitch);
     EXPECT_EQ(row1[0], 0u);
     EXPECT_EQ(row1[1], 0xF800u);
     EXPECT_EQ(row1[2], 0xF800u);
