@@ -156,6 +156,12 @@ TEST_F(EngineTest, DefaultRenderAndSamplerStatesAfterOpen) {
                                            &value);
             EXPECT_EQ(value, s.value) << "sampler " << sampler << " state " << s.state;
         }
+    // The destination blend is the sprites' business: the defaults leave it alone.
+    engine.device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_DESTCOLOR);
+    ApplyDefaultRenderStates();
+    uint32_t destBlend = 0;
+    engine.device->GetRenderState(D3DRS_DESTBLEND, &destBlend);
+    EXPECT_EQ(destBlend, D3DBLEND_DESTCOLOR);
 }
 
 TEST_F(EngineTest, StateRightAfterOpening) {

@@ -57,7 +57,6 @@ TEST_F(EngineTest, StartValueOfFrameTimeGivesSixtyFromTheThirtiethCall) {
 // The figure counts calls: called twice a frame it reaches its value in half the frames.
 TEST_F(EngineTest, FrameRateCountsCallsNotFrames) {
     Open();
-    headless->SetTicksPerPresent(0);
     int32_t figure = 0;
     int frames = 0;
     while (figure == 0 && frames < 100) {
