@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "platform/present/png_file.h"
 
@@ -169,6 +170,13 @@ bool HeadlessBackend::WriteLastFramePng(const std::string& path) const {
     const HeadlessPresenter& p = impl_->presenter;
     if (p.count == 0 || p.frame.empty()) return false;
     return WritePngFile(path, p.frame.data(), p.frameWidth, p.frameHeight, p.frameWidth * 4);
+}
+
+HeadlessBackend& InstallHeadlessBackend() {
+    auto backend = std::make_unique<HeadlessBackend>();
+    HeadlessBackend& installed = *backend;
+    InstallBackend(std::move(backend));
+    return installed;
 }
 
 }  // namespace platform

@@ -46,4 +46,8 @@ private:
     Impl* impl_;
 };
 
+// Installs a fresh HeadlessBackend as the backend in force (backend.h) and returns it; it lives
+// until another backend is installed. A test's set-up in one line.
+HeadlessBackend& InstallHeadlessBackend();
+
 }  // namespace platform

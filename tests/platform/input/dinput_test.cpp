@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "platform/headless.h"
@@ -14,11 +13,7 @@ constexpr uint32_t kBackground = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
 
 class DirectInputTest : public testing::Test {
 protected:
-    void SetUp() override {
-        auto backend = std::make_unique<HeadlessBackend>();
-        headless = backend.get();
-        InstallBackend(std::move(backend));
-    }
+    void SetUp() override { headless = &InstallHeadlessBackend(); }
     void TearDown() override {
         if (device) device->Release();
         if (input) input->Release();

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,7 +96,7 @@ protected:
         ready = true;
     }
     static void TearDownTestSuite() {
-        InstallBackend(std::make_unique<HeadlessBackend>());  // SDL lets go of the display
+        InstallHeadlessBackend();  // SDL lets go of the display
         delete server;
         server = nullptr;
         ready = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "platform/headless.h"
@@ -19,7 +18,7 @@ uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r + 256 * g + 65536 * 
 
 class ImageTest : public testing::Test {
 protected:
-    void SetUp() override { InstallBackend(std::make_unique<HeadlessBackend>()); }
+    void SetUp() override { InstallHeadlessBackend(); }
     void TearDown() override {
         ShutdownRuntime();
         InstallBackend(nullptr);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,11 +11,7 @@ namespace {
 
 class LifecycleTest : public testing::Test {
 protected:
-    void SetUp() override {
-        auto backend = std::make_unique<HeadlessBackend>();
-        headless = backend.get();
-        InstallBackend(std::move(backend));
-    }
+    void SetUp() override { headless = &InstallHeadlessBackend(); }
     void TearDown() override {
         ShutdownRuntime();
         InstallBackend(nullptr);
