@@ -78,8 +78,7 @@ Line RandomLine(std::mt19937& random, int32_t maxLength) {
     return {x, y, x + Uniform(random, -maxLength, maxLength), y + Uniform(random, -maxLength, maxLength)};
 }
 
-void RenderFrames(benchmark::State& state, Scene& scene, const Frame& frame) {
-    (void)scene;
+void RenderFrames(benchmark::State& state, const Frame& frame) {
     for (auto _ : state) {
         frame.Queue();
         RenderWorld();
@@ -95,7 +94,7 @@ void BM_RenderGravityAndBounce(benchmark::State& state) {
                                  Uniform(scene.random, 0, kScreen - 40),
                                  Uniform(scene.random, 0, kScreen - 40)});
     for (int i = 0; i < 60; ++i) frame.lines.push_back(RandomLine(scene.random, 40));
-    RenderFrames(state, scene, frame);
+    RenderFrames(state, frame);
 }
 BENCHMARK(BM_RenderGravityAndBounce)->Unit(benchmark::kMicrosecond);
 
@@ -104,7 +103,7 @@ void BM_RenderPyramidTopple(benchmark::State& state) {
     Scene scene;
     Frame frame;
     for (int i = 0; i < 1000; ++i) frame.lines.push_back(RandomLine(scene.random, 30));
-    RenderFrames(state, scene, frame);
+    RenderFrames(state, frame);
 }
 BENCHMARK(BM_RenderPyramidTopple)->Unit(benchmark::kMicrosecond);
 
