@@ -18,14 +18,11 @@ constexpr int32_t kWindowFlags = 0xC80001;  // caption and system menu, centred
 constexpr int32_t kLeftButton = 0;
 constexpr int32_t kGrabButton = 1;  // the bridge's number for the grabbing button
 
-// The bridge's hooks print its banner inside start-up and its end line inside shutdown.
+// The bridge's hooks print its banner inside start-up and its end line inside shutdown. The
+// runtime forgets its hooks when it shuts down, so every start registers them again.
 void RegisterBridgeHooks() {
-    static const bool registered = [] {
-        platform::AddStartHook([] { cpwInit(); });
-        platform::AddShutdownHook([] { cpwEnd(); });
-        return true;
-    }();
-    (void)registered;
+    platform::AddStartHook([] { cpwInit(); });
+    platform::AddShutdownHook([] { cpwEnd(); });
 }
 
 // The start values of the loop's state, so that a second start in one process begins afresh.

@@ -1,5 +1,7 @@
 #include "demo/space_census.h"
 
+#include <unordered_set>
+
 namespace demo {
 
 namespace {
@@ -8,6 +10,16 @@ template <class T>
 void CountOne(T*, void* count) {
     ++*static_cast<int32_t*>(count);
 }
+
+using ConstraintSet = std::unordered_set<cpConstraint*>;
+
+void Collect(cpConstraint* constraint, void* set) {
+    static_cast<ConstraintSet*>(set)->insert(constraint);
+}
+
+void CollectOfBody(cpBody*, cpConstraint* constraint, void* set) { Collect(constraint, set); }
+
+void CollectAllOfBody(cpBody* body, void* set) { cpwBodyEachConstraint(body, CollectOfBody, set); }
 
 }  // namespace
 
@@ -24,9 +36,10 @@ int32_t CountBodies(cpSpace* space) {
 }
 
 int32_t CountConstraints(cpSpace* space) {
-    int32_t count = 0;
-    cpwSpaceEachConstraint(space, CountOne<cpConstraint>, &count);
-    return count;
+    ConstraintSet constraints;
+    cpwSpaceEachConstraint(space, Collect, &constraints);
+    cpwSpaceEachBody(space, CollectAllOfBody, &constraints);
+    return static_cast<int32_t>(constraints.size());
 }
 
 }  // namespace demo

@@ -10,7 +10,6 @@
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
-#include "demo/space_census.h"
 #include "platform/headless.h"
 
 namespace tour {
@@ -30,14 +29,14 @@ constexpr cpVect kDragPoints[kScenes] = {
     {300, 500},    // the basin's middle steps
 };
 
-struct NearestBody {
+struct Nearest {
     cpVect point;
     cpBody* body = nullptr;
     double distance = 0;
 };
 
 void ConsiderBody(cpBody* body, void* data) {
-    auto* nearest = static_cast<NearestBody*>(data);
+    auto* nearest = static_cast<Nearest*>(data);
     if (cpwBodyGetType(body) != CP_BODY_TYPE_DYNAMIC) return;
     cpVect position;
     const double distance = cpwvdist(cpwBodyGetPosition(&position, body), &nearest->point);
@@ -47,16 +46,22 @@ void ConsiderBody(cpBody* body, void* data) {
     }
 }
 
-// The centre of the scene's dynamic body nearest to `point`, rounded to pixels.
-bool NearestBodyCentre(cpVect point, int32_t& x, int32_t& y) {
-    NearestBody nearest{point};
+// The scene's dynamic body nearest to `point`, or null.
+cpBody* NearestBody(cpVect point) {
+    Nearest nearest{point};
     cpwSpaceEachBody(space, ConsiderBody, &nearest);
-    if (nearest.body == nullptr) return false;
-    cpVect position;
-    cpwBodyGetPosition(&position, nearest.body);
-    x = demo::RoundToInt(position.x);
-    y = demo::RoundToInt(position.y);
-    return true;
+    return nearest.body;
+}
+
+void NoteMouseJoint(cpBody*, cpConstraint* constraint, void* held) {
+    if (cpwConstraintGetBodyA(constraint) == mouseBody) *static_cast<bool*>(held) = true;
+}
+
+// Whether the bridge's grab joint ties `body` to the mouse body.
+bool HeldByMouse(cpBody* body) {
+    bool held = false;
+    cpwBodyEachConstraint(body, NoteMouseJoint, &held);
+    return held;
 }
 
 bool ParseNumber(const char* text, long long minimum, long long& value) {
@@ -79,15 +84,18 @@ public:
         const int32_t outlinesOff = frames_ / 4;
         const int32_t outlinesOn = 3 * frames_ / 4;
         bool held = false;
-        int32_t baseline = 0;
+        cpBody* target = nullptr;
         int32_t x = 0, y = 0;
         for (int32_t f = 0; f < frames_; ++f) {
             // The switch flips in every frame that D is held; debug drawing starts on while
             // the toggle starts at 0, so the very first press only arms it.
             const bool pressD = (armToggle_ && f == 0) || f == outlinesOff || f == outlinesOn;
             input_.SetKey(demo::kKeyD, pressD);
-            if (f == press && NearestBodyCentre(kDragPoints[scene_], x, y)) {
-                baseline = demo::CountConstraints(space);
+            if (f == press && (target = NearestBody(kDragPoints[scene_])) != nullptr) {
+                cpVect centre;
+                cpwBodyGetPosition(&centre, target);
+                x = demo::RoundToInt(centre.x);
+                y = demo::RoundToInt(centre.y);
                 input_.SetCursor(x, y);
                 input_.SetMouseButton(0, true);
             } else if (f > press + 1 && f <= release) {
@@ -97,8 +105,7 @@ public:
             }
             if (f == release) input_.SetMouseButton(0, false);
             demo::RunFrame();
-            if (f == press + 1 && grabActive == 1)
-                held = demo::CountConstraints(space) == baseline + 1;
+            if (f == press + 1 && target != nullptr) held = HeldByMouse(target);
         }
         input_.SetKey(demo::kKeyD, false);
         return held;

@@ -227,8 +227,8 @@ TEST_F(Grab, SwitchingWhileDraggingThenReleasingLeavesTheNewSceneAlone) {
     EXPECT_EQ(grabActive, 0);
     EXPECT_EQ(demo::CountConstraints(space), 0);
     NextScene();
-    NextScene();
     NextScene();  // Tank: its joints are untouched by the late release
+    ASSERT_EQ(CurrentScene()->name, "Tank");
     EXPECT_EQ(demo::CountConstraints(space), 204);
 }
 
@@ -241,7 +241,12 @@ TEST_F(Loop, ACloseRequestFinishesTheFrameThenEndsTheLoop) {
     EXPECT_EQ(input->PresentCount(), presented + 2);
 }
 
+// A debug build of Chipmunk prints a notice with the first space of the process; make it here,
+// so that the captures below hold only what the demo prints.
+void LetChipmunkGreet() { cpwSpaceFree(cpwSpaceNew()); }
+
 TEST(StartAndExit, TheBannerComesFirstAndTheEndLineLast) {
+    LetChipmunkGreet();
     platform::InstallBackend(std::make_unique<platform::HeadlessBackend>());
     testing::internal::CaptureStdout();
     ASSERT_EQ(demo::StartDemo("demo-test"), 1);

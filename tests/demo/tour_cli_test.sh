@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The quillon-tour program: two runs with the same arguments write identical pictures, print
-# exactly the demo's two lines and end with exit code 0.
+# what the demo prints (the bridge's banner first, its end line last, in between only the
+# notice a debug build of Chipmunk prints when it makes its first space) and end with 0.
 set -euo pipefail
 tour=$1
 work=$(mktemp -d)
@@ -8,7 +9,11 @@ trap 'rm -rf "$work"' EXIT
 
 for run in a b; do
   "$tour" --frames 16 --seed 3 --out "$work/$run" >"$work/$run.out"
-  printf 'Quillon Version: 20170831\nThis is our end function\n' | cmp - "$work/$run.out"
+  [ "$(head -n 1 "$work/$run.out")" = "Quillon Version: 20170831" ]
+  [ "$(tail -n 1 "$work/$run.out")" = "This is our end function" ]
+  if sed '1d;$d' "$work/$run.out" | grep -v -e '^Initializing cpSpace' -e '^Compile with -DNDEBUG'; then
+    echo "the tour printed more than the demo does"; exit 1
+  fi
 done
 count=0
 for picture in "$work"/a/*.png; do

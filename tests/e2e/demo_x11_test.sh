@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The real quillon-demo in a real X window: a private Xvfb, real key presses and mouse drags
+# through XTEST (xdotool), pixels read back from the window, a close request sent the way a
+# window manager sends it. Exit 77 (skipped) when the X tools are missing.
+# Usage: demo_x11_test.sh QUILLON_DEMO X11_PROBE
+set -uo pipefail
+demo=$1
+probe=${2:-}
+
+for tool in Xvfb xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -n "$probe" ] && [ -x "$probe" ] || { echo "SKIP: x11-probe was not built (no Xlib)"; exit 77; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+demo_pid=""
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for f in out err; do [ -s "$work/demo.$f" ] && { echo "--- demo std$f"; cat "$work/demo.$f"; }; done
+  exit 1
+}
+
+# Tries `condition` every 0.1 s for up to `seconds`.
+wait_for() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  while [ "$tries" -gt 0 ]; do
+    "$@" && return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# A display number nobody uses.
+for n in $(seq 97 -1 80); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "${display:-}" ] || fail "no free X display number"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+
+SDL_VIDEODRIVER=x11 "$demo" >"$work/demo.out" 2>"$work/demo.err" &
+demo_pid=$!
+
+window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+title_is() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
+blue() { "$probe" count "$window" 0000FF "$@"; }
+has_blue() { [ "$(blue "$@")" -gt 0 ]; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+
+wait_for 15 has_window PyramidStack || fail "no window titled PyramidStack"
+window=$(window_named PyramidStack)
+read -r first_line <"$work/demo.out"
+[ "$first_line" = "Quillon Version: 20170831" ] || fail "first line was '$first_line'"
+
+size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$size" = "600x600" ] || fail "client area is $size, not 600x600"
+echo "window $window: 600x600, titled PyramidStack, banner first"
+
+wait_for 5 has_blue || fail "no blue outline pixels in PyramidStack"
+echo "outlines: $(blue) pixels of colour 255"
+
+# F12 is read once a frame and latched: hold it a few frames, release, wait for the title.
+press_f12() {
+  xdotool keydown F12
+  sleep 0.1
+  xdotool keyup F12
+  wait_for 5 title_is "$1" || fail "after F12 the title is '$(xdotool getwindowname "$window")', not '$1'"
+  sleep 0.1
+}
+for name in PyramidTopple Tumble Tank "Gravity & Bounce" PyramidStack; do
+  press_f12 "$name"
+  echo "F12: $name"
+done
+
+# D flips the outlines in every frame it is held, so a short press leaves them either way.
+# Press until a screenshot of PyramidStack shows none, then until one shows them again.
+seen_off=0
+seen_on_after=0
+for attempt in $(seq 1 40); do
+  xdotool keydown d
+  sleep 0.03
+  xdotool keyup d
+  sleep 0.25
+  title_is PyramidStack || fail "D changed the scene"
+  count=$(blue)
+  if [ "$seen_off" -eq 0 ]; then
+    [ "$count" -eq 0 ] && seen_off=$attempt
+  elif [ "$count" -gt 0 ]; then
+    seen_on_after=$attempt
+    break
+  fi
+done
+[ "$seen_off" -gt 0 ] || fail "no screenshot without outlines after 40 presses of D"
+[ "$seen_on_after" -gt 0 ] || fail "the outlines did not come back after press $seen_off"
+echo "D: outlines gone after press $seen_off, back after press $seen_on_after"
+
+# Drag the top box of the pyramid into the empty sky and check it hangs there.
+sleep 1
+read -r left top right bottom <<<"$("$probe" bounds "$window" 0000FF 0 40 600 560)"
+[ -n "${bottom:-}" ] || fail "no outlines to find the pyramid's top box"
+grab_x=$(((left + right) / 2))
+grab_y=$((top + 12))
+target_x=480
+target_y=90
+sky="$((target_x - 40)) $((target_y - 40)) 80 80"
+[ "$(blue $sky)" -eq 0 ] || fail "the sky at ($target_x, $target_y) is not empty before the drag"
+origin=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+read -r origin_x origin_y <<<"$origin"
+xdotool mousemove $((origin_x + grab_x)) $((origin_y + grab_y))
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+for step in $(seq 1 10); do
+  xdotool mousemove $((origin_x + grab_x + (target_x - grab_x) * step / 10)) \
+                    $((origin_y + grab_y + (target_y - grab_y) * step / 10))
+  sleep 0.05
+done
+wait_for 5 has_blue $sky
+held=$(blue $sky)
+xdotool mouseup 1
+[ "$held" -gt 0 ] || fail "dragging from ($grab_x, $grab_y) brought no box to ($target_x, $target_y)"
+echo "drag: a box hangs at ($target_x, $target_y): $held outline pixels there"
+
+# Close as a window manager does; the program ends by itself.
+"$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
+for _ in $(seq 1 100); do
+  kill -0 "$demo_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$demo_pid" 2>/dev/null && fail "the demo still runs 10 s after the close request"
+wait "$demo_pid"
+status=$?
+demo_pid=""
+[ "$status" -eq 0 ] || fail "exit code $status after the close request"
+last_line=$(tail -n 1 "$work/demo.out")
+[ "$last_line" = "This is our end function" ] || fail "last line was '$last_line'"
+echo "close request: exit code 0, end line last"
