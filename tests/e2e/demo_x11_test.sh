@@ -108,10 +108,13 @@ done
 [ "$seen_on_after" -gt 0 ] || fail "the outlines did not come back after press $seen_off"
 echo "D: outlines gone after press $seen_off, back after press $seen_on_after"
 
-# Drag the top box of the pyramid into the empty sky and check it hangs there.
+# Drag the top box of the pyramid into the empty sky and check it hangs there. The search
+# leaves out the walls at the window's left and right edges.
 sleep 1
-read -r left top right bottom <<<"$("$probe" bounds "$window" 0000FF 0 40 600 560)"
+read -r left top right bottom <<<"$("$probe" bounds "$window" 0000FF 5 40 590 555)"
 [ -n "${bottom:-}" ] || fail "no outlines to find the pyramid's top box"
+# The top box alone: the outlines in a thin band below the highest one.
+read -r left _ right _ <<<"$("$probe" bounds "$window" 0000FF 5 "$top" 590 6)"
 grab_x=$(((left + right) / 2))
 grab_y=$((top + 12))
 target_x=480
