@@ -16,6 +16,8 @@ class HeadlessBackend : public Backend {
 public:
     HeadlessBackend();
     ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
     WindowService& Windows() override;
     InputSource& Input() override;
@@ -25,7 +27,9 @@ public:
     // Scripted input: state that stays until changed.
     void SetKey(int code, bool down);
     void SetMouseButton(int button, bool down);
-    void SetCursor(int32_t x, int32_t y);  // -1 for outside
+    // -1 for outside. The mouse's lX and lY report the cursor's travel between two reads made
+    // while it is inside; lZ stays 0.
+    void SetCursor(int32_t x, int32_t y);
     void QueueEvent(int32_t event);        // delivered one per PollEvent
 
     // Clock: each Present advances it by this many 100-ns units (166667 = 1/60 s by default);
