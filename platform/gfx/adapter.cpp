@@ -4,6 +4,7 @@
 #include "platform/backend.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/texture.h"
 
 namespace platform {
 
@@ -12,7 +13,6 @@ namespace {
 constexpr D3DDISPLAYMODE kDesktop{1024, 768, 60, D3DFMT_X8R8G8B8};
 // Transform, lighting and the rest of the fixed-function vertex work.
 constexpr uint32_t kVertexProcessingCaps = 0x17B;
-constexpr uint32_t kMaxTextureSide = 4096;
 
 bool IsSupportedDevice(uint32_t adapter, D3DDEVTYPE type) {
     return adapter == D3DADAPTER_DEFAULT && type == D3DDEVTYPE_HAL;
@@ -65,7 +65,7 @@ public:
         const FaultPlan& faults = CurrentBackend().faults;
         if (faults.caps) return D3DERR_NOTAVAILABLE;
         caps->VertexProcessingCaps = faults.noHardwareVertexProcessing ? 0 : kVertexProcessingCaps;
-        caps->MaxTextureWidth = caps->MaxTextureHeight = kMaxTextureSide;
+        caps->MaxTextureWidth = caps->MaxTextureHeight = gfx::kMaxTextureSide;
         return D3D_OK;
     }
 

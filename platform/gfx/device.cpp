@@ -202,7 +202,8 @@ HRESULT SoftDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t leve
     CurrentBackend().calls.Hit("CreateTexture");
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    if (width == 0 || height == 0 || format == D3DFMT_D16 || StorageBytes(format) == 0)
+    if (width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide ||
+        format == D3DFMT_D16 || StorageBytes(format) == 0)
         return D3DERR_INVALIDCALL;
     if ((usage & D3DUSAGE_RENDERTARGET) && (pool != D3DPOOL_DEFAULT || !IsBackBufferFormat(format)))
         return D3DERR_INVALIDCALL;

@@ -9,6 +9,9 @@
 
 namespace platform::gfx {
 
+// The longest side a texture may have, as the adapter's caps report it.
+constexpr uint32_t kMaxTextureSide = 4096;
+
 // Levels of a full chain for a width x height top level, down to 1 x 1.
 uint32_t FullChainLength(uint32_t width, uint32_t height);
 

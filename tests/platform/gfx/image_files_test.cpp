@@ -217,6 +217,9 @@ TEST_F(ImageFilesTest, CreateTextureFillsInD3dxDefaults) {
     const D3DSURFACE_DESC desc = Desc(texture.get(), 0);
     EXPECT_EQ(desc.Width, 256u);
     EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
+    EXPECT_NE(D3DXCreateTexture(device.get(), 4097, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                &made),
+              D3D_OK);  // longer than the caps allow
 }
 
 }  // namespace
