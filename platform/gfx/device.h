@@ -9,6 +9,7 @@
 
 #include "platform/gfx/d3d9.h"
 #include "platform/gfx/ref.h"
+#include "platform/gfx/state_table.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/texture.h"
 
@@ -85,7 +86,7 @@ public:
     SoftSurface& RenderTargetSurface() { return *renderTarget_; }
     // The viewport as a rectangle of the render target.
     RECT ViewportRect() const;
-    uint32_t State(D3DRENDERSTATETYPE state) const { return renderStates_[state]; }
+    uint32_t State(D3DRENDERSTATETYPE state) const { return renderStates_[0][state]; }
 
 private:
     explicit SoftDevice(uint32_t behaviourFlags) : behaviourFlags_(behaviourFlags) {}
@@ -102,9 +103,9 @@ private:
 
     Ref<SoftSurface> backBuffer_, autoDepth_, renderTarget_, depthStencil_;
 
-    std::array<uint32_t, kRenderStateCount> renderStates_{};
-    std::array<std::array<uint32_t, kSamplerStateCount>, kSamplerCount> samplerStates_{};
-    std::array<std::array<uint32_t, kTextureStageStateCount>, kTextureStageCount> stageStates_{};
+    StateTable<1, kRenderStateCount> renderStates_;
+    StateTable<kSamplerCount, kSamplerStateCount> samplerStates_;
+    StateTable<kTextureStageCount, kTextureStageStateCount> stageStates_;
     std::map<uint32_t, D3DMATRIX> transforms_;
     struct LightSlot {
         D3DLIGHT9 light;

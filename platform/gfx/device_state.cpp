@@ -80,16 +80,17 @@ D3DLIGHT9 DefaultLight() {
 }  // namespace
 
 void SoftDevice::ResetState() {
-    renderStates_.fill(0);
-    renderStates_[D3DRS_ZENABLE] = autoDepth_ ? D3DZB_TRUE : D3DZB_FALSE;
-    for (const StateValue& d : kRenderStateDefaults) renderStates_[d.state] = d.value;
-    for (auto& sampler : samplerStates_) {
-        sampler.fill(0);
-        for (const StateValue& d : kSamplerStateDefaults) sampler[d.state] = d.value;
-    }
+    renderStates_ = {};
+    auto& render = renderStates_[0];
+    render[D3DRS_ZENABLE] = autoDepth_ ? D3DZB_TRUE : D3DZB_FALSE;
+    for (const StateValue& d : kRenderStateDefaults) render[d.state] = d.value;
+    samplerStates_ = {};
+    for (uint32_t sampler = 0; sampler < kSamplerCount; ++sampler)
+        for (const StateValue& d : kSamplerStateDefaults)
+            samplerStates_[sampler][d.state] = d.value;
+    stageStates_ = {};
     for (uint32_t stage = 0; stage < kTextureStageCount; ++stage) {
         auto& s = stageStates_[stage];
-        s.fill(0);
         s[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
         s[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
         s[D3DTSS_COLORARG1] = s[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
@@ -105,27 +106,19 @@ void SoftDevice::ResetState() {
 }
 
 HRESULT SoftDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
-    if (state >= kRenderStateCount) return D3DERR_INVALIDCALL;
-    renderStates_[state] = value;
-    return D3D_OK;
+    return renderStates_.Set(0, state, value);
 }
 
 HRESULT SoftDevice::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
-    if (state >= kRenderStateCount || !value) return D3DERR_INVALIDCALL;
-    *value = renderStates_[state];
-    return D3D_OK;
+    return renderStates_.Get(0, state, value);
 }
 
 HRESULT SoftDevice::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) {
-    if (sampler >= kSamplerCount || type >= kSamplerStateCount) return D3DERR_INVALIDCALL;
-    samplerStates_[sampler][type] = value;
-    return D3D_OK;
+    return samplerStates_.Set(sampler, type, value);
 }
 
 HRESULT SoftDevice::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) {
-    if (sampler >= kSamplerCount || type >= kSamplerStateCount || !value) return D3DERR_INVALIDCALL;
-    *value = samplerStates_[sampler][type];
-    return D3D_OK;
+    return samplerStates_.Get(sampler, type, value);
 }
 
 HRESULT SoftDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
@@ -208,16 +201,11 @@ HRESULT SoftDevice::GetTexture(uint32_t stage, IDirect3DTexture9** texture) {
 }
 
 HRESULT SoftDevice::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
-    if (stage >= kTextureStageCount || type >= kTextureStageStateCount) return D3DERR_INVALIDCALL;
-    stageStates_[stage][type] = value;
-    return D3D_OK;
+    return stageStates_.Set(stage, type, value);
 }
 
 HRESULT SoftDevice::GetTextureStageState(uint32_t stage, uint32_t type, uint32_t* value) {
-    if (stage >= kTextureStageCount || type >= kTextureStageStateCount || !value)
-        return D3DERR_INVALIDCALL;
-    *value = stageStates_[stage][type];
-    return D3D_OK;
+    return stageStates_.Get(stage, type, value);
 }
 
 HRESULT SoftDevice::SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffer,
@@ -257,16 +245,17 @@ HRESULT SoftDevice::Record(RecordedDraw draw) {
     draw.texture0 = textures_[0].get();
     draw.texture1 = textures_[1].get();
     GetTransform(D3DTS_WORLD, &draw.world);
-    draw.srcBlend = renderStates_[D3DRS_SRCBLEND];
-    draw.destBlend = renderStates_[D3DRS_DESTBLEND];
-    draw.alphaBlendEnable = renderStates_[D3DRS_ALPHABLENDENABLE];
-    draw.zWriteEnable = renderStates_[D3DRS_ZWRITEENABLE];
-    draw.zEnable = renderStates_[D3DRS_ZENABLE];
-    draw.alphaTestEnable = renderStates_[D3DRS_ALPHATESTENABLE];
-    draw.pointSpriteEnable = renderStates_[D3DRS_POINTSPRITEENABLE];
-    draw.cullMode = renderStates_[D3DRS_CULLMODE];
-    draw.lighting = renderStates_[D3DRS_LIGHTING];
-    draw.textureFactor = renderStates_[D3DRS_TEXTUREFACTOR];
+    const auto& render = renderStates_[0];
+    draw.srcBlend = render[D3DRS_SRCBLEND];
+    draw.destBlend = render[D3DRS_DESTBLEND];
+    draw.alphaBlendEnable = render[D3DRS_ALPHABLENDENABLE];
+    draw.zWriteEnable = render[D3DRS_ZWRITEENABLE];
+    draw.zEnable = render[D3DRS_ZENABLE];
+    draw.alphaTestEnable = render[D3DRS_ALPHATESTENABLE];
+    draw.pointSpriteEnable = render[D3DRS_POINTSPRITEENABLE];
+    draw.cullMode = render[D3DRS_CULLMODE];
+    draw.lighting = render[D3DRS_LIGHTING];
+    draw.textureFactor = render[D3DRS_TEXTUREFACTOR];
     draw.renderTarget = renderTarget_.get();
     draw.inScene = inScene_;
     draws_.push_back(draw);
