@@ -106,12 +106,6 @@ void RenderLitPass(ID3DXEffect* effect, const EngineLight& light, const D3DXMATR
     Device()->EndScene();
 }
 
-template <class T>
-void Release(T*& object) {
-    if (object) object->Release();
-    object = nullptr;
-}
-
 }  // namespace
 
 // Runs inside the render pass's scene: that scene is ended for the two scenes of this step and
@@ -145,9 +139,8 @@ void DrawEntitiesShadowed() {
 
     if (engine.shadowDepthSurface) Device()->SetDepthStencilSurface(savedDepth);
     Device()->SetRenderTarget(0, savedTarget);
-    Release(savedDepth);
-    Release(savedTarget);
-    Release(shadowSurface);
+    for (IDirect3DSurface9* held : {savedDepth, savedTarget, shadowSurface})
+        if (held) held->Release();
     ClearTarget(engine.clearColour);
 
     RenderLitPass(effect, *light, view, projection);

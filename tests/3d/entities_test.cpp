@@ -265,6 +265,18 @@ protected:
         }
     }
 
+    // The states a row starts from: culling off, unblended, and the alpha test as given.
+    void StartRow(uint32_t alphaTest) {
+        mesh.draws.clear();
+        engine.device->ClearRecordedDraws();
+        engine.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        engine.device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+        engine.device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+        engine.device->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
+        engine.device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        engine.device->SetRenderState(D3DRS_ZENABLE, 1);
+    }
+
     std::vector<uint32_t> Subsets() const {
         std::vector<uint32_t> subsets;
         for (const SubsetDraw& d : mesh.draws) subsets.push_back(d.subset);
@@ -306,11 +318,7 @@ TEST_F(EntityBlendTest, SurfacePathByBlendMode) {
     };
     for (const BlendRow& row : rows) {
         SCOPED_TRACE(testing::Message() << "mode " << row.mode);
-        mesh.draws.clear();
-        engine.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        engine.device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-        engine.device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-        engine.device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+        StartRow(1);  // the reset after a blended draw turns the alpha test off
         entity.surfaces.clear();
         AddSurfaces();
         entity.blendMode = row.mode;
@@ -410,12 +418,7 @@ TEST_F(EntityBlendTest, PathWithoutSurfacesByBlendMode) {
     entity.material.Power = 3;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "mode " << row.mode);
-        mesh.draws.clear();
-        engine.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        engine.device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-        engine.device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-        engine.device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-        engine.device->SetRenderState(D3DRS_ZENABLE, 1);
+        StartRow(0);
         engine.device->SetTexture(0, textures[0]);
         entity.blendMode = row.mode;
 
@@ -441,7 +444,6 @@ TEST_F(EntityBlendTest, PathWithoutSurfacesByBlendMode) {
         if (row.mode == 4) {
             EXPECT_EQ(State(D3DRS_ALPHAFUNC), static_cast<uint32_t>(D3DCMP_GREATER));
         }
-        engine.device->ClearRecordedDraws();
     }
     D3DMATERIAL9 material;
     engine.device->GetMaterial(&material);
