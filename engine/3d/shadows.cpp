@@ -97,6 +97,8 @@ void RenderLitPass(ID3DXEffect* effect, const EngineLight& light, const D3DXMATR
     const EngineCamera* camera = engine.cameraList.Current();
     SetEffectVector3(effect, "vecEye", camera ? camera->eye : D3DXVECTOR3{});
     SetEffectFloat(effect, "Shadermode", engine.shadowMode == 1 ? 1.0f : 0.0f);
+    // The count is that of the lit pass, as each entity is drawn once in each pass.
+    engine.drawnEntityCount = 0;
     for (EngineEntity& entity : engine.entityList) {
         SetEffectMatrix(effect, "g_mWorldView", Product(entity.world, view));
         SetEffectMatrix(effect, "g_mProj", projection);

@@ -115,6 +115,24 @@ TEST_F(FrustumTest, CulledEntitiesAreNotDrawnOrCounted) {
         }
 }
 
+TEST_F(Engine3DTest, OpeningGivesThe3DSettingsTheirStartValues) {
+    EXPECT_EQ(engine.leftHanded, 1);
+    EXPECT_EQ(engine.bumpLightDirection.x, -1.0f);
+    EXPECT_EQ(engine.bumpLightDirection.y, 0.0f);
+    EXPECT_EQ(engine.bumpLightDirection.z, 1.0f);
+    for (const D3DXPLANE& p : engine.frustumPlanes) EXPECT_EQ(p.a + p.b + p.c + p.d, 0.0f);
+    EXPECT_EQ(engine.drawnEntityCount, 0);
+    EXPECT_EQ(engine.currentEffect, nullptr);
+    EXPECT_EQ(engine.skybox.vertexBuffer, nullptr);
+    EXPECT_EQ(engine.shadowEffect, nullptr);
+    EXPECT_EQ(engine.shadowEpsilon, 0.0f);
+    EXPECT_EQ(engine.shadowTexture, nullptr);
+    EXPECT_EQ(engine.shadowDepthSurface, nullptr);
+    EXPECT_EQ(engine.defaultSceneTexture, nullptr);
+    EXPECT_EQ(engine.frustumCulling, 0);
+    EXPECT_EQ(engine.shadowMode, 0);
+}
+
 // ---- cameras ---------------------------------------------------------------------------------
 
 TEST_F(Engine3DTest, AttachedCameraLooksAlongItsParentsTurn) {

@@ -151,6 +151,12 @@ TEST_F(ShadowTest, ShadowMapGoesToTheShadowTextureAndTheLitPassToTheSavedTarget)
     after.vertexBuffer->Release();
 }
 
+TEST_F(ShadowTest, DrawnEntitiesAreCountedForTheLitPassOfEachFrame) {
+    RenderWorld();
+    RenderWorld();
+    EXPECT_EQ(engine.drawnEntityCount, 1);
+}
+
 TEST_F(ShadowTest, TexturedSurfaceGivesTheSceneTextureAndItsMaterial) {
     IDirect3DTexture9* texture = NewTexture();
     EntitySurface surface;
