@@ -25,7 +25,8 @@ D3DXMATRIX YawPitchRoll(const D3DXVECTOR3& degrees) {
 // the forward and up directions and the eye offset, which then sits on the parent's position.
 void ApplyAttachedView(const EngineCamera& camera) {
     const EngineEntity& parent = *camera.parent;
-    const D3DXMATRIX turn = YawPitchRoll(Add(Add(camera.angles, parent.angles), parent.extraAngles));
+    const D3DXMATRIX turn =
+        YawPitchRoll(Add(Add(camera.angles, parent.angles), parent.extraAngles));
     const D3DXVECTOR3 forward{0, 0, 1}, upright{0, 1, 0};
     D3DXVECTOR3 direction, up, offset;
     D3DXVec3TransformCoord(&direction, &forward, &turn);

@@ -23,8 +23,8 @@ constexpr uint32_t kColouredStride = 16;
 // Every frame's combined matrix from its parent's, down from the root level.
 void CombineFrames(AnimationFrame* frame, const D3DXMATRIX* parentCombined) {
     for (; frame; frame = frame->sibling) {
-        frame->combined =
-            parentCombined ? Product(frame->transformation, *parentCombined) : frame->transformation;
+        frame->combined = parentCombined ? Product(frame->transformation, *parentCombined)
+                                         : frame->transformation;
         CombineFrames(frame->firstChild, &frame->combined);
     }
 }

@@ -90,7 +90,8 @@ void RenderLitPass(ID3DXEffect* effect, const EngineLight& light, const D3DXMATR
     D3DXVec3Normalize(&unit, &turned3);
     SetEffectVector4(effect, "g_vLightDir", D3DXVECTOR4{unit.x, unit.y, unit.z, turned.w});
     D3DXMATRIX inverseView;
-    if (D3DXMatrixInverse(&inverseView, nullptr, &view) == nullptr) D3DXMatrixIdentity(&inverseView);
+    if (D3DXMatrixInverse(&inverseView, nullptr, &view) == nullptr)
+        D3DXMatrixIdentity(&inverseView);
     SetEffectMatrix(effect, "g_mViewToLightProj",
                     Product(Product(inverseView, light.view), light.projection));
     SetEffectTexture(effect, "g_txShadow", engine.shadowTexture);

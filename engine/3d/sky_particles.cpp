@@ -115,12 +115,14 @@ void AdvanceFrame(const ParticleEmitter& emitter, Particle& particle, float fram
 void LiveOn(ParticleEmitter& emitter, Particle& particle, double t, float frameTime) {
     if (emitter.fadeMode != 0) particle.colour = FadedColour(emitter, particle.baseColour, t);
     if (emitter.sizeFactor != 0)
-        particle.size = static_cast<float>(particle.startSize * (t + (1.0 - t) * emitter.sizeFactor));
+        particle.size =
+            static_cast<float>(particle.startSize * (t + (1.0 - t) * emitter.sizeFactor));
     D3DXVECTOR3& velocity = particle.velocity;
     if (emitter.useGravity) velocity = Add(velocity, Scale(emitter.gravity, frameTime));
     if (emitter.attract)
         velocity = Add(velocity, Scale(Subtract(emitter.targetVelocity, velocity), frameTime));
-    if (emitter.damping != 0) velocity = Add(velocity, Scale(velocity, emitter.damping * frameTime));
+    if (emitter.damping != 0)
+        velocity = Add(velocity, Scale(velocity, emitter.damping * frameTime));
     particle.position = Add(particle.position, Scale(velocity, frameTime));
     ++emitter.liveCount;
     if (emitter.frameSpeed != 0) AdvanceFrame(emitter, particle, frameTime);
@@ -158,10 +160,10 @@ Particle NewParticle(const ParticleEmitter& emitter) {
     particle.birth = emitter.clock;
     particle.life = emitter.lifeMin + (emitter.lifeMax - emitter.lifeMin) * RandomFraction();
     particle.position = emitter.position;
-    particle.startSize =
-        emitter.sizeMax != 0
-            ? static_cast<float>(emitter.sizeMin + (emitter.sizeMax - emitter.sizeMin) * RandomFraction())
-            : emitter.sizeMin;
+    const double sizeRange = emitter.sizeMax - emitter.sizeMin;
+    particle.startSize = emitter.sizeMax != 0
+                             ? static_cast<float>(emitter.sizeMin + sizeRange * RandomFraction())
+                             : emitter.sizeMin;
     particle.size = particle.startSize;
     const SpawnColour& a = emitter.colourA;
     const SpawnColour& b = emitter.colourB;

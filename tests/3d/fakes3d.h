@@ -156,7 +156,9 @@ class TrackedVertexBuffer : public platform::IDirect3DVertexBuffer9 {
 public:
     explicit TrackedVertexBuffer(bool* destroyed) : destroyed_(destroyed) {}
     ~TrackedVertexBuffer() override { *destroyed_ = true; }
-    platform::HRESULT Lock(uint32_t, uint32_t, void**, uint32_t) override { return platform::E_FAIL; }
+    platform::HRESULT Lock(uint32_t, uint32_t, void**, uint32_t) override {
+        return platform::E_FAIL;
+    }
     platform::HRESULT Unlock() override { return 0; }
     uint32_t Size() const override { return 0; }
 
