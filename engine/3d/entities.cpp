@@ -166,6 +166,7 @@ void DrawSurfaces(const EngineEntity& entity) {
         } else {
             DrawSubset(entity, 0);
         }
+        // Modes 0 and 4 draw once more: subset 0 for a textured surface, else its own.
         DrawSubset(entity, repeated);
     }
     for (uint32_t stage = 0; stage < count; ++stage) Device()->SetTexture(stage, nullptr);
