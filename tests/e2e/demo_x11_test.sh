@@ -73,13 +73,27 @@ echo "window $window: 600x600, titled PyramidStack, banner first"
 wait_for 5 has_blue || fail "no blue outline pixels in PyramidStack"
 echo "outlines: $(blue) pixels of colour 255"
 
-# F12 is read once a frame and latched: hold it a few frames, release, wait for the title.
+# What shows that a scene has been built and drawn: the title changes before its init runs.
+scene_drawn() {
+  case $1 in
+    PyramidTopple) has_blue 5 590 590 1 ;;                       # its floor line
+    Tumble) ! has_blue 5 590 590 1 ;;                            # that floor gone
+    Tank) [ "$("$probe" count "$window" FF0000 0 20 600 16)" -gt 0 ] ;;  # its message
+    "Gravity & Bounce") [ "$("$probe" count "$window" 00FF00)" -gt 0 ] ;;  # green balls
+    PyramidStack) [ "$("$probe" count "$window" 00FF00)" -eq 0 ] && has_blue ;;
+  esac
+}
+
+# F12 is read once a frame and latched, and a release counts only when a frame saw the key
+# down: hold it until the new scene is drawn (however long its init takes), then let go and
+# give the loop a few frames to see the release.
 press_f12() {
   xdotool keydown F12
-  sleep 0.1
+  wait_for 10 title_is "$1" && wait_for 60 scene_drawn "$1"
+  local switched=$?
   xdotool keyup F12
-  wait_for 5 title_is "$1" || fail "after F12 the title is '$(xdotool getwindowname "$window")', not '$1'"
-  sleep 0.1
+  [ "$switched" -eq 0 ] || fail "after F12 the window shows '$(xdotool getwindowname "$window")', not '$1'"
+  sleep 0.5
 }
 for name in PyramidTopple Tumble Tank "Gravity & Bounce" PyramidStack; do
   press_f12 "$name"
