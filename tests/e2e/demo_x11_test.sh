@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real quillon-demo in a real X window: a private Xvfb, real key presses and mouse drags
 # through XTEST (xdotool), pixels read back from the window, a close request sent the way a
-# window manager sends it. Exit 77 (skipped) when the X tools are missing.
+# window manager sends it; and first the same program without any display. Exit 77 (skipped)
+# when the X tools are missing.
 # Usage: demo_x11_test.sh QUILLON_DEMO X11_PROBE
 set -uo pipefail
 demo=$1
@@ -41,6 +42,16 @@ wait_for() {
   done
   return 1
 }
+
+# Without a display the program says so, shuts down as on exit and fails.
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$demo" >"$work/demo.out" 2>"$work/demo.err"
+status=$?
+[ "$status" -ne 0 ] || fail "without a display the exit code is 0"
+grep -qx "quillon-demo: cannot open the graphics window (code [0-9]*: .*)" "$work/demo.err" ||
+  fail "without a display standard error says '$(cat "$work/demo.err")'"
+[ "$(tail -n 1 "$work/demo.out")" = "This is our end function" ] ||
+  fail "without a display the end line is missing"
+echo "no display: $(cat "$work/demo.err"), exit code $status"
 
 # A display number nobody uses.
 for n in $(seq 97 -1 80); do
