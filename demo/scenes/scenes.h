@@ -23,6 +23,8 @@ inline constexpr cpwProcedure DestroyTumble = TeardownSpace;
 
 intptr_t InitTank();
 intptr_t UpdateTank();
+// UpdateTank's steering before its StepAndDraw, public so that a benchmark can time the stages.
+void SteerTank();
 inline constexpr cpwProcedure DestroyTank = TeardownSpace;
 // A square box of side `size` at a random place at least its diagonal from the view's edges.
 cpBody* AddRandomBox(cpSpace* space, double size, double mass);

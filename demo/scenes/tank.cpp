@@ -67,7 +67,7 @@ intptr_t InitTank() {
     return 0;
 }
 
-intptr_t UpdateTank() {
+void SteerTank() {
     const cpVect cursor = Vect(mouseX, mouseY);
     cpVect position;
     cpwBodyGetPosition(&position, tankBody);
@@ -89,5 +89,9 @@ intptr_t UpdateTank() {
         cpVect velocity;
         cpwBodySetVelocity(tankControlBody, cpwvrotate(&velocity, &rotation, &forwards));
     }
+}
+
+intptr_t UpdateTank() {
+    SteerTank();
     return StepAndDraw();
 }

@@ -1,0 +1,265 @@
+// The cost of the demo's frames, stage by stage, judged in the same run against SDL2's software
+// renderer, Chipmunk's own debug draw and a plain copy of the back buffer; how each stage grows
+// with the number of shapes; and whether a scene's frame costs more after many scene switches.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/frame/debug_draw_peer.h"
+#include "bench/frame/scene_frames.h"
+#include "bench/frame/sdl_peer.h"
+#include "demo/demo_loop.h"
+#include "demo/demo_math.h"
+#include "demo/globals.h"
+#include "demo/scene_plumbing.h"
+#include "engine/engine.h"
+#include "engine/state.h"
+
+using namespace bench;
+
+namespace {
+
+struct SceneName {
+    int index;
+    const char* name;
+};
+
+constexpr SceneName kScenes[] = {
+    {kPyramidStack, "PyramidStack"}, {kPyramidTopple, "PyramidTopple"}, {kTumble, "Tumble"},
+    {kTank, "Tank"},                 {kGravityBounce, "GravityBounce"},
+};
+
+benchmark::Counter PerFrame(double seconds, benchmark::State& state) {
+    return benchmark::Counter(seconds / static_cast<double>(state.iterations()));
+}
+
+void ReportStages(benchmark::State& state, const StageTimes& total) {
+    state.counters["step"] = PerFrame(total.step, state);
+    state.counters["walk"] = PerFrame(total.walk, state);
+    state.counters["render"] = PerFrame(total.render, state);
+    state.counters["present"] = PerFrame(total.present, state);
+}
+
+// Runs the benchmark's frames, one an iteration, from a fresh visit of the scene; `extra`
+// does the iteration's comparison work after the frame.
+template <class Extra>
+StageTimes RunVisit(benchmark::State& state, int scene, cpwProcedure init, Extra&& extra) {
+    DemoSession& session = DemoSession::Get();
+    session.Enter(scene, init);
+    StageTimes total;
+    for (auto _ : state) {
+        total += session.RunFrame();
+        extra();
+    }
+    return total;
+}
+
+void BM_Frame(benchmark::State& state, int scene) {
+    ReportStages(state, RunVisit(state, scene, nullptr, [] {}));
+}
+
+// The back buffer's bytes, copied into `to` with one memcpy; answers the seconds of the copy.
+double CopyBackBuffer(std::vector<uint8_t>& to) {
+    platform::IDirect3DSurface9* surface = nullptr;
+    engine.device->GetBackBuffer(0, 0, platform::D3DBACKBUFFER_TYPE_MONO, &surface);
+    platform::D3DSURFACE_DESC desc;
+    surface->GetDesc(&desc);
+    platform::D3DLOCKED_RECT locked;
+    surface->LockRect(&locked, nullptr, 0);
+    const size_t bytes = static_cast<size_t>(locked.Pitch) * desc.Height;
+    to.resize(bytes);
+    const double seconds = Seconds([&] { std::memcpy(to.data(), locked.pBits, bytes); });
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    surface->UnlockRect();
+    surface->Release();
+    return seconds;
+}
+
+void BM_Floor(benchmark::State& state, int scene) {
+    std::vector<uint8_t> copy;
+    double floor = 0;
+    const StageTimes total = RunVisit(state, scene, nullptr, [&] {
+        const double seconds = CopyBackBuffer(copy);
+        floor += seconds;
+        state.SetIterationTime(seconds);
+    });
+    ReportStages(state, total);
+    state.counters["memcpy"] = PerFrame(floor, state);
+    state.counters["render_over_floor"] = total.Drawing() / floor;
+}
+
+void BM_ChipmunkDebugDraw(benchmark::State& state, int scene) {
+    DemoSession& session = DemoSession::Get();
+    session.Enter(scene);
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        session.BeforeStep();
+        demo::StepCurrentSpace();
+        ours += Seconds(demo::WalkCurrentSpace);
+        engine.spriteDrawQueue.Clear();
+        engine.primitiveQueue.Clear();
+        const double seconds = Seconds([] { DebugDrawSpace(space); });
+        peer += seconds;
+        state.SetIterationTime(seconds);
+        RenderWorld();
+        Flip();
+    }
+    state.counters["walk"] = PerFrame(ours, state);
+    state.counters["peer_walk"] = PerFrame(peer, state);
+    state.counters["walk_over_peer"] = ours / peer;
+}
+
+void BM_SdlRender(benchmark::State& state, int scene) {
+    DemoSession::Get().Enter(scene);
+    const std::vector<RecordedFrame> frames = RecordFrames();
+    SdlPeer sdl(frames);
+    double render = 0, present = 0, peer = 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        const RecordedFrame& frame = frames[next];
+        next = (next + 1) % frames.size();
+        QueueRecorded(frame);
+        render += Seconds(RenderWorld);
+        present += Seconds(Flip);
+        const double seconds = Seconds([&] { sdl.Draw(frame); });
+        peer += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["render"] = PerFrame(render, state);
+    state.counters["present"] = PerFrame(present, state);
+    state.counters["peer"] = PerFrame(peer, state);
+    state.counters["ours_over_peer"] = (render + present) / peer;
+}
+
+// PyramidStack's recipe with any number of rows, scaled to stand in the same field.
+int scalingRows = 15;
+
+intptr_t InitScaledPyramid() {
+    using demo::Vect;
+    SetupSpace();
+    cpBody* ground = cpwSpaceGetStaticBody(space);
+    demo::AddWall(ground, Vect(0, 0), Vect(0, viewHeight));
+    demo::AddWall(ground, Vect(0, viewHeight), Vect(viewWidth, viewHeight));
+    demo::AddWall(ground, Vect(viewWidth, viewHeight), Vect(viewWidth, 0));
+    const double scale = 15.0 / scalingRows;
+    const double side = 30 * scale, pitch = 32 * scale;
+    for (int i = 0; i < scalingRows; ++i) {
+        for (int j = 0; j < scalingRows - i; ++j) {
+            cpBody* body =
+                cpwSpaceAddBody(space, cpwBodyNew(1.0, cpwMomentForBox(1.0, side, side)));
+            const cpVect position = Vect(60 + pitch * j + pitch / 2 * i, viewHeight - pitch * i);
+            cpwBodySetPosition(body, &position);
+            cpShape* shape = cpwSpaceAddShape(space, cpwBoxShapeNew(body, side, side, 0.5));
+            cpwShapeSetElasticity(shape, 0.0);
+            cpwShapeSetFriction(shape, 0.8);
+        }
+    }
+    const double radius = 20 * scale;
+    cpBody* ball = cpwSpaceAddBody(
+        space, cpwBodyNew(10.0, cpwMomentForCircle(10.0, 0, radius, &zeroVector)));
+    const cpVect ballPosition = Vect(viewWidth / 2, viewHeight - radius);
+    cpwBodySetPosition(ball, &ballPosition);
+    cpShape* ballShape = cpwSpaceAddShape(space, cpwCircleShapeNew(ball, radius, &zeroVector));
+    cpwShapeSetElasticity(ballShape, 0.0);
+    cpwShapeSetFriction(ballShape, 0.9);
+    return 0;
+}
+
+void CountShape(cpShape*, void* count) { ++*static_cast<int*>(count); }
+
+void BM_Scaling(benchmark::State& state) {
+    scalingRows = static_cast<int>(state.range(0));
+    const StageTimes total = RunVisit(state, kPyramidStack, InitScaledPyramid, [] {});
+    ReportStages(state, total);
+    int shapes = 0;
+    cpwSpaceEachShape(space, CountShape, &shapes);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["shapes"] = shapes;
+    state.counters["step_per_shape"] = total.step / frames / shapes;
+    state.counters["walk_per_shape"] = total.walk / frames / shapes;
+    state.counters["render_per_shape"] = total.render / frames / shapes;
+}
+
+// The median of three visits' frame costs, each visit entered afresh.
+double VisitCost(int scene) {
+    std::vector<double> costs;
+    for (int k = 0; k < 3; ++k) {
+        DemoSession::Get().Enter(scene);
+        double seconds = 0;
+        for (int f = 0; f < kFramesPerVisit; ++f) seconds += DemoSession::Get().RunFrame().Frame();
+        costs.push_back(seconds / kFramesPerVisit);
+    }
+    std::sort(costs.begin(), costs.end());
+    return costs[1];
+}
+
+// One full F12 cycle through the demo's own switch: five presses, a few frames each.
+void CycleScenes() {
+    constexpr int kFramesPerScene = 3;
+    platform::HeadlessBackend& input = DemoSession::Get().Input();
+    for (size_t s = 0; s < std::size(kScenes); ++s) {
+        input.SetKey(demo::kKeyF12, true);
+        demo::RunFrame();
+        input.SetKey(demo::kKeyF12, false);
+        for (int f = 0; f < kFramesPerScene; ++f) demo::RunFrame();
+    }
+}
+
+void BM_Switch(benchmark::State& state) {
+    constexpr int kCycles = 50;
+    for (auto _ : state) {
+        const double first = VisitCost(kGravityBounce);
+        for (int c = 0; c < kCycles; ++c) CycleScenes();
+        const double after = VisitCost(kGravityBounce);
+        state.counters["first_visit_frame"] = first;
+        state.counters["frame_after_50_cycles"] = after;
+        state.counters["frame_after_50_cycles_ratio"] = after / first;
+    }
+}
+
+void RegisterAll() {
+    for (const SceneName& s : kScenes) {
+        const std::string name = s.name;
+        benchmark::RegisterBenchmark(("Frame/" + name).c_str(), BM_Frame, s.index)
+            ->Iterations(kFramesPerVisit)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Peer/SDLRender/" + name).c_str(), BM_SdlRender, s.index)
+            ->UseManualTime()
+            ->Iterations(kFramesPerVisit)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Peer/ChipmunkDebugDraw/" + name).c_str(),
+                                     BM_ChipmunkDebugDraw, s.index)
+            ->UseManualTime()
+            ->Iterations(kFramesPerVisit)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Floor/" + name).c_str(), BM_Floor, s.index)
+            ->UseManualTime()
+            ->Iterations(kFramesPerVisit)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("Scaling/PyramidStack", BM_Scaling)
+        ->Arg(15)
+        ->Arg(30)
+        ->Arg(60)
+        ->Iterations(kFramesPerVisit)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Switch/GravityBounce", BM_Switch)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The demo's own loop on the headless backend, one frame at a time, with each stage timed
+// apart: the step, the walk (and the queueing it causes), RenderWorld and Flip.
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/headless.h"
+#include "quillon.h"
+
+namespace bench {
+
+// Frames measured per benchmark: the first ones after the scene's init.
+constexpr int kFramesPerVisit = 600;
+
+enum SceneIndex : int { kPyramidStack, kPyramidTopple, kTumble, kTank, kGravityBounce };
+
+// Seconds spent in each stage.
+struct StageTimes {
+    double step = 0, walk = 0, render = 0, present = 0, other = 0;
+
+    double Drawing() const { return render + present; }
+    double Frame() const { return step + walk + render + present + other; }
+    StageTimes& operator+=(const StageTimes& t);
+};
+
+template <class F>
+double Seconds(F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The demo started once for the whole process on a headless backend, cursor in the middle.
+class DemoSession {
+public:
+    static DemoSession& Get();
+
+    // Makes scene `index` current and builds it afresh, from the same random numbers every
+    // time, so that every visit runs the very same frames. `init` replaces the scene's own.
+    void Enter(int index, cpwProcedure init = nullptr);
+
+    // The frame's stages up to the step: the window event, the head-up text, the keys, the
+    // cursor and the grab, and the Tank's steering.
+    void BeforeStep();
+    // A whole frame of the real loop, stage by stage.
+    StageTimes RunFrame();
+
+    platform::HeadlessBackend& Input() { return *input_; }
+
+private:
+    DemoSession();
+    platform::HeadlessBackend* input_ = nullptr;
+};
+
+}  // namespace bench

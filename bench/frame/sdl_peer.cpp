@@ -1,0 +1,150 @@
+#include "bench/frame/sdl_peer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <unordered_map>
+
+#include "bench/frame/scene_frames.h"
+#include "demo/scene_plumbing.h"
+#include "engine/engine.h"
+
+using namespace platform;
+
+namespace bench {
+
+namespace {
+
+constexpr int kScreen = 600;
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+template <class T>
+std::vector<T> Snapshot(const RuntimeList<T>& list) {
+    return std::vector<T>(list.begin(), list.end());
+}
+
+template <class T>
+void Append(RuntimeList<T>& list, const std::vector<T>& items) {
+    list.Last();
+    for (const T& item : items) list.Add() = item;
+}
+
+// The same outline points as the engine's midpoint circle.
+std::vector<SDL_Point> CirclePoints(const PrimitiveItem& item) {
+    const int cx = item.a, cy = item.b, r = item.c;
+    std::vector<SDL_Point> points{{cx, cy + r}, {cx, cy - r}, {cx + r, cy}, {cx - r, cy}};
+    int f = 1 - r, ddFx = 0, ddFy = -2 * r, x = 0, y = r;
+    while (x < y) {
+        if (f >= 0) {
+            y -= 1;
+            ddFy += 2;
+            f += ddFy;
+        }
+        x += 1;
+        ddFx += 2;
+        f += ddFx + 1;
+        for (const SDL_Point p : {SDL_Point{cx + x, cy + y}, SDL_Point{cx - x, cy + y},
+                                  SDL_Point{cx + x, cy - y}, SDL_Point{cx - x, cy - y},
+                                  SDL_Point{cx + y, cy + x}, SDL_Point{cx - y, cy + x},
+                                  SDL_Point{cx + y, cy - x}, SDL_Point{cx - y, cy - x}})
+            points.push_back(p);
+    }
+    return points;
+}
+
+// The sprite's level-0 texels as an SDL texture that blends by their alpha.
+SDL_Texture* TextureOf(SDL_Renderer* renderer, const EngineSprite& sprite) {
+    IDirect3DTexture9* texture = sprite.texture->texture;
+    D3DSURFACE_DESC desc;
+    texture->GetLevelDesc(0, &desc);
+    D3DLOCKED_RECT locked;
+    if (texture->LockRect(0, &locked, nullptr, 0) != 0) return nullptr;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+        locked.pBits, static_cast<int>(desc.Width), static_cast<int>(desc.Height), 32,
+        locked.Pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, pixels);
+    SDL_FreeSurface(pixels);
+    texture->UnlockRect(0);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    return made;
+}
+
+}  // namespace
+
+std::vector<RecordedFrame> RecordFrames() {
+    DemoSession& session = DemoSession::Get();
+    std::vector<RecordedFrame> frames(kFramesPerVisit);
+    for (RecordedFrame& frame : frames) {
+        session.BeforeStep();
+        demo::StepCurrentSpace();
+        demo::WalkCurrentSpace();
+        frame.sprites = Snapshot(engine.spriteDrawQueue);
+        frame.primitives = Snapshot(engine.primitiveQueue);
+        frame.texts = Snapshot(engine.textQueue);
+        RenderWorld();
+        Flip();
+    }
+    return frames;
+}
+
+void QueueRecorded(const RecordedFrame& frame) {
+    Append(engine.spriteDrawQueue, frame.sprites);
+    Append(engine.primitiveQueue, frame.primitives);
+    Append(engine.textQueue, frame.texts);
+}
+
+struct SdlPeer::Impl {
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unordered_map<const EngineSprite*, SDL_Texture*> textures;
+    // Outline points per circle, made once: the peer is not charged for the midpoint walk.
+    std::unordered_map<const PrimitiveItem*, std::vector<SDL_Point>> circles;
+};
+
+SdlPeer::SdlPeer(const std::vector<RecordedFrame>& frames) : impl_(new Impl) {
+    impl_->target = SDL_CreateRGBSurfaceWithFormat(0, kScreen, kScreen, 32,
+                                                   SDL_PIXELFORMAT_RGB888);
+    impl_->renderer = SDL_CreateSoftwareRenderer(impl_->target);
+    for (const RecordedFrame& frame : frames) {
+        for (const SpriteDrawItem& item : frame.sprites)
+            if (!impl_->textures.count(item.sprite))
+                impl_->textures[item.sprite] = TextureOf(impl_->renderer, *item.sprite);
+        for (const PrimitiveItem& item : frame.primitives)
+            if (item.kind == kPrimitiveCircle) impl_->circles[&item] = CirclePoints(item);
+    }
+}
+
+SdlPeer::~SdlPeer() {
+    for (auto& [sprite, texture] : impl_->textures) SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(impl_->renderer);
+    SDL_FreeSurface(impl_->target);
+    delete impl_;
+}
+
+void SdlPeer::Draw(const RecordedFrame& frame) {
+    SDL_Renderer* renderer = impl_->renderer;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    for (const SpriteDrawItem& item : frame.sprites) {
+        const EngineSprite& sprite = *item.sprite;
+        const SDL_Rect to{static_cast<int>(item.x), static_cast<int>(item.y), sprite.width,
+                          sprite.height};
+        const SDL_Point centre{static_cast<int>(sprite.centre.x),
+                               static_cast<int>(sprite.centre.y)};
+        SDL_RenderCopyEx(renderer, impl_->textures[item.sprite], nullptr, &to,
+                         item.rotation * kDegreesPerRadian, &centre, SDL_FLIP_NONE);
+    }
+    for (const PrimitiveItem& item : frame.primitives) {
+        const uint32_t c = item.colour;
+        SDL_SetRenderDrawColor(renderer, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, c >> 24);
+        if (item.kind == kPrimitiveLine) {
+            SDL_RenderDrawLine(renderer, item.a, item.b, item.c, item.d);
+        } else {
+            const std::vector<SDL_Point>& points = impl_->circles.at(&item);
+            SDL_RenderDrawPoints(renderer, points.data(), static_cast<int>(points.size()));
+        }
+    }
+    SDL_RenderPresent(renderer);
+}
+
+}  // namespace bench
