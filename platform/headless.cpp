@@ -18,7 +18,7 @@ public:
 
     intptr_t Open(int number, int, int, int width, int height, const std::string& title,
                   int32_t) override {
-        backend_.calls.Hit("OpenWindow");
+        backend_.calls.Hit(Call::OpenWindow);
         if (backend_.faults.openWindow || width <= 0 || height <= 0) return 0;
         windows_[number] = Window{width, height, title};
         return HandleOf(number);

@@ -73,7 +73,7 @@ public:
                          uint32_t behaviourFlags, D3DPRESENT_PARAMETERS* params,
                          IDirect3DDevice9** device) override {
         Backend& backend = CurrentBackend();
-        backend.calls.Hit("CreateDevice");
+        backend.calls.Hit(Call::CreateDevice);
         if (device) *device = nullptr;
         if (!params || !device) return D3DERR_INVALIDCALL;
         if (!IsSupportedDevice(adapter, type) || backend.faults.createDevice)
@@ -88,7 +88,7 @@ public:
 
 IDirect3D9* Direct3DCreate9(uint32_t sdkVersion) {
     Backend& backend = CurrentBackend();
-    backend.calls.Hit("Direct3DCreate9");
+    backend.calls.Hit(Call::Direct3DCreate9);
     constexpr uint32_t kSdkVersion = 32;
     if (sdkVersion != kSdkVersion && sdkVersion != D3D_SDK_VERSION_DEBUG) return nullptr;
     if (backend.faults.direct3DCreate) return nullptr;

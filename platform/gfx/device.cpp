@@ -96,7 +96,7 @@ HRESULT SoftDevice::TestCooperativeLevel() {
 
 HRESULT SoftDevice::Reset(D3DPRESENT_PARAMETERS* params) {
     Backend& backend = CurrentBackend();
-    backend.calls.Hit("Reset");
+    backend.calls.Hit(Call::Reset);
     if (!params) return D3DERR_INVALIDCALL;
     if (backend.faults.resetFailures > 0) {
         --backend.faults.resetFailures;
@@ -113,7 +113,7 @@ HRESULT SoftDevice::Reset(D3DPRESENT_PARAMETERS* params) {
 
 HRESULT SoftDevice::Present(const RECT*, const RECT*, HWND, const void*) {
     Backend& backend = CurrentBackend();
-    backend.calls.Hit("Present");
+    backend.calls.Hit(Call::Present);
     if (backend.faults.presentFailures > 0) {
         --backend.faults.presentFailures;
         lost_ = true;
@@ -146,7 +146,7 @@ RECT SoftDevice::ViewportRect() const {
 
 HRESULT SoftDevice::Clear(uint32_t count, const RECT* rects, uint32_t flags, uint32_t colour,
                           float z, uint32_t) {
-    CurrentBackend().calls.Hit("Clear");
+    CurrentBackend().calls.Hit(Call::Clear);
     if ((flags & D3DCLEAR_STENCIL) || ((flags & D3DCLEAR_ZBUFFER) && !depthStencil_))
         return D3DERR_INVALIDCALL;
     const RECT viewport = ViewportRect();
@@ -162,14 +162,14 @@ HRESULT SoftDevice::Clear(uint32_t count, const RECT* rects, uint32_t flags, uin
 }
 
 HRESULT SoftDevice::BeginScene() {
-    CurrentBackend().calls.Hit("BeginScene");
+    CurrentBackend().calls.Hit(Call::BeginScene);
     if (inScene_) return D3DERR_INVALIDCALL;
     inScene_ = true;
     return D3D_OK;
 }
 
 HRESULT SoftDevice::EndScene() {
-    CurrentBackend().calls.Hit("EndScene");
+    CurrentBackend().calls.Hit(Call::EndScene);
     if (!inScene_) return D3DERR_INVALIDCALL;
     inScene_ = false;
     return D3D_OK;
@@ -178,7 +178,7 @@ HRESULT SoftDevice::EndScene() {
 HRESULT SoftDevice::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE,
                                   IDirect3DSurface9** surface) {
     Backend& backend = CurrentBackend();
-    backend.calls.Hit("GetBackBuffer");
+    backend.calls.Hit(Call::GetBackBuffer);
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     if (swapChain != 0 || index != 0 || backend.faults.getBackBuffer) return D3DERR_INVALIDCALL;
@@ -187,7 +187,7 @@ HRESULT SoftDevice::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUF
 }
 
 HRESULT SoftDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, uint32_t colour) {
-    CurrentBackend().calls.Hit("ColorFill");
+    CurrentBackend().calls.Hit(Call::ColorFill);
     SoftSurface* target = AsSoft(surface);
     if (!IsColourSurface(target)) return D3DERR_INVALIDCALL;
     RECT area = rect ? *rect : target->Bounds();
@@ -199,7 +199,7 @@ HRESULT SoftDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, uint
 HRESULT SoftDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                   D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
                                   void*) {
-    CurrentBackend().calls.Hit("CreateTexture");
+    CurrentBackend().calls.Hit(Call::CreateTexture);
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide ||

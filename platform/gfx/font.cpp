@@ -41,7 +41,7 @@ public:
 
     int32_t DrawTextW(ID3DXSprite* sprite, const char* text, int32_t count, RECT* rect,
                       uint32_t format, uint32_t colour) override {
-        CurrentBackend().calls.Hit("DrawTextW");
+        CurrentBackend().calls.Hit(Call::DrawTextW);
         if (!text) return 0;
         const std::string_view all =
             count < 0 ? std::string_view(text) : std::string_view(text, count);

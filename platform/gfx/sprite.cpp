@@ -16,7 +16,7 @@ SoftSprite::SoftSprite(SoftDevice& device) : device_(Ref<SoftDevice>::Share(&dev
 }
 
 HRESULT SoftSprite::Begin(uint32_t flags) {
-    CurrentBackend().calls.Hit("Begin");
+    CurrentBackend().calls.Hit(Call::Begin);
     if (begun_ || lost_) return D3DERR_INVALIDCALL;
     for (int i = 0; i < 3; ++i) savedBlend_[i] = device_->State(kBlendStates[i]);
     const bool blend = (flags & D3DXSPRITE_ALPHABLEND) != 0;
@@ -38,7 +38,7 @@ HRESULT SoftSprite::SetTransform(const D3DXMATRIX* transform) {
 
 HRESULT SoftSprite::Draw(IDirect3DTexture9* texture, const RECT* src, const D3DXVECTOR3* centre,
                          const D3DXVECTOR3* position, uint32_t colour) {
-    CurrentBackend().calls.Hit("Draw");
+    CurrentBackend().calls.Hit(Call::Draw);
     SoftTexture* soft = AsSoft(texture);
     if (!begun_ || !soft) return D3DERR_INVALIDCALL;
     const RECT whole = soft->Level(0)->Bounds();
@@ -85,14 +85,14 @@ void SoftSprite::Submit() {
 }
 
 HRESULT SoftSprite::Flush() {
-    CurrentBackend().calls.Hit("Flush");
+    CurrentBackend().calls.Hit(Call::Flush);
     if (!begun_) return D3DERR_INVALIDCALL;
     Submit();
     return D3D_OK;
 }
 
 HRESULT SoftSprite::End() {
-    CurrentBackend().calls.Hit("End");
+    CurrentBackend().calls.Hit(Call::End);
     if (!begun_) return D3DERR_INVALIDCALL;
     Submit();
     for (int i = 0; i < 3; ++i) device_->SetRenderState(kBlendStates[i], savedBlend_[i]);

@@ -40,7 +40,7 @@ HRESULT SoftSurface::GetDesc(D3DSURFACE_DESC* desc) {
 
 HRESULT SoftSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t) {
     Backend& backend = CurrentBackend();
-    backend.calls.Hit("LockRect");
+    backend.calls.Hit(Call::LockRect);
     if (!locked || locked_) return D3DERR_INVALIDCALL;
     if (role_ == Role::BackBuffer && backend.faults.lockBackBuffer) return D3DERR_INVALIDCALL;
     RECT area = Bounds();
@@ -59,7 +59,7 @@ HRESULT SoftSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t
 }
 
 HRESULT SoftSurface::UnlockRect() {
-    CurrentBackend().calls.Hit("UnlockRect");
+    CurrentBackend().calls.Hit(Call::UnlockRect);
     if (!locked_) return D3DERR_INVALIDCALL;
     locked_ = false;
     Touch();

@@ -80,7 +80,7 @@ private:
     // Counts the call; true when the plan makes this step fail.
     bool Step(const char* step, bool InputDeviceFaults::*fault) const {
         Backend& backend = CurrentBackend();
-        backend.calls.Hit((std::string(kind_.name) + "." + step).c_str());
+        backend.calls.Hit(std::string(kind_.name) + "." + step);
         return (backend.faults.*kind_.faults).*fault;
     }
 
@@ -99,7 +99,7 @@ public:
                                                            : nullptr;
         if (which == nullptr) return DIERR_DEVICENOTREG;
         Backend& backend = CurrentBackend();
-        backend.calls.Hit((std::string(which->name) + ".CreateDevice").c_str());
+        backend.calls.Hit(std::string(which->name) + ".CreateDevice");
         if ((backend.faults.*which->faults).create) return E_FAIL;
         *device = new InputDevice(*which);
         return S_OK;
@@ -113,7 +113,7 @@ HRESULT DirectInput8Create(HMODULE, uint32_t version, const GUID& iid, IDirectIn
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     Backend& backend = CurrentBackend();
-    backend.calls.Hit("DirectInput8Create");
+    backend.calls.Hit(Call::DirectInput8Create);
     if (backend.faults.directInputCreate) return E_FAIL;
     if (version < DIRECTINPUT_VERSION) return DIERR_OLDDIRECTINPUTVERSION;
     if (!(iid == IID_IDirectInput8W)) return E_NOINTERFACE;

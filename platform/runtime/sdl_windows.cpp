@@ -16,7 +16,7 @@ SdlWindows::~SdlWindows() { CloseAll(); }
 
 intptr_t SdlWindows::Open(int number, int x, int y, int width, int height,
                           const std::string& title, int32_t flags) {
-    backend_.calls.Hit("OpenWindow");
+    backend_.calls.Hit(Call::OpenWindow);
     if (backend_.faults.openWindow || !videoReady_ || width <= 0 || height <= 0) return 0;
     Close(number);
     bool centred = (flags & kWindowCentred) != 0;
