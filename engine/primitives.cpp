@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/handles.h"
@@ -175,6 +178,62 @@ void DrawQueuedItem(EngineSprite& sprite, const SpriteDrawItem& item) {
     sprite.d3dxSprite->Draw(sprite.texture->texture, nullptr, &sprite.centre, nullptr, colour);
 }
 
+// The queue's items grouped by their sprite's place in spriteList, in queue order within each
+// group: the sprite pass's draw order, found with one walk of each list instead of one walk of
+// the queue per sprite. Kept from frame to frame, so the pass allocates nothing once it has
+// seen its largest frame.
+class SpriteBuckets {
+public:
+    // Groups the queue's items; answers whether every item's sprite is listed.
+    bool Fill(const RuntimeList<EngineSprite>& sprites, const RuntimeList<SpriteDrawItem>& queue) {
+        listed_.clear();
+        uint32_t index = 0;
+        for (const EngineSprite& sprite : sprites) listed_.push_back({&sprite, index++});
+        std::sort(listed_.begin(), listed_.end());
+        starts_.assign(listed_.size() + 1, 0);
+        groupOf_.clear();
+        bool allListed = true;
+        for (const SpriteDrawItem& item : queue) {
+            const int64_t group = GroupOf(item.sprite);
+            groupOf_.push_back(group);
+            if (group < 0) allListed = false;
+            else ++starts_[static_cast<size_t>(group) + 1];
+        }
+        for (size_t g = 1; g < starts_.size(); ++g) starts_[g] += starts_[g - 1];
+        next_.assign(starts_.begin(), starts_.end() - 1);
+        items_.resize(starts_.back());
+        size_t k = 0;
+        for (const SpriteDrawItem& item : queue) {
+            const int64_t group = groupOf_[k++];
+            if (group >= 0) items_[next_[static_cast<size_t>(group)]++] = &item;
+        }
+        return allListed;
+    }
+
+    // The items of the sprite at `index` in spriteList, in queue order.
+    std::span<const SpriteDrawItem* const> Of(size_t index) const {
+        return {items_.data() + starts_[index], items_.data() + starts_[index + 1]};
+    }
+
+    // Whether the k-th item of the queue (as filled) has a listed sprite.
+    bool Listed(size_t k) const { return groupOf_[k] >= 0; }
+
+private:
+    int64_t GroupOf(const EngineSprite* sprite) const {
+        const auto it = std::lower_bound(listed_.begin(), listed_.end(),
+                                         std::pair<const EngineSprite*, uint32_t>{sprite, 0});
+        return it != listed_.end() && it->first == sprite ? it->second : -1;
+    }
+
+    std::vector<std::pair<const EngineSprite*, uint32_t>> listed_;  // by address
+    std::vector<size_t> starts_;                                    // group g: [g, g + 1)
+    std::vector<size_t> next_;
+    std::vector<int64_t> groupOf_;  // per queue item, -1 for an unlisted sprite
+    std::vector<const SpriteDrawItem*> items_;
+};
+
+SpriteBuckets spriteBuckets;
+
 // The level-0 size of a listed sprite's texture at the moment of the call; false when the
 // sprite is not listed.
 bool CurrentSpriteSize(EngineSprite* handle, int32_t* width, int32_t* height) {
@@ -228,23 +287,32 @@ int32_t SpriteHeight(EngineSprite* handle) {
     return CurrentSpriteSize(handle, &width, &height) ? height : 0;
 }
 
-// Layered by spriteList order first, queue order second; every item examined is flushed on its
-// own, so each draw is submitted with its own blend states.
+// Layered by spriteList order first, queue order second; every draw is flushed on its own, so
+// it is submitted with its own blend states, and every listed sprite gets its Begin and End.
 void DrawSpriteQueue() {
     RuntimeList<SpriteDrawItem>& queue = engine.spriteDrawQueue;
     RuntimeList<EngineSprite>& sprites = engine.spriteList;
-    for (EngineSprite* sprite = sprites.First(); sprite; sprite = sprites.Next()) {
+    const bool allListed = spriteBuckets.Fill(sprites, queue);
+    size_t index = 0;
+    for (EngineSprite* sprite = sprites.First(); sprite; sprite = sprites.Next(), ++index) {
         ID3DXSprite* object = sprite->d3dxSprite;
         object->Begin(sprite->beginFlags);
-        for (SpriteDrawItem* item = queue.First(); item; item = queue.Next()) {
-            if (item->sprite == sprite) {
-                DrawQueuedItem(*sprite, *item);
-                queue.DeleteCurrent();
-            }
+        for (const SpriteDrawItem* item : spriteBuckets.Of(index)) {
+            DrawQueuedItem(*sprite, *item);
             object->Flush();
         }
         object->End();
     }
+    if (allListed) {
+        queue.Clear();
+        return;
+    }
+    if (sprites.Empty()) return;
+    // Draws of sprites no longer listed stay queued, and the queue's walk ends on its last
+    // item, as a walk of the queue per sprite would leave them.
+    size_t k = 0;
+    for (SpriteDrawItem* item = queue.First(); item; item = queue.Next())
+        if (spriteBuckets.Listed(k++)) queue.DeleteCurrent();
 }
 
 void DrawPrimitiveQueue() {

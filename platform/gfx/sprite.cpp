@@ -61,6 +61,7 @@ HRESULT SoftSprite::Draw(IDirect3DTexture9* texture, const RECT* src, const D3DX
 }
 
 void SoftSprite::Submit() {
+    if (pending_.empty()) return;
     SoftSurface& target = device_->RenderTargetSurface();
     BlendState blend;
     blend.enabled = device_->State(D3DRS_ALPHABLENDENABLE) != 0;
