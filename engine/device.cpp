@@ -12,6 +12,7 @@
 #include "platform/gfx/d3d9.h"
 #include "platform/gfx/d3dx9.h"
 #include "platform/input/dinput.h"
+#include "platform/runtime/runtime.h"
 
 using namespace platform;
 
@@ -157,10 +158,24 @@ void SetStartValues() {
     engine.shadowEpsilon = 0;
 }
 
+// The engine keeps its objects until the runtime shuts down, then gives them all back; one
+// hook covers every attempt to open within one run of the runtime.
+bool releaseAtShutdown = false;
+
+void ReleaseEngineAtShutdown() {
+    if (releaseAtShutdown) return;
+    releaseAtShutdown = true;
+    AddShutdownHook([] {
+        releaseAtShutdown = false;
+        ReleaseEngine();
+    });
+}
+
 }  // namespace
 
 int32_t InitEngine() {
     if (engine.windowHandle != 0) return kAlreadyOpen;
+    ReleaseEngineAtShutdown();
     ClearEngineLists();
     SetStartValues();
     SetTimerResolution(kOneMillisecond);

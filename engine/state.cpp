@@ -34,7 +34,7 @@ void ClearEngineLists() {
     engine.animatedMeshList.Clear();
 }
 
-void ResetEngineForTests() {
+void ReleaseEngine() {
     for (EngineSprite& sprite : engine.spriteList) Release(sprite.d3dxSprite);
     for (EngineTexture& texture : engine.textureList) Release(texture.texture);
     for (EngineFont& font : engine.fontList) {
@@ -51,3 +51,5 @@ void ResetEngineForTests() {
     engine.~EngineState();
     new (&engine) EngineState();
 }
+
+void ResetEngineForTests() { ReleaseEngine(); }

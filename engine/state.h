@@ -156,5 +156,9 @@ extern EngineState engine;
 void ClearEngineLists();
 
 // Releases every object the state holds, closes the window and returns the state to its
-// program-start zero, so that a test can open the engine afresh.
+// program-start zero. The runtime's shutdown runs it once the engine has been opened, so a
+// process ends with nothing of the engine's left behind.
+void ReleaseEngine();
+
+// The same, for tests that open the engine afresh without going through the runtime.
 void ResetEngineForTests();
