@@ -43,12 +43,26 @@ public:
 
     void operator()(int64_t x, int64_t y, uint32_t colour) const {
         if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
+        Store(x, y, colour);
+    }
+
+    // Whether every pixel of the box [x0, x1] x [y0, y1] passes the bounds test.
+    bool Covers(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+        return x0 >= 0 && y0 >= 0 && x1 < width_ && y1 < height_;
+    }
+
+    // Writes without the test, for a primitive that Covers has vouched for.
+    auto Unchecked() const {
+        return [this](int64_t x, int64_t y, uint32_t colour) { Store(x, y, colour); };
+    }
+
+private:
+    void Store(int64_t x, int64_t y, uint32_t colour) const {
         const Pixel value = Convert(colour);
         std::memcpy(base_ + sizeof(Pixel) * static_cast<size_t>(x + y * pitch_), &value,
                     sizeof value);
     }
 
-private:
     static Pixel Convert(uint32_t colour) {
         if constexpr (sizeof(Pixel) == 4) return colour;
         else return PackR5G6B5(colour);
@@ -79,6 +93,19 @@ private:
 
 int64_t Sign(int64_t v) {
     return (v > 0) - (v < 0);
+}
+
+// Draws with `plot`, or without its per-pixel bounds test when the primitive's bounding box
+// [x0, x1] x [y0, y1] lies wholly inside: the pixels written are the same.
+template <class Plot, class Draw>
+void ClipOnce(const Plot& plot, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Draw&& draw) {
+    if constexpr (requires { plot.Unchecked(); }) {
+        if (plot.Covers(x0, y0, x1, y1)) {
+            draw(plot.Unchecked());
+            return;
+        }
+    }
+    draw(plot);
 }
 
 // Integer Bresenham; both end points are plotted, long + 1 pixels in all.
@@ -144,9 +171,21 @@ void RasteriseCircle(const PrimitiveItem& item, const Plot& plot) {
 
 template <class Plot>
 void RasteriseQueue(const Plot& plot) {
+    auto line = [](const PrimitiveItem& item) {
+        return [&item](const auto& p) { RasteriseLine(item, p); };
+    };
+    auto circle = [](const PrimitiveItem& item) {
+        return [&item](const auto& p) { RasteriseCircle(item, p); };
+    };
     for (const PrimitiveItem& item : engine.primitiveQueue) {
-        if (item.kind == kPrimitiveLine) RasteriseLine(item, plot);
-        else if (item.kind == kPrimitiveCircle) RasteriseCircle(item, plot);
+        if (item.kind == kPrimitiveLine) {
+            ClipOnce(plot, std::min(item.a, item.c), std::min(item.b, item.d),
+                     std::max(item.a, item.c), std::max(item.b, item.d), line(item));
+        } else if (item.kind == kPrimitiveCircle) {
+            // A negative radius plots only the four axis points, inside the same box.
+            const int64_t r = item.c < 0 ? -int64_t{item.c} : item.c;
+            ClipOnce(plot, item.a - r, item.b - r, item.a + r, item.b + r, circle(item));
+        }
     }
 }
 
