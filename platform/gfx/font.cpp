@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,7 +58,8 @@ public:
             }
             return height;
         }
-        if (width > 0) Draw(sprite, lines, width, height, rect, format, colour);
+        if (width > 0) Draw(sprite, TextTexture(all, lines, width, height, format), width, rect,
+                            format, colour);
         return height;
     }
 
@@ -69,28 +71,63 @@ public:
     }
 
 private:
-    // The lines are aligned within the block of text, and the block within the rectangle
-    // (without one, about x = 0).
-    void Draw(ID3DXSprite* sprite, const std::vector<std::string_view>& lines, int32_t width,
-              int32_t height, const RECT* rect, uint32_t format, uint32_t colour) {
-        auto offset = [format](int32_t room) {
-            if (format & DT_RIGHT) return room;
-            if (format & DT_CENTER) return room / 2;
-            return 0;
-        };
+    // A frame's texts are mostly those of the frame before, and a text's texture never changes
+    // once made: the last few are kept, so that a repeated text costs no glyph rendering.
+    struct RenderedText {
+        std::string text;
+        uint32_t alignment;
+        gfx::Ref<gfx::SoftTexture> texture;
+        uint64_t lastUse;
+    };
+    static constexpr size_t kKeptTexts = 8;
+    static constexpr uint32_t kAlignments = DT_RIGHT | DT_CENTER;
+
+    static int32_t AlignmentOffset(uint32_t format, int32_t room) {
+        if (format & DT_RIGHT) return room;
+        if (format & DT_CENTER) return room / 2;
+        return 0;
+    }
+
+    // White texels whose alpha is the coverage of the lines, each aligned within the block.
+    gfx::Ref<gfx::SoftTexture> TextTexture(std::string_view text,
+                                           const std::vector<std::string_view>& lines,
+                                           int32_t width, int32_t height, uint32_t format) {
+        const uint32_t alignment = format & kAlignments;
+        ++uses_;
+        for (RenderedText& kept : kept_) {
+            if (kept.alignment == alignment && kept.text == text) {
+                kept.lastUse = uses_;
+                return kept.texture;
+            }
+        }
         auto texture = gfx::Ref<gfx::SoftTexture>::Adopt(new gfx::SoftTexture(
             static_cast<uint32_t>(width + 2 * kOverhang), static_cast<uint32_t>(height), 1, 0,
             D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
         gfx::SoftSurface& level = *texture->Level(0);
         for (size_t i = 0; i < lines.size(); ++i) {
-            face_->Render(lines[i], kOverhang + offset(width - face_->TextWidth(lines[i])),
+            face_->Render(lines[i],
+                          kOverhang + AlignmentOffset(format, width - face_->TextWidth(lines[i])),
                           static_cast<int32_t>(i) * face_->LineSpacing(),
                           [&](const GlyphCoverage& glyph) { Stamp(level, glyph); });
         }
         level.Touch();
+        RenderedText entry{std::string(text), alignment, texture, uses_};
+        if (kept_.size() < kKeptTexts) {
+            kept_.push_back(std::move(entry));
+        } else {
+            *std::min_element(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) {
+                return a.lastUse < b.lastUse;
+            }) = std::move(entry);
+        }
+        return texture;
+    }
 
+    // The block of text is aligned within the rectangle (without one, about x = 0).
+    void Draw(ID3DXSprite* sprite, const gfx::Ref<gfx::SoftTexture>& texture, int32_t width,
+              const RECT* rect, uint32_t format, uint32_t colour) {
         const RECT box = rect ? *rect : RECT{};
-        const int32_t left = box.left + offset(box.right - box.left - width) - kOverhang;
+        const int32_t left =
+            box.left + AlignmentOffset(format, box.right - box.left - width) - kOverhang;
         const D3DXVECTOR3 at{static_cast<float>(left), static_cast<float>(box.top), 0.0f};
         if (sprite) {
             sprite->Draw(texture.get(), nullptr, nullptr, &at, colour);
@@ -126,6 +163,8 @@ private:
     gfx::Ref<gfx::SoftDevice> device_;
     std::unique_ptr<FontFace> face_;
     gfx::Ref<ID3DXSprite> privateSprite_;
+    std::vector<RenderedText> kept_;
+    uint64_t uses_ = 0;
 };
 
 }  // namespace
