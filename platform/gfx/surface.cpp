@@ -74,31 +74,43 @@ RECT SoftSurface::Bounds() const {
     return RECT{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
 }
 
-void SoftSurface::Fill(const RECT& rect, uint32_t argb) {
-    const uint32_t bytes = StorageBytes(format_);
-    const uint32_t count = static_cast<uint32_t>(rect.right - rect.left);
-    uint8_t pattern[4];
-    WriteArgb(pattern, format_, argb);
+void SoftSurface::FillPattern(const RECT& rect, const uint8_t* pattern, uint32_t bytes) {
+    const size_t count = static_cast<size_t>(rect.right - rect.left);
+    const bool oneByte = std::all_of(pattern, pattern + bytes,
+                                     [&](uint8_t b) { return b == pattern[0]; });
+    // A clear to black or to the far depth: one memset over whole rows when the rows touch.
+    if (oneByte && rect.left == 0 && count * bytes == static_cast<size_t>(pitch_)) {
+        std::memset(Row(static_cast<uint32_t>(rect.top)), pattern[0],
+                    static_cast<size_t>(rect.bottom - rect.top) * pitch_);
+        return;
+    }
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
         uint8_t* p = Row(static_cast<uint32_t>(y)) + static_cast<size_t>(rect.left) * bytes;
-        if (bytes == 4) {
+        if (oneByte) {
+            std::memset(p, pattern[0], count * bytes);
+        } else if (bytes == 4) {
             uint32_t value;
             std::memcpy(&value, pattern, 4);
             std::fill_n(reinterpret_cast<uint32_t*>(p), count, value);
         } else {
-            for (uint32_t i = 0; i < count; ++i) std::memcpy(p + i * bytes, pattern, bytes);
+            for (size_t i = 0; i < count; ++i) std::memcpy(p + i * bytes, pattern, bytes);
         }
     }
+}
+
+void SoftSurface::Fill(const RECT& rect, uint32_t argb) {
+    uint8_t pattern[4];
+    WriteArgb(pattern, format_, argb);
+    FillPattern(rect, pattern, StorageBytes(format_));
     Touch();
 }
 
 void SoftSurface::FillDepth(const RECT& rect, float z) {
     const float clamped = std::clamp(z, 0.0f, 1.0f);
     const auto value = static_cast<uint16_t>(std::lround(clamped * 65535.0f));
-    for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        auto* p = reinterpret_cast<uint16_t*>(Row(static_cast<uint32_t>(y))) + rect.left;
-        std::fill_n(p, rect.right - rect.left, value);
-    }
+    uint8_t pattern[2];
+    std::memcpy(pattern, &value, 2);
+    FillPattern(rect, pattern, 2);
 }
 
 const TexelView& SoftSurface::Texels() {

@@ -52,6 +52,8 @@ public:
     const TexelView& Texels();
 
 private:
+    // Repeats a pixel of `bytes` bytes over the rectangle.
+    void FillPattern(const RECT& rect, const uint8_t* pattern, uint32_t bytes);
     uint32_t width_, height_;
     D3DFORMAT format_;
     uint32_t usage_;
