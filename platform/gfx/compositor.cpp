@@ -185,12 +185,48 @@ void DrawSpan(void* row, int32_t count, SpanStart at, const TexelView& src, cons
     }
 }
 
-template <class Px, class Blend>
-SpanFunction PickSpan(bool modulated, bool skipClear) {
-    if (modulated)
-        return skipClear ? DrawSpan<Px, Blend, true, true> : DrawSpan<Px, Blend, true, false>;
-    return skipClear ? DrawSpan<Px, Blend, false, true> : DrawSpan<Px, Blend, false, false>;
+// A span whose samples fall on texel centres, one texel a pixel (an unturned, unscaled quad
+// at whole pixels, as text is): both bilinear weights are 0, so each sample is its texel.
+template <class Px, class Blend, bool Modulated, bool SkipClear>
+void DrawAlignedSpan(void* row, int32_t count, SpanStart at, const TexelView& src,
+                     const Shade& shade) {
+    auto* out = static_cast<typename Px::Type*>(row);
+    const int32_t maxU = src.width - 1;
+    const uint32_t* texels =
+        src.pixels + std::clamp(at.v >> 16, 0, src.height - 1) * src.stride;
+    for (int32_t i = 0, u = at.u >> 16; i < count; ++i, ++u) {
+        uint32_t s = texels[std::clamp(u, 0, maxU)];
+        if constexpr (SkipClear) {
+            if ((s >> 24) == 0) continue;
+        }
+        if constexpr (Modulated) s = Modulate(s, shade.colour);
+        if constexpr (SkipClear) {
+            if ((s >> 24) == 0) continue;
+        }
+        Blend::template Apply<Px>(out[i], s, shade);
+    }
 }
+
+struct Spans {
+    SpanFunction general = nullptr;
+    SpanFunction aligned = nullptr;
+};
+
+template <class Px, class Blend, bool Modulated, bool SkipClear>
+Spans SpansOf() {
+    return {DrawSpan<Px, Blend, Modulated, SkipClear>,
+            DrawAlignedSpan<Px, Blend, Modulated, SkipClear>};
+}
+
+template <class Px, class Blend>
+Spans PickSpan(bool modulated, bool skipClear) {
+    if (modulated)
+        return skipClear ? SpansOf<Px, Blend, true, true>() : SpansOf<Px, Blend, true, false>();
+    return skipClear ? SpansOf<Px, Blend, false, true>() : SpansOf<Px, Blend, false, false>();
+}
+
+constexpr int32_t kOneTexel = 1 << 16;
+constexpr int32_t kFraction = kOneTexel - 1;
 
 enum class BlendKind { Copy, Over, Add, Generic };
 
@@ -203,7 +239,7 @@ BlendKind KindOf(const BlendState& b) {
 }
 
 template <class Px>
-SpanFunction PickSpan(BlendKind kind, bool modulated, bool skipClear) {
+Spans PickSpan(BlendKind kind, bool modulated, bool skipClear) {
     switch (kind) {
         case BlendKind::Copy: return PickSpan<Px, CopyBlend>(modulated, skipClear);
         case BlendKind::Over: return PickSpan<Px, OverBlend>(modulated, skipClear);
@@ -242,7 +278,7 @@ bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
     const TexelView& src = draw.source;
     if (src.width <= 0 || src.height <= 0 || !src.pixels) return false;
 
-    SpanFunction span = nullptr;
+    Spans spans;
     size_t pixelBytes = 0;
     const BlendKind kind = KindOf(draw.blend);
     const bool modulated = draw.colour != 0xFFFFFFFF;
@@ -251,11 +287,11 @@ bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
     switch (target.Format()) {
         case D3DFMT_X8R8G8B8:
         case D3DFMT_A8R8G8B8:
-            span = PickSpan<Pixel32>(kind, modulated, skipClear);
+            spans = PickSpan<Pixel32>(kind, modulated, skipClear);
             pixelBytes = 4;
             break;
         case D3DFMT_R5G6B5:
-            span = PickSpan<Pixel565>(kind, modulated, skipClear);
+            spans = PickSpan<Pixel565>(kind, modulated, skipClear);
             pixelBytes = 2;
             break;
         default: return false;
@@ -294,8 +330,11 @@ bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
         const double centre = x0 + 0.5;
         const SpanStart at{ToFixed(uAtZero + a * centre - 0.5), ToFixed(vAtZero + c * centre - 0.5),
                            ToFixed(a), ToFixed(c)};
-        span(target.Row(static_cast<uint32_t>(y)) + static_cast<size_t>(x0) * pixelBytes, x1 - x0,
-             at, src, shade);
+        const bool aligned =
+            at.du == kOneTexel && at.dv == 0 && ((at.u | at.v) & kFraction) == 0;
+        (aligned ? spans.aligned : spans.general)(
+            target.Row(static_cast<uint32_t>(y)) + static_cast<size_t>(x0) * pixelBytes, x1 - x0,
+            at, src, shade);
     }
     target.Touch();
     return true;
