@@ -97,13 +97,26 @@ void BM_ChipmunkDebugDraw(benchmark::State& state, int scene) {
     DemoSession& session = DemoSession::Get();
     session.Enter(scene);
     double ours = 0, peer = 0;
+    bool oursFirst = true;
+    auto dropQueued = [] {
+        engine.spriteDrawQueue.Clear();
+        engine.primitiveQueue.Clear();
+    };
     for (auto _ : state) {
         session.BeforeStep();
         demo::StepCurrentSpace();
-        ours += Seconds(demo::WalkCurrentSpace);
-        engine.spriteDrawQueue.Clear();
-        engine.primitiveQueue.Clear();
-        const double seconds = Seconds([] { DebugDrawSpace(space); });
+        // The two take turns at going first, so neither gains from the other's warm caches.
+        double seconds = 0;
+        if (oursFirst) {
+            ours += Seconds(demo::WalkCurrentSpace);
+            dropQueued();
+            seconds = Seconds([] { DebugDrawSpace(space); });
+        } else {
+            seconds = Seconds([] { DebugDrawSpace(space); });
+            dropQueued();
+            ours += Seconds(demo::WalkCurrentSpace);
+        }
+        oursFirst = !oursFirst;
         peer += seconds;
         state.SetIterationTime(seconds);
         RenderWorld();
