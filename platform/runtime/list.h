@@ -111,12 +111,14 @@ public:
         Give(n);
     }
 
+    // Gives the nodes back from the last, so that refilling takes them in the same order:
+    // a queue filled every frame walks its nodes in one direction through memory.
     void Clear() {
-        Node* n = head_;
+        Node* n = tail_;
         while (n) {
-            Node* next = n->next;
+            Node* prev = n->prev;
             Give(n);
-            n = next;
+            n = prev;
         }
         head_ = tail_ = current_ = nullptr;
         size_ = 0;
