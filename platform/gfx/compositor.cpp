@@ -262,14 +262,34 @@ void Narrow(double& lo, double& hi, double base, double slope, double size) {
     }
 }
 
-int32_t ToFixed(double value) {
-    constexpr double kLimit = 1 << 30;
-    return static_cast<int32_t>(std::lround(std::clamp(value * 65536.0, -kLimit, kLimit)));
+// Rounding written out for the per-row set-up, where the library calls cost more than the row:
+// both are exact for the clamped ranges they see (the fraction x - trunc(x) is exact in a
+// double of this size).
+// Nearest integer, halves away from zero, as lround.
+int32_t RoundHalfAway(double x) {
+    int64_t t = static_cast<int64_t>(x);
+    const double fraction = x - static_cast<double>(t);
+    if (fraction >= 0.5) ++t;
+    else if (fraction <= -0.5) --t;
+    return static_cast<int32_t>(t);
 }
 
-// Pixel rows or columns whose centres lie in [lo, hi).
+// ceil, for a value already inside the 32-bit range.
+int32_t Ceiling(double x) {
+    int64_t t = static_cast<int64_t>(x);
+    if (static_cast<double>(t) < x) ++t;
+    return static_cast<int32_t>(t);
+}
+
+int32_t ToFixed(double value) {
+    constexpr double kLimit = 1 << 30;
+    return RoundHalfAway(std::clamp(value * 65536.0, -kLimit, kLimit));
+}
+
+// Pixel rows or columns whose centres lie in [lo, hi). Clamping to whole bounds before the
+// ceiling gives what clamping after it would.
 int32_t FirstCentreAtOrAbove(double lo) {
-    return static_cast<int32_t>(std::clamp(std::ceil(lo - 0.5), -1e9, 1e9));
+    return Ceiling(std::clamp(lo - 0.5, -1e9, 1e9));
 }
 
 }  // namespace
