@@ -1,19 +1,40 @@
 // quillon-tour: the demo's loop and scenes without a display, with scripted input; writes one
-// picture of every scene. Usage: quillon-tour [--frames F] [--cycles N] [--out DIR] [--seed S]
+// picture of every scene, or runs the monkey. Usage: see kUsage.
 #include <cstdio>
 #include <string>
 
 #include "tools/tour.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillon-tour [--frames F>=%d] [--cycles N] [--out DIR] [--seed S]\n"
+    "       quillon-tour --monkey FRAMES [--seed S]\n"
+    "test option: --fail STEP makes one start-up step fail\n";
+
+// On standard error, so that standard output stays the demo's own.
+void SayWhatTheMonkeyDid(const tour::MonkeyReport& m, uint32_t seed) {
+    std::fprintf(stderr,
+                 "quillon-tour: monkey, seed %u: %d frames, %d key presses, %d scene switches "
+                 "(%d while dragging), %d drags, %d frames with the cursor outside\n",
+                 static_cast<unsigned>(seed), static_cast<int>(m.frames),
+                 static_cast<int>(m.keyPresses), static_cast<int>(m.sceneSwitches),
+                 static_cast<int>(m.switchesWhileDragging), static_cast<int>(m.drags),
+                 static_cast<int>(m.framesOutside));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     tour::TourOptions options;
     std::string error;
     if (!tour::ParseTourOptions(argc, argv, options, error)) {
-        std::fprintf(stderr,
-                     "quillon-tour: %s\nusage: quillon-tour [--frames F>=%d] [--cycles N] "
-                     "[--out DIR] [--seed S]\n",
-                     error.c_str(), static_cast<int>(tour::kMinimumFrames));
+        std::fprintf(stderr, "quillon-tour: %s\n", error.c_str());
+        std::fprintf(stderr, kUsage, static_cast<int>(tour::kMinimumFrames));
         return 2;
     }
-    return tour::RunTour(options).started ? 0 : 1;
+    const tour::TourReport report = tour::RunTour(options);
+    if (!report.started) return 1;
+    if (options.monkeyFrames > 0) SayWhatTheMonkeyDid(report.monkey, options.seed);
+    return 0;
 }

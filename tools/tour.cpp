@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "demo/demo_math.h"
 #include "demo/globals.h"
 #include "platform/headless.h"
+#include "tools/fault_steps.h"
 
 namespace tour {
 
@@ -132,13 +134,23 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
         long long number = 0;
         if (option == "--out") {
             options.outDir = value;
+        } else if (option == "--fail") {
+            platform::FaultPlan plan;
+            if (!InjectStartupFault(value, plan)) {
+                error = std::string("unknown start-up step for --fail: ") + value;
+                return false;
+            }
+            options.failStep = value;
+        } else if (option == "--monkey" && ParseNumber(value, 1, number) && number <= INT32_MAX) {
+            options.monkeyFrames = static_cast<int32_t>(number);
         } else if (option == "--frames" && ParseNumber(value, kMinimumFrames, number)) {
             options.frames = static_cast<int32_t>(number);
         } else if (option == "--cycles" && ParseNumber(value, 0, number)) {
             options.cycles = static_cast<int32_t>(number);
         } else if (option == "--seed" && ParseNumber(value, 0, number)) {
             options.seed = static_cast<uint32_t>(number);
-        } else if (option == "--frames" || option == "--cycles" || option == "--seed") {
+        } else if (option == "--frames" || option == "--cycles" || option == "--seed" ||
+                   option == "--monkey") {
             error = "bad value for " + option + ": " + value;
             return false;
         } else {
@@ -161,13 +173,19 @@ std::string PictureName(int32_t index, const std::string& sceneName) {
 TourReport RunTour(const TourOptions& options) {
     auto backend = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend& input = *backend;
+    if (!options.failStep.empty()) InjectStartupFault(options.failStep, backend->faults);
     platform::InstallBackend(std::move(backend));
     platform::SeedRandom(options.seed);
-    std::filesystem::create_directories(options.outDir);
 
     TourReport report;
     if (demo::StartDemo("quillon-tour") != 1) return report;
     report.started = true;
+    if (options.monkeyFrames > 0) {
+        report.monkey = RunMonkey(input, options.monkeyFrames, options.seed);
+        demo::FinishDemo();
+        return report;
+    }
+    std::filesystem::create_directories(options.outDir);
     input.SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
     for (int32_t round = 0; round < options.cycles; ++round) {
         for (int32_t scene = 0; scene < kScenes; ++scene) {

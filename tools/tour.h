@@ -1,10 +1,13 @@
 #pragma once
 // The headless tour: the demo's own start-up, loop and scenes on the headless backend, with
 // scripted input. It visits every scene in order, drags a body, flips the outline drawing off
-// and on, switches on with F12, and writes each scene's last frame as a PNG.
+// and on, switches on with F12, and writes each scene's last frame as a PNG. Instead of the
+// visits it can run the monkey (monkey.h), and it can make one start-up step fail.
 
 #include <cstdint>
 #include <string>
+
+#include "tools/monkey.h"
 
 namespace tour {
 
@@ -13,12 +16,15 @@ struct TourOptions {
     int32_t cycles = 1;    // rounds through the five scenes
     std::string outDir = ".";
     uint32_t seed = 1;
+    int32_t monkeyFrames = 0;  // non-zero: the monkey's frames instead of the visits
+    std::string failStep;      // a start-up step to fail (fault_steps.h), or empty
 };
 
 constexpr int32_t kMinimumFrames = 8;  // room for the drag and the two D presses
 
-// Reads --frames F, --cycles N, --out DIR and --seed S. False, with the reason in `error`,
-// for an unknown option, a missing or malformed value, or fewer than kMinimumFrames frames.
+// Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES and --fail STEP. False,
+// with the reason in `error`, for an unknown option or step, a missing or malformed value,
+// fewer than kMinimumFrames frames, or a monkey of no frames.
 bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
                       std::string& error);
 
@@ -27,12 +33,14 @@ struct TourReport {
     int32_t visits = 0;    // scene visits run
     int32_t drags = 0;     // visits whose drag held a body
     int32_t pictures = 0;  // PNGs written
+    MonkeyReport monkey;   // what the monkey did, when it ran
 };
 
 // "01-PyramidStack.png" for the first scene, "05-GravityBounce.png" for "Gravity & Bounce".
 std::string PictureName(int32_t index, const std::string& sceneName);
 
-// Runs the whole tour on a fresh headless backend and ends with the demo's exit sequence.
+// Runs the whole tour (or the monkey) on a fresh headless backend and ends with the demo's
+// exit sequence. A start-up that fails has been reported and shut down; nothing else runs.
 TourReport RunTour(const TourOptions& options);
 
 }  // namespace tour

@@ -30,13 +30,25 @@ TEST(TourOptions, DefaultsAndValues) {
     EXPECT_EQ(options.cycles, 3);
     EXPECT_EQ(options.outDir, "pictures");
     EXPECT_EQ(options.seed, 42u);
+    EXPECT_EQ(options.monkeyFrames, 0);
+    EXPECT_EQ(options.failStep, "");
+
+    tour::TourOptions monkey;
+    const char* random[] = {"quillon-tour", "--monkey", "20000", "--seed", "5",
+                            "--fail", "mouse-acquire"};
+    ASSERT_TRUE(tour::ParseTourOptions(7, random, monkey, error)) << error;
+    EXPECT_EQ(monkey.monkeyFrames, 20000);
+    EXPECT_EQ(monkey.seed, 5u);
+    EXPECT_EQ(monkey.failStep, "mouse-acquire");
 }
 
 TEST(TourOptions, RejectsWhatItCannotRun) {
     const std::vector<std::vector<const char*>> bad = {
         {"quillon-tour", "--frames"},        {"quillon-tour", "--frames", "7"},
         {"quillon-tour", "--frames", "12x"}, {"quillon-tour", "--cycles", "-1"},
-        {"quillon-tour", "--colour", "red"},
+        {"quillon-tour", "--colour", "red"},  {"quillon-tour", "--monkey", "0"},
+        {"quillon-tour", "--monkey", "many"}, {"quillon-tour", "--fail", "everything"},
+        {"quillon-tour", "--fail"},
     };
     for (const auto& args : bad) {
         tour::TourOptions options;
@@ -88,6 +100,32 @@ TEST(TourRun, DragsInEverySceneWritesFivePicturesAndRepeatsExactly) {
         else EXPECT_EQ(pictures, first);
     }
     std::filesystem::remove_all(root);
+}
+
+TEST(TourMonkey, RepeatsExactlyForASeedAndDiffersForAnother) {
+    auto run = [](uint32_t seed) {
+        tour::TourOptions options;
+        options.monkeyFrames = 1500;
+        options.seed = seed;
+        const tour::TourReport report = tour::RunTour(options);
+        ResetEngineForTests();
+        EXPECT_TRUE(report.started);
+        EXPECT_EQ(report.visits, 0);
+        EXPECT_EQ(report.pictures, 0);
+        return report.monkey;
+    };
+    const tour::MonkeyReport first = run(3), again = run(3), other = run(4);
+    EXPECT_EQ(first.frames, 1501);  // and the close request's frame
+    EXPECT_GT(first.keyPresses, 0);
+    EXPECT_GT(first.sceneSwitches, 0);
+    EXPECT_GT(first.drags, 0);
+    EXPECT_GT(first.framesOutside, 0);
+    auto figures = [](const tour::MonkeyReport& m) {
+        return std::vector<int32_t>{m.keyPresses, m.sceneSwitches, m.switchesWhileDragging,
+                                    m.drags, m.framesOutside};
+    };
+    EXPECT_EQ(figures(again), figures(first));
+    EXPECT_NE(figures(other), figures(first));
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The monkey: FRAMES frames of seeded random input through the real loop, then a close request.
+# It must end with 0, print the demo's banner first and end line last, and have pressed keys,
+# switched scenes (also while dragging), dragged bodies and left the window on the way.
+set -euo pipefail
+tour=$1 frames=$2 seed=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$tour" --monkey "$frames" --seed "$seed" >"$work/out" 2>"$work/err" || {
+  echo "the monkey run failed with $?"; cat "$work/err"; exit 1; }
+[ "$(head -n 1 "$work/out")" = "Quillon Version: 20170831" ]
+[ "$(tail -n 1 "$work/out")" = "This is our end function" ]
+cat "$work/err"
+[ "$(wc -l <"$work/err")" -eq 1 ] || { echo "more on standard error than the summary"; exit 1; }
+read -r switches dragging drags outside < <(sed -E \
+  's/.* ([0-9]+) scene switches \(([0-9]+) while dragging\), ([0-9]+) drags, ([0-9]+) frames.*/\1 \2 \3 \4/' \
+  "$work/err")
+grep -q "seed $seed: $((frames + 1)) frames" "$work/err"
+for figure in "$switches" "$dragging" "$drags" "$outside"; do
+  [ "$figure" -gt 0 ] || { echo "the monkey left something out"; exit 1; }
+done

@@ -1,0 +1,184 @@
+#include "tools/monkey.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "demo/demo_loop.h"
+#include "demo/demo_math.h"
+#include "demo/globals.h"
+#include "platform/headless.h"
+
+namespace tour {
+
+namespace {
+
+constexpr int32_t kDemoKeys[] = {demo::kKeyD, demo::kKeyF12, demo::kKeyLeft, demo::kKeyRight,
+                                 demo::kKeySpace};
+constexpr int32_t kOutside = -1;
+
+// Chances per frame, and the longest spans.
+constexpr double kKeyChance = 0.08;
+constexpr double kDemoKeyShare = 0.6;     // of the keys pressed, the demo's own
+constexpr int32_t kLongestKeyHold = 40;
+constexpr double kJumpChance = 0.05;      // the cursor jumps anywhere in the window
+constexpr double kLeaveChance = 0.02;     // the cursor leaves the window
+constexpr double kReturnChance = 0.1;     // an outside cursor comes back
+constexpr int32_t kWander = 6;            // pixels a frame, each way
+constexpr double kPressChance = 0.03;
+constexpr double kAimChance = 0.6;        // a press aims at a body
+constexpr int32_t kLongestDrag = 120;
+constexpr double kSwitchWhileDraggingChance = 0.02;
+
+void NoteAnyConstraint(cpBody*, cpConstraint*, void* any) { *static_cast<bool*>(any) = true; }
+
+// The grab joint is the mouse body's only constraint.
+bool MouseHoldsABody() {
+    bool any = false;
+    cpwBodyEachConstraint(mouseBody, NoteAnyConstraint, &any);
+    return any;
+}
+
+void CollectDynamicBody(cpBody* body, void* bodies) {
+    if (cpwBodyGetType(body) == CP_BODY_TYPE_DYNAMIC)
+        static_cast<std::vector<cpBody*>*>(bodies)->push_back(body);
+}
+
+class Monkey {
+public:
+    Monkey(platform::HeadlessBackend& input, uint32_t seed) : input_(input), random_(seed) {}
+
+    MonkeyReport Run(int32_t frames) {
+        for (frame_ = 0; frame_ < frames; ++frame_) {
+            ReleaseExpiredKeys();
+            PressAKey();
+            MoveCursor();
+            UseButton();
+            const Scene* before = CurrentScene();
+            const bool dragging = MouseHoldsABody();
+            demo::RunFrame();
+            ++report_.frames;
+            if (CurrentScene() != before) {
+                ++report_.sceneSwitches;
+                if (dragging) ++report_.switchesWhileDragging;
+            }
+            if (pressedAt_ == frame_ && MouseHoldsABody()) ++report_.drags;
+            if (outside_) ++report_.framesOutside;
+        }
+        input_.QueueEvent(platform::kEventCloseRequested);
+        while (demo::RunFrame()) ++report_.frames;
+        ++report_.frames;
+        return report_;
+    }
+
+private:
+    struct HeldKey {
+        int32_t code;
+        int32_t until;  // the first frame it is up again
+    };
+
+    bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
+    int32_t Between(int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random_);
+    }
+
+    void Hold(int32_t code, int32_t span) {
+        auto held = std::find_if(keys_.begin(), keys_.end(),
+                                 [code](const HeldKey& k) { return k.code == code; });
+        if (held == keys_.end()) {
+            keys_.push_back({code, frame_ + span});
+            input_.SetKey(code, true);
+            ++report_.keyPresses;
+        } else {
+            held->until = std::max(held->until, frame_ + span);
+        }
+    }
+
+    void ReleaseExpiredKeys() {
+        std::erase_if(keys_, [this](const HeldKey& k) {
+            if (k.until > frame_) return false;
+            input_.SetKey(k.code, false);
+            return true;
+        });
+    }
+
+    void PressAKey() {
+        if (!Chance(kKeyChance)) return;
+        const int32_t code = Chance(kDemoKeyShare)
+                                 ? kDemoKeys[Between(0, std::size(kDemoKeys) - 1)]
+                                 : Between(0, 255);
+        Hold(code, Between(1, kLongestKeyHold));
+    }
+
+    int32_t Size() const { return demo::RoundToInt(viewWidth); }
+
+    void PlaceCursor(int32_t x, int32_t y) {
+        x_ = std::clamp(x, 0, Size() - 1);
+        y_ = std::clamp(y, 0, Size() - 1);
+        outside_ = false;
+        input_.SetCursor(x_, y_);
+    }
+
+    void MoveCursor() {
+        if (outside_) {
+            if (Chance(kReturnChance)) PlaceCursor(Between(0, Size() - 1), Between(0, Size() - 1));
+            return;
+        }
+        if (Chance(kLeaveChance)) {
+            // Off one side, or off a corner.
+            const int32_t side = Between(0, 2);
+            outside_ = true;
+            input_.SetCursor(side == 1 ? x_ : kOutside, side == 0 ? y_ : kOutside);
+        } else if (Chance(kJumpChance)) {
+            PlaceCursor(Between(0, Size() - 1), Between(0, Size() - 1));
+        } else {
+            PlaceCursor(x_ + Between(-kWander, kWander), y_ + Between(-kWander, kWander));
+        }
+    }
+
+    // A press on a random body of the scene, or anywhere.
+    void Aim() {
+        std::vector<cpBody*> bodies;
+        cpwSpaceEachBody(space, CollectDynamicBody, &bodies);
+        if (bodies.empty() || !Chance(kAimChance)) return;
+        cpVect position;
+        cpwBodyGetPosition(&position, bodies[Between(0, bodies.size() - 1)]);
+        PlaceCursor(demo::RoundToInt(position.x), demo::RoundToInt(position.y));
+    }
+
+    void UseButton() {
+        if (buttonUntil_ < 0) {
+            if (!Chance(kPressChance)) return;
+            Aim();
+            input_.SetMouseButton(0, true);
+            // The button is read at the end of the frame; the grab comes in the next one.
+            pressedAt_ = frame_ + 1;
+            buttonUntil_ = frame_ + Between(1, kLongestDrag);
+            return;
+        }
+        if (frame_ >= buttonUntil_) {
+            input_.SetMouseButton(0, false);
+            buttonUntil_ = -1;
+        } else if (Chance(kSwitchWhileDraggingChance)) {
+            Hold(demo::kKeyF12, Between(1, 4));
+        }
+    }
+
+    platform::HeadlessBackend& input_;
+    std::mt19937 random_;
+    MonkeyReport report_;
+    std::vector<HeldKey> keys_;
+    int32_t frame_ = 0;
+    int32_t x_ = 0, y_ = 0;
+    bool outside_ = false;
+    int32_t buttonUntil_ = -1;  // the frame the button goes up; -1 while it is up
+    int32_t pressedAt_ = -1;    // the frame whose grab a press starts
+};
+
+}  // namespace
+
+MonkeyReport RunMonkey(platform::HeadlessBackend& input, int32_t frames, uint32_t seed) {
+    return Monkey(input, seed).Run(frames);
+}
+
+}  // namespace tour

@@ -1,0 +1,28 @@
+#pragma once
+// The monkey run: the demo's real loop on the headless backend under seeded random input.
+// Keys (the demo's own and any others) go down and up after random spans, the cursor wanders
+// inside the window and leaves it, the left button presses, drags and lets go, F12 comes while
+// dragging, so releases land in the next scene; a close request ends it.
+
+#include <cstdint>
+
+namespace platform {
+class HeadlessBackend;
+}
+
+namespace tour {
+
+struct MonkeyReport {
+    int32_t frames = 0;            // loop passes run, the closing one included
+    int32_t keyPresses = 0;        // key downs, of every key
+    int32_t sceneSwitches = 0;
+    int32_t switchesWhileDragging = 0;
+    int32_t drags = 0;             // presses that took hold of a body
+    int32_t framesOutside = 0;     // frames with the cursor outside the window
+};
+
+// Runs `frames` random frames on the demo that StartDemo has opened over `input`, then the
+// close request's frame. The demo is left running; the caller finishes it.
+MonkeyReport RunMonkey(platform::HeadlessBackend& input, int32_t frames, uint32_t seed);
+
+}  // namespace tour
