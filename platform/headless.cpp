@@ -107,10 +107,15 @@ public:
 
     void Present(const uint32_t* pixels, int width, int height, int pitch, bool) override {
         frame.resize(static_cast<size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(frame.data() + static_cast<size_t>(y) * width,
-                        reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
-                        static_cast<size_t>(width) * 4);
+        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        const auto* from = reinterpret_cast<const uint8_t*>(pixels);
+        if (static_cast<size_t>(pitch) == rowBytes) {
+            std::memcpy(frame.data(), from, rowBytes * height);  // rows that touch: one copy
+        } else {
+            for (int y = 0; y < height; ++y)
+                std::memcpy(frame.data() + static_cast<size_t>(y) * width,
+                            from + static_cast<ptrdiff_t>(y) * pitch, rowBytes);
+        }
         frameWidth = width;
         frameHeight = height;
         ++count;
