@@ -261,7 +261,7 @@ private:
     int64_t GroupOf(const EngineSprite* sprite) const {
         const auto it = std::lower_bound(listed_.begin(), listed_.end(),
                                          std::pair<const EngineSprite*, uint32_t>{sprite, 0});
-        return it != listed_.end() && it->first == sprite ? it->second : -1;
+        return it != listed_.end() && it->first == sprite ? static_cast<int64_t>(it->second) : -1;
     }
 
     std::vector<std::pair<const EngineSprite*, uint32_t>> listed_;  // by address

@@ -212,6 +212,44 @@ TEST_F(PrimitiveTest, SpritesAreLayeredByListOrderWhateverTheCallOrder) {
     EXPECT_EQ(engine.spriteList.Current(), over);  // the pass walked to the last sprite
 }
 
+TEST_F(PrimitiveTest, InterleavedDrawsKeepQueueOrderWithinEachSpriteAndEverySpriteIsBracketed) {
+    EngineSprite* red = NewSprite(20, 20, 0x0000FF);
+    EngineSprite* green = NewSprite(20, 20, 0x00FF00);
+    NewSprite(4, 4, 0xFFFFFF);  // listed but not drawn: still gets its Begin and End
+    Calls().Clear();
+    DrawSprite(green, 100, 100);
+    DrawSprite(red, 105, 105);
+    DrawSprite(green, 110, 110);
+    DrawSprite(red, 200, 200);
+    red->srcBlend = D3DBLEND_ONE;
+    DrawSprite(red, 300, 300);  // queued with its own blend states
+    DrawSpriteQueue();
+    EXPECT_EQ(Calls()["Begin"], 3);
+    EXPECT_EQ(Calls()["End"], 3);
+    EXPECT_EQ(Calls()["Draw"], 5);
+    EXPECT_EQ(Rgb(107, 107), 0x00FF00u);  // green over red, whatever the queue order
+    EXPECT_EQ(Rgb(122, 122), 0x00FF00u);
+    EXPECT_EQ(Rgb(210, 210), 0xFF0000u);
+    EXPECT_EQ(Rgb(310, 310), 0xFF0000u);
+    EXPECT_EQ(red->position.x, 310.0f);  // the last of its draws, in queue order
+    EXPECT_EQ(green->position.x, 120.0f);
+    EXPECT_TRUE(engine.spriteDrawQueue.Empty());
+}
+
+TEST_F(PrimitiveTest, ADrawOfASpriteNoLongerListedStaysQueued) {
+    EngineSprite* sprite = NewSprite(10, 10, 0xFFFFFF);
+    EngineSprite gone{};
+    DrawSprite(sprite, 0, 0);
+    engine.spriteDrawQueue.Add().sprite = &gone;
+    DrawSprite(sprite, 20, 0);
+    DrawSpriteQueue();
+    ASSERT_EQ(engine.spriteDrawQueue.Size(), 1u);
+    EXPECT_EQ(engine.spriteDrawQueue.First()->sprite, &gone);
+    EXPECT_EQ(Rgb(5, 5), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(25, 5), 0xFFFFFFu);
+    engine.spriteDrawQueue.Clear();
+}
+
 TEST_F(PrimitiveTest, TopLeftLandsOnTheRequestedPositionAndTheCentreIsRecorded) {
     EngineSprite* sprite = NewSprite(20, 10, 0xFFFFFF);
     DrawSprite(sprite, 30, 40);
