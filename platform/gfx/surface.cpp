@@ -74,18 +74,19 @@ RECT SoftSurface::Bounds() const {
     return RECT{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
 }
 
-void SoftSurface::FillPattern(const RECT& rect, const uint8_t* pattern, uint32_t bytes) {
+void SoftSurface::FillPattern(const RECT& rect, const uint8_t* pattern, uint32_t bytes) const {
+    SettleDepth();  // a part of the deferred fill keeps the rest of it
     const size_t count = static_cast<size_t>(rect.right - rect.left);
     const bool oneByte = std::all_of(pattern, pattern + bytes,
                                      [&](uint8_t b) { return b == pattern[0]; });
     // A clear to black or to the far depth: one memset over whole rows when the rows touch.
     if (oneByte && rect.left == 0 && count * bytes == static_cast<size_t>(pitch_)) {
-        std::memset(Row(static_cast<uint32_t>(rect.top)), pattern[0],
+        std::memset(RawRow(static_cast<uint32_t>(rect.top)), pattern[0],
                     static_cast<size_t>(rect.bottom - rect.top) * pitch_);
         return;
     }
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        uint8_t* p = Row(static_cast<uint32_t>(y)) + static_cast<size_t>(rect.left) * bytes;
+        uint8_t* p = RawRow(static_cast<uint32_t>(y)) + static_cast<size_t>(rect.left) * bytes;
         if (oneByte) {
             std::memset(p, pattern[0], count * bytes);
         } else if (bytes == 4) {
@@ -108,9 +109,23 @@ void SoftSurface::Fill(const RECT& rect, uint32_t argb) {
 void SoftSurface::FillDepth(const RECT& rect, float z) {
     const float clamped = std::clamp(z, 0.0f, 1.0f);
     const auto value = static_cast<uint16_t>(std::lround(clamped * 65535.0f));
+    const RECT all = Bounds();
+    if (rect.left == all.left && rect.top == all.top && rect.right == all.right &&
+        rect.bottom == all.bottom) {
+        deferredDepth_ = value;
+        depthDeferred_ = true;
+        return;
+    }
     uint8_t pattern[2];
     std::memcpy(pattern, &value, 2);
     FillPattern(rect, pattern, 2);
+}
+
+void SoftSurface::WriteDeferredDepth() const {
+    depthDeferred_ = false;
+    uint8_t pattern[2];
+    std::memcpy(pattern, &deferredDepth_, 2);
+    FillPattern(Bounds(), pattern, 2);
 }
 
 const TexelView& SoftSurface::Texels() {

@@ -36,14 +36,21 @@ public:
     uint32_t Usage() const { return usage_; }
     D3DPOOL Pool() const { return pool_; }
     int32_t Pitch() const { return pitch_; }
-    uint8_t* Row(uint32_t y) { return bits_.data() + static_cast<size_t>(y) * pitch_; }
-    const uint8_t* Row(uint32_t y) const { return bits_.data() + static_cast<size_t>(y) * pitch_; }
+    uint8_t* Row(uint32_t y) {
+        SettleDepth();
+        return bits_.data() + static_cast<size_t>(y) * pitch_;
+    }
+    const uint8_t* Row(uint32_t y) const {
+        SettleDepth();
+        return bits_.data() + static_cast<size_t>(y) * pitch_;
+    }
     // The back buffer, or a level of a render-target texture.
     bool IsRenderTarget() const;
     RECT Bounds() const;
 
     // Fills rect (already inside the surface) with a colour; on a depth surface, with a depth
-    // value scaled to 16 bits.
+    // value scaled to 16 bits. A depth fill of the whole surface is kept as its value until
+    // the rows are first reached: the 2D frames clear depth every frame and never read it.
     void Fill(const RECT& rect, uint32_t argb);
     void FillDepth(const RECT& rect, float z);
 
@@ -53,14 +60,23 @@ public:
 
 private:
     // Repeats a pixel of `bytes` bytes over the rectangle.
-    void FillPattern(const RECT& rect, const uint8_t* pattern, uint32_t bytes);
+    void FillPattern(const RECT& rect, const uint8_t* pattern, uint32_t bytes) const;
+    void SettleDepth() const {
+        if (depthDeferred_) WriteDeferredDepth();
+    }
+    void WriteDeferredDepth() const;
+    uint8_t* RawRow(uint32_t y) const { return bits_.data() + static_cast<size_t>(y) * pitch_; }
+
     uint32_t width_, height_;
     D3DFORMAT format_;
     uint32_t usage_;
     D3DPOOL pool_;
     Role role_;
     int32_t pitch_;
-    std::vector<uint8_t> bits_;
+    // Mutable for the deferred depth fill, which reading the rows completes.
+    mutable std::vector<uint8_t> bits_;
+    mutable bool depthDeferred_ = false;
+    uint16_t deferredDepth_ = 0;
     bool locked_ = false;
 
     std::vector<uint32_t> texels_;
