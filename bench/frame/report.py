@@ -7,16 +7,20 @@ import json
 import statistics
 import subprocess
 import sys
+import tempfile
 
 SCENES = ["PyramidStack", "PyramidTopple", "Tumble", "Tank", "GravityBounce"]
 FLOOR_LIMIT = {"PyramidStack": 4, "PyramidTopple": 4, "Tank": 4, "Tumble": 8, "GravityBounce": 8}
 
 
 def run(binary, extra):
-    out = subprocess.run([binary, "--benchmark_format=json", *extra], check=True,
-                         capture_output=True, text=True).stdout
+    # The demo prints the bridge's banner on standard output: the results go to a file.
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run([binary, f"--benchmark_out={out.name}", "--benchmark_out_format=json",
+                        *extra], check=True, stdout=subprocess.DEVNULL)
+        results = json.load(open(out.name))
     counters = {}
-    for b in json.loads(out)["benchmarks"]:
+    for b in results["benchmarks"]:
         name = b["name"].split("/iterations:")[0]
         counters[name] = b
     return counters
