@@ -63,11 +63,28 @@ struct Pixel565 {
     static void Store(Type& p, uint32_t argb) { p = PackR5G6B5(argb); }
 };
 
+// A colour whose every channel is 0 or 255 modulates by keeping or clearing whole channels
+// (x * 255 / 255 is x): the channel mask, or 0 for any other colour.
+uint32_t ChannelMask(uint32_t colour) {
+    uint32_t mask = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t c = Channel(colour, shift);
+        if (c != 0 && c != 255) return 0;
+        mask |= c << shift;
+    }
+    return mask;
+}
+
 // What the blends need besides the two colours.
 struct Shade {
     uint32_t colour;
     BlendState blend;
     bool destHasAlpha;
+    uint32_t channelMask;  // ChannelMask(colour)
+
+    uint32_t Modulated(uint32_t s) const {
+        return channelMask != 0 ? s & channelMask : Modulate(s, colour);
+    }
 };
 
 // ---- blends ----------------------------------------------------------------------------------
@@ -177,7 +194,7 @@ void DrawSpan(void* row, int32_t count, SpanStart at, const TexelView& src, cons
             const uint32_t fy = (static_cast<uint32_t>(cv) >> 8) & 0xFF;
             s = Lerp(Lerp(t00, t01, fx), Lerp(t10, t11, fx), fy);
         }
-        if constexpr (Modulated) s = Modulate(s, shade.colour);
+        if constexpr (Modulated) s = shade.Modulated(s);
         if constexpr (SkipClear) {
             if ((s >> 24) == 0) continue;
         }
@@ -199,7 +216,7 @@ void DrawAlignedSpan(void* row, int32_t count, SpanStart at, const TexelView& sr
         if constexpr (SkipClear) {
             if ((s >> 24) == 0) continue;
         }
-        if constexpr (Modulated) s = Modulate(s, shade.colour);
+        if constexpr (Modulated) s = shade.Modulated(s);
         if constexpr (SkipClear) {
             if ((s >> 24) == 0) continue;
         }
@@ -335,7 +352,7 @@ bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
     const int32_t firstRow = std::max(clip.top, FirstCentreAtOrAbove(top));
     const int32_t endRow = std::min(clip.bottom, FirstCentreAtOrAbove(bottom));
 
-    const Shade shade{draw.colour, draw.blend, HasAlpha(target.Format())};
+    const Shade shade{draw.colour, draw.blend, HasAlpha(target.Format()), ChannelMask(draw.colour)};
     for (int32_t y = firstRow; y < endRow; ++y) {
         const double rowY = y + 0.5 - m.dy;
         const double uAtZero = -m.dx * a + rowY * b;
