@@ -1,7 +1,12 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/input/sdl_input.h"
@@ -12,9 +17,10 @@
 namespace platform {
 namespace {
 
-// Under AddressSanitizer, Mesa's GL drivers are unloaded with allocations LeakSanitizer cannot
-// trace back to them; SDL's software renderer, on a plain X framebuffer, keeps sanitized runs
-// meaningful. Environment variables still override.
+// A build-mode choice for the sanitized tree (QUILLON_SANITIZE): Mesa's GL drivers are unloaded
+// with allocations LeakSanitizer cannot trace back to them, so the presenter uses SDL's
+// software renderer on a plain X framebuffer there, which keeps sanitized runs meaningful.
+// Normal builds keep SDL's accelerated default. Environment variables still override.
 void PreferRendererForThisBuild() {
 #if defined(__SANITIZE_ADDRESS__)
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
@@ -22,15 +28,68 @@ void PreferRendererForThisBuild() {
 #endif
 }
 
-// Starts SDL's video before the parts that use it and stops it after they are gone.
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Without XDG_RUNTIME_DIR a Wayland compositor can only be reached by an absolute
+// WAYLAND_DISPLAY; trying anyway only has libwayland complain on standard error.
+bool WaylandReachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return Set("XDG_RUNTIME_DIR") || (display != nullptr && display[0] == '/');
+}
+
+// SDL falls back to its offscreen or dummy driver when no display answers, and the program
+// would run unseen. Those two serve only when SDL_VIDEODRIVER names them; otherwise SDL may
+// choose among the drivers that show a window, and having none is "no display".
+void OnlyDriversThatShowAWindow() {
+    if (Set("SDL_VIDEODRIVER")) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy") continue;
+        if (name == "wayland" && !WaylandReachable()) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// libdbus looks for the session bus in DBUS_SESSION_BUS_ADDRESS, then at $XDG_RUNTIME_DIR/bus,
+// then by starting /usr/bin/dbus-launch; where that program is missing the attempt fails after
+// libdbus has read its output, and it never gives that buffer back. When none of the three
+// can lead to a bus, name an address that fails at once, so no attempt is made.
+void SkipADoomedSessionBusSearch() {
+    if (Set("DBUS_SESSION_BUS_ADDRESS") || access("/usr/bin/dbus-launch", X_OK) == 0) return;
+    struct stat socket {};
+    if (Set("XDG_RUNTIME_DIR") &&
+        stat((std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus").c_str(), &socket) == 0)
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/no-session-bus", 0);
+}
+
+// SDL's video opens D-Bus (input methods) and closes its connection in SDL_Quit, but leaves
+// libdbus's process-wide state to the program: dbus_shutdown gives it back, once nothing in
+// the process uses D-Bus any more. libdbus is only there when SDL loaded it; holding it open
+// across SDL_Quit keeps the call possible.
+void QuitSdlAndDbus() {
+    void* dbus = dlopen("libdbus-1.so.3", RTLD_LAZY | RTLD_NOLOAD);
+    SDL_Quit();
+    if (dbus == nullptr) return;
+    if (auto shutdown = reinterpret_cast<void (*)()>(dlsym(dbus, "dbus_shutdown"))) shutdown();
+    dlclose(dbus);
+}
+
+// Starts SDL's video before the parts that use it and ends SDL after they are gone.
 struct SdlVideo {
     SdlVideo() {
         PreferRendererForThisBuild();
+        OnlyDriversThatShowAWindow();
+        SkipADoomedSessionBusSearch();
         ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
-    ~SdlVideo() {
-        if (ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    ~SdlVideo() { QuitSdlAndDbus(); }
     bool ready = false;
 };
 
@@ -68,7 +127,3 @@ private:
 std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
 
 }  // namespace platform
-
-// SDL's video start-up opens D-Bus, whose process-wide buffers SDL 2.26 can not give back:
-// keep LeakSanitizer (sanitized builds) from reporting them in every program with a window.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
