@@ -2,16 +2,26 @@
 // Small numeric helpers of the demo: rounding for the engine's integer coordinates and vectors
 // built through the bridge.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "quillon.h"
 
 namespace demo {
 
 // Nearest integer, ties to even (the default rounding mode), as every coordinate the demo
-// hands to the engine is rounded.
-inline int32_t RoundToInt(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+// hands to the engine is rounded. Bodies that leave the view keep falling for good, so a
+// coordinate can outgrow int32: it is clamped, because a wrapped value would turn a small box
+// into a line across the whole integer range that the engine would walk pixel by pixel.
+inline int32_t RoundToInt(double value) {
+    const double rounded = std::nearbyint(value);
+    if (std::isnan(rounded)) return 0;
+    constexpr double kLowest = std::numeric_limits<int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::clamp(rounded, kLowest, kHighest));
+}
 
 inline cpVect Vect(double x, double y) {
     cpVect v;

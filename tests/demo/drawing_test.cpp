@@ -1,9 +1,12 @@
 // The draw procedures' requests to the engine, and the pictures of the textured bodies.
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
+#include "demo/demo_math.h"
 #include "demo/draw_procedures.h"
 #include "demo/scene_pictures.h"
 #include "demo/textured_bodies.h"
@@ -50,6 +53,18 @@ TEST_F(Drawing, ACircleIsOneUnitLargerWithARadiusLineAndTiesRoundToEven) {
     EXPECT_EQ(items[0].colour, 255u);
     ExpectLine(items[1], 100, 50, 110, 50);  // angle 0: towards +x, 110.5 rounds to 110
     ExpectLine(items[3], 100, 50, 100, 60);  // angle pi/2: towards +y, 60.5 rounds to 60
+}
+
+TEST_F(Drawing, AFarAwayBodyStaysSmallInsteadOfWrappingRoundTheIntegerRange) {
+    // A box that has fallen 2^31 units: its corners straddle the int32 limit.
+    const cpVect box[] = {{300, 2147483600.0}, {300, 2147483700.0}, {330, 2147483700.0},
+                          {330, 2147483600.0}};
+    DrawPolygonOutline(4, box, 255);
+    for (const PrimitiveItem& item : Primitives()) {
+        EXPECT_LE(std::abs(int64_t{item.d} - int64_t{item.b}), 100) << "a line across the range";
+    }
+    EXPECT_EQ(demo::RoundToInt(-3e9), INT32_MIN);
+    EXPECT_EQ(demo::RoundToInt(2147483646.5), 2147483646);  // ties to even below the limit
 }
 
 TEST_F(Drawing, ASegmentIsOneLineWhateverItsRadius) {
