@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/gfx/pixel_format.h"
 
@@ -229,8 +234,100 @@ struct Spans {
     SpanFunction aligned = nullptr;
 };
 
+#if defined(__SSE2__)
+// The sprites' span (32-bit pixels, SRCALPHA / INVSRCALPHA, unmodulated) two pixels at a time
+// in 16-bit lanes, with no branch per pixel. It computes what DrawSpan does, bit for bit:
+// a lerp of four equal texels is that texel; a sample of alpha 255 blends to itself (x * 255
+// / 255 is x) and one of alpha 0 to the pixel as it was, so skipping them changes nothing; and
+// every lane value stays below 2^16.
+class SpriteSpanSse2 {
+public:
+    static void Draw(void* row, int32_t count, SpanStart at, const TexelView& src,
+                     const Shade&) {
+        auto* out = static_cast<uint32_t*>(row);
+        const Sampler sampler{src};
+        int32_t u = at.u, v = at.v;
+        int32_t i = 0;
+        for (; i + 1 < count; i += 2) {
+            const Taps a = sampler.At(u, v);
+            const Taps b = sampler.At(u + at.du, v + at.dv);
+            u += 2 * at.du;
+            v += 2 * at.dv;
+            __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + i));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), Blend(a, b, d));
+        }
+        if (i < count) {
+            const Taps a = sampler.At(u, v);
+            const __m128i d = _mm_cvtsi32_si128(static_cast<int>(out[i]));
+            out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(Blend(a, a, d)));
+        }
+    }
+
+private:
+    struct Taps {
+        uint32_t t00, t01, t10, t11;
+        int32_t fx, fy;
+    };
+
+    struct Sampler {
+        explicit Sampler(const TexelView& src)
+            : pixels(src.pixels), stride(src.stride), maxU((src.width - 1) << 16),
+              maxV((src.height - 1) << 16) {}
+
+        Taps At(int32_t u, int32_t v) const {
+            const int32_t cu = std::clamp(u, 0, maxU);
+            const int32_t cv = std::clamp(v, 0, maxV);
+            const uint32_t* p = pixels + (cv >> 16) * stride + (cu >> 16);
+            return {p[0], p[1], p[stride], p[stride + 1], (cu >> 8) & 0xFF, (cv >> 8) & 0xFF};
+        }
+
+        const uint32_t* pixels;
+        int32_t stride, maxU, maxV;
+    };
+
+    // Two texels, one a pixel, as eight 16-bit channels.
+    static __m128i Pair(uint32_t first, uint32_t second) {
+        const __m128i packed = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
+                                                  _mm_cvtsi32_si128(static_cast<int>(second)));
+        return _mm_unpacklo_epi8(packed, _mm_setzero_si128());
+    }
+
+    // A weight per pixel in its four lanes.
+    static __m128i Weights(int32_t first, int32_t second) {
+        return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(first)),
+                                  _mm_set1_epi16(static_cast<int16_t>(second)));
+    }
+
+    // (a * (256 - f) + b * f) >> 8 on each lane.
+    static __m128i Lerp(__m128i a, __m128i b, __m128i f) {
+        const __m128i g = _mm_sub_epi16(_mm_set1_epi16(256), f);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f)), 8);
+    }
+
+    // The two samples blended over the two pixels of `d` (packed), packed again.
+    static __m128i Blend(const Taps& a, const Taps& b, __m128i d) {
+        const __m128i fx = Weights(a.fx, b.fx), fy = Weights(a.fy, b.fy);
+        const __m128i top = Lerp(Pair(a.t00, b.t00), Pair(a.t01, b.t01), fx);
+        const __m128i bottom = Lerp(Pair(a.t10, b.t10), Pair(a.t11, b.t11), fx);
+        const __m128i s = Lerp(top, bottom, fy);
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+        const __m128i dest = _mm_unpacklo_epi8(d, _mm_setzero_si128());
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(dest, rest));
+        x = _mm_add_epi16(x, _mm_set1_epi16(128));
+        x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        return _mm_packus_epi16(x, x);
+    }
+};
+#endif
+
 template <class Px, class Blend, bool Modulated, bool SkipClear>
 Spans SpansOf() {
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Px, Pixel32> && std::is_same_v<Blend, OverBlend> &&
+                  !Modulated && SkipClear)
+        return {SpriteSpanSse2::Draw, DrawAlignedSpan<Px, Blend, Modulated, SkipClear>};
+#endif
     return {DrawSpan<Px, Blend, Modulated, SkipClear>,
             DrawAlignedSpan<Px, Blend, Modulated, SkipClear>};
 }
