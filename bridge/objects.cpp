@@ -1,9 +1,11 @@
 // PhysicsObject constructors, space teardown and small helpers.
 #include "quillon.h"
 
+#include "chipmunk_internals.h"
 #include "grab.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -113,8 +115,22 @@ PhysicsObject *cpwNewBoxObject(cpSpace *space, double x, double y, double width,
 // Each iteration locks the space and runs the queued removals when it ends,
 // so all shapes are gone before the constraints are visited, and those
 // before the bodies.
+//
+// A sleeping body's constraints are out of the space's constraint list until
+// the body wakes, and only the removal of one of its shapes wakes it. So the
+// sleeping bodies are woken first: otherwise the constraint of a sleeping body
+// without shapes would be missed, and come back into the space pointing at a
+// freed body when that body is removed. The space's list of sleeping groups
+// is read directly rather than through an iteration, whose end would run
+// post-step callbacks that the host has queued (and so change which objects
+// the passes below skip); it is copied because waking a group removes it.
 void cpwRemoveAll(cpSpace *space)
 {
+    const cpArray *groups = space->sleepingComponents;
+    const std::vector<void *> sleepingRoots(groups->arr, groups->arr + groups->num);
+    for (void *root : sleepingRoots) {
+        cpBodyActivate(static_cast<cpBody *>(root));
+    }
     cpSpaceEachShape(space, QueueShapeRemoval, space);
     cpSpaceEachConstraint(space, QueueConstraintRemoval, space);
     cpSpaceEachBody(space, QueueBodyRemoval, space);

@@ -150,6 +150,22 @@ TEST_F(Objects, RemoveAllEmptiesTheSpaceButKeepsItsStaticBody)
     EXPECT_TRUE(cpSpaceContainsShape(space, again->shape));
 }
 
+// A sleeping body's constraints are not in the space's constraint list, and a
+// body without shapes is not woken by the removal of its shapes.
+TEST_F(Objects, RemoveAllAlsoFreesTheConstraintsOfASleepingBodyWithoutShapes)
+{
+    cpSpaceSetSleepTimeThreshold(space, 0.5);
+    cpBody *body = cpSpaceAddBody(space, cpBodyNew(1.0, 1.0));
+    cpSpaceAddConstraint(space,
+                         cpPivotJointNew(cpSpaceGetStaticBody(space), body, cpvzero));
+    cpBodySleep(body);
+    ASSERT_TRUE(cpBodyIsSleeping(body));
+
+    cpwRemoveAll(space);
+    EXPECT_TRUE(Constraints().empty());
+    EXPECT_TRUE(Bodies().empty());
+}
+
 // Chipmunk keeps one post-step callback per key: a shape for which the host
 // has already queued one is left alone by this call of cpwRemoveAll.
 TEST_F(Objects, RemoveAllSkipsAShapeWithACallbackAlreadyQueued)
