@@ -23,10 +23,9 @@ PhysicsObject *NewObject(cpSpace *space, int32_t isStatic, cpFloat moment)
     return object;
 }
 
-PhysicsObject *AttachShape(cpSpace *space, PhysicsObject *object, cpShape *shape)
+void AttachShape(cpSpace *space, PhysicsObject *object, cpShape *shape)
 {
     object->shape = cpSpaceAddShape(space, shape);
-    return object;
 }
 
 // Removal runs as post-step callbacks, keyed by the object, so that it also
