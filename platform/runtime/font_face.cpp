@@ -48,16 +48,25 @@ void ReleaseLibrary() {
     }
 }
 
-// Fontconfig's configuration, loaded on the first match and given back at exit.
+// Fontconfig's configuration: loaded by the first match, given back when the runtime shuts
+// down (a later match loads it again), or at exit by a process that never shut it down.
 struct Fontconfig {
-    bool ready = FcInit() == FcTrue;
-    ~Fontconfig() {
+    bool ready = false;
+    ~Fontconfig() { Release(); }
+    void Release() {
         if (ready) FcFini();
+        ready = false;
     }
 };
 
-bool FontconfigReady() {
+Fontconfig& TheFontconfig() {
     static Fontconfig fontconfig;
+    return fontconfig;
+}
+
+bool FontconfigReady() {
+    Fontconfig& fontconfig = TheFontconfig();
+    if (!fontconfig.ready) fontconfig.ready = FcInit() == FcTrue;
     return fontconfig.ready;
 }
 
@@ -150,6 +159,8 @@ void CopyCoverage(const FT_Bitmap& bitmap, CachedGlyph& glyph) {
 int32_t RoundUp26Dot6(FT_Pos value) { return static_cast<int32_t>((value + 63) >> 6); }
 
 }  // namespace
+
+void ReleaseFontconfig() { TheFontconfig().Release(); }
 
 int32_t PixelsFromPoints(int32_t points) {
     return static_cast<int32_t>(std::lround(points * 96.0 / 72.0));

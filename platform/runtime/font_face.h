@@ -46,6 +46,10 @@ int32_t PixelsFromPoints(int32_t points);
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 
+// Gives fontconfig's configuration back; the runtime's shutdown calls it once its fonts are
+// gone. Faces already open stay usable, and the next face to be found loads it again.
+void ReleaseFontconfig();
+
 class FontFace {
 public:
     // Null only when not even the fallback face can be opened.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/runtime/font_face.h"
 #include "platform/runtime/internal.h"
 #include "platform/runtime/runtime.h"
 
@@ -35,6 +36,7 @@ void ShutdownRuntime() {
     for (auto& hook : hooks.shutdown) hook();
     FreeAllImages();
     FreeAllFonts();
+    ReleaseFontconfig();
     CurrentBackend().Windows().CloseAll();
 }
 
