@@ -253,6 +253,12 @@ public:
             const Taps b = sampler.At(u + at.du, v + at.dv);
             u += 2 * at.du;
             v += 2 * at.dv;
+            // Inside an opaque area of one colour (most of a sprite) the texel is the pixel.
+            if (a.Solid() && b.Solid()) {
+                out[i] = a.t00;
+                out[i + 1] = b.t00;
+                continue;
+            }
             __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + i));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), Blend(a, b, d));
         }
@@ -267,6 +273,11 @@ private:
     struct Taps {
         uint32_t t00, t01, t10, t11;
         int32_t fx, fy;
+
+        // Four equal opaque texels: the sample, and the blend over any pixel, is the texel.
+        bool Solid() const {
+            return ((t00 ^ t01) | (t00 ^ t10) | (t00 ^ t11)) == 0 && (t00 >> 24) == 0xFF;
+        }
     };
 
     struct Sampler {
