@@ -18,9 +18,9 @@ namespace demo {
 inline int32_t RoundToInt(double value) {
     const double rounded = std::nearbyint(value);
     if (std::isnan(rounded)) return 0;
-    constexpr double kLowest = std::numeric_limits<int32_t>::min();
-    constexpr double kHighest = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::clamp(rounded, kLowest, kHighest));
+    return static_cast<int32_t>(std::clamp(rounded,
+                                           double{std::numeric_limits<int32_t>::min()},
+                                           double{std::numeric_limits<int32_t>::max()}));
 }
 
 inline cpVect Vect(double x, double y) {
