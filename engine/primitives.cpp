@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/circle_outline.h"
 #include "engine/engine.h"
 #include "engine/handles.h"
 #include "engine/state.h"
@@ -142,31 +143,8 @@ void RasteriseLine(const PrimitiveItem& item, const Plot& plot) {
 // Midpoint circle with eightfold symmetry.
 template <class Plot>
 void RasteriseCircle(const PrimitiveItem& item, const Plot& plot) {
-    const int64_t cx = item.a, cy = item.b, r = item.c;
-    const uint32_t colour = item.colour;
-    plot(cx, cy + r, colour);
-    plot(cx, cy - r, colour);
-    plot(cx + r, cy, colour);
-    plot(cx - r, cy, colour);
-    int64_t f = 1 - r, ddFx = 0, ddFy = -2 * r, x = 0, y = r;
-    while (x < y) {
-        if (f >= 0) {
-            y -= 1;
-            ddFy += 2;
-            f += ddFy;
-        }
-        x += 1;
-        ddFx += 2;
-        f += ddFx + 1;
-        plot(cx + x, cy + y, colour);
-        plot(cx - x, cy + y, colour);
-        plot(cx + x, cy - y, colour);
-        plot(cx - x, cy - y, colour);
-        plot(cx + y, cy + x, colour);
-        plot(cx - y, cy + x, colour);
-        plot(cx + y, cy - x, colour);
-        plot(cx - y, cy - x, colour);
-    }
+    ForEachCircleOutlinePoint(item.a, item.b, item.c,
+                              [&](int64_t x, int64_t y) { plot(x, y, item.colour); });
 }
 
 template <class Plot>

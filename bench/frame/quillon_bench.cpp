@@ -235,25 +235,22 @@ void BM_Switch(benchmark::State& state) {
     }
 }
 
+// One benchmark a scene over its first frames; `manual`: timed by the peer or floor alone.
+void RegisterScene(const std::string& name, void (*bench)(benchmark::State&, int), int scene,
+                   bool manual) {
+    benchmark::internal::Benchmark* b =
+        benchmark::RegisterBenchmark(name.c_str(), bench, scene)->Iterations(kFramesPerVisit);
+    if (manual) b->UseManualTime();
+    b->Unit(benchmark::kMicrosecond);
+}
+
 void RegisterAll() {
     for (const SceneName& s : kScenes) {
         const std::string name = s.name;
-        benchmark::RegisterBenchmark(("Frame/" + name).c_str(), BM_Frame, s.index)
-            ->Iterations(kFramesPerVisit)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Peer/SDLRender/" + name).c_str(), BM_SdlRender, s.index)
-            ->UseManualTime()
-            ->Iterations(kFramesPerVisit)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Peer/ChipmunkDebugDraw/" + name).c_str(),
-                                     BM_ChipmunkDebugDraw, s.index)
-            ->UseManualTime()
-            ->Iterations(kFramesPerVisit)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Floor/" + name).c_str(), BM_Floor, s.index)
-            ->UseManualTime()
-            ->Iterations(kFramesPerVisit)
-            ->Unit(benchmark::kMicrosecond);
+        RegisterScene("Frame/" + name, BM_Frame, s.index, false);
+        RegisterScene("Peer/SDLRender/" + name, BM_SdlRender, s.index, true);
+        RegisterScene("Peer/ChipmunkDebugDraw/" + name, BM_ChipmunkDebugDraw, s.index, true);
+        RegisterScene("Floor/" + name, BM_Floor, s.index, true);
     }
     benchmark::RegisterBenchmark("Scaling/PyramidStack", BM_Scaling)
         ->Arg(15)

@@ -7,6 +7,7 @@
 
 #include "bench/frame/scene_frames.h"
 #include "demo/scene_plumbing.h"
+#include "engine/circle_outline.h"
 #include "engine/engine.h"
 
 using namespace platform;
@@ -29,26 +30,12 @@ void Append(RuntimeList<T>& list, const std::vector<T>& items) {
     for (const T& item : items) list.Add() = item;
 }
 
-// The same outline points as the engine's midpoint circle.
+// The same outline points as the engine's circle.
 std::vector<SDL_Point> CirclePoints(const PrimitiveItem& item) {
-    const int cx = item.a, cy = item.b, r = item.c;
-    std::vector<SDL_Point> points{{cx, cy + r}, {cx, cy - r}, {cx + r, cy}, {cx - r, cy}};
-    int f = 1 - r, ddFx = 0, ddFy = -2 * r, x = 0, y = r;
-    while (x < y) {
-        if (f >= 0) {
-            y -= 1;
-            ddFy += 2;
-            f += ddFy;
-        }
-        x += 1;
-        ddFx += 2;
-        f += ddFx + 1;
-        for (const SDL_Point p : {SDL_Point{cx + x, cy + y}, SDL_Point{cx - x, cy + y},
-                                  SDL_Point{cx + x, cy - y}, SDL_Point{cx - x, cy - y},
-                                  SDL_Point{cx + y, cy + x}, SDL_Point{cx - y, cy + x},
-                                  SDL_Point{cx + y, cy - x}, SDL_Point{cx - y, cy - x}})
-            points.push_back(p);
-    }
+    std::vector<SDL_Point> points;
+    ForEachCircleOutlinePoint(item.a, item.b, item.c, [&](int64_t x, int64_t y) {
+        points.push_back({static_cast<int>(x), static_cast<int>(y)});
+    });
     return points;
 }
 
