@@ -18,7 +18,7 @@ constexpr uint32_t kMeasuringColour = 0xFF000000;
 
 enum Alignment : int32_t { kAlignRight = 1, kAlignCentre = 2 };
 
-int32_t RoundToNearestEven(float value) {
+int32_t RoundToNearestEven(double value) {
     return static_cast<int32_t>(std::nearbyint(value));
 }
 
@@ -36,18 +36,20 @@ int32_t MeasureWidth(EngineFont& font, const std::string& text) {
     return rect.right;
 }
 
+// In double, so that the placement is the exact value rounded once: in float, x - w * scale
+// can land on a tie that the exact value is not (201 - 50 * 0.3f).
 void Place(TextItem& item, int32_t x, int32_t align, int32_t width) {
-    const float extent = static_cast<float>(width) * item.scaleX;
+    const double extent = static_cast<double>(width) * item.scaleX;
     switch (align) {
         case kAlignRight:
             item.format = DT_RIGHT;
-            item.x = RoundToNearestEven(static_cast<float>(x) - extent);
+            item.x = RoundToNearestEven(x - extent);
             item.pivotX = RoundToNearestEven(extent);
             break;
         case kAlignCentre:
             item.format = DT_CENTER;
-            item.x = RoundToNearestEven(static_cast<float>(x) - extent / 2.0f);
-            item.pivotX = RoundToNearestEven(extent / 2.0f);
+            item.x = RoundToNearestEven(x - extent / 2.0);
+            item.pivotX = RoundToNearestEven(extent / 2.0);
             break;
         default:
             item.format = DT_LEFT;

@@ -80,6 +80,14 @@ TEST_P(TextAlignTest, PlacesTheTextByItsMeasuredWidth) {
 INSTANTIATE_TEST_SUITE_P(Alignments, TextAlignTest, ::testing::ValuesIn(kAlignCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// 201 - 50 * 0.3f / 2 is 193.4999997: a float subtraction would make it the tie 193.5 and
+// round it up.
+TEST_F(TextTest, PlacementRoundsTheExactValueOnce) {
+    engine.textScaleX = 0.3f;
+    ASSERT_EQ(DrawText(201, 0, "abcde", fakeFont, 0xFF00FF00, 2, 0.0f), 1);
+    EXPECT_EQ(LastItem().x, 193);
+}
+
 TEST_F(TextTest, RotationIsTurnedIntoRadiansWithTheSinglePrecisionConstant) {
     ASSERT_EQ(DrawText(0, 0, "turn", nullptr, 0xFFFF0000, 0, 90.0f), 1);
     EXPECT_EQ(LastItem().rotation, 1.570770f);
