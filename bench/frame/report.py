@@ -55,9 +55,10 @@ def main():
     for s in SCENES:
         row(f"render_over_floor {s}", median(f"Floor/{s}", "render_over_floor"), FLOOR_LIMIT[s])
     for stage in ["walk", "render"]:
-        small = median("Scaling/PyramidStack/15", f"{stage}_per_shape")
-        large = median("Scaling/PyramidStack/60", f"{stage}_per_shape")
-        row(f"{stage} per shape, 60 rows over 15", large / small, 1.1)
+        # Taken within each run, like every other ratio, then the median of the runs.
+        growth = [r["Scaling/PyramidStack/60"][f"{stage}_per_shape"]
+                  / r["Scaling/PyramidStack/15"][f"{stage}_per_shape"] for r in runs]
+        row(f"{stage} per shape, 60 rows over 15", statistics.median(growth), 1.1)
     row("frame_after_50_cycles_ratio",
         median("Switch/GravityBounce", "frame_after_50_cycles_ratio"), 1.05)
 
