@@ -53,6 +53,9 @@ SDL_Texture* TextureOf(SDL_Renderer* renderer, const EngineSprite& sprite) {
     SDL_FreeSurface(pixels);
     texture->UnlockRect(0);
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    // Our sprites are filtered bilinearly; the peer filters the same way, so both do the same
+    // work for the same picture.
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     return made;
 }
 
