@@ -58,10 +58,4 @@ bool InjectStartupFault(const std::string& step, FaultPlan& plan) {
     return false;
 }
 
-std::vector<std::string> StartupFaultNames() {
-    std::vector<std::string> names;
-    for (const Step& s : kSteps) names.emplace_back(s.name);
-    return names;
-}
-
 }  // namespace tour

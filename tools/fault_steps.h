@@ -3,7 +3,6 @@
 // meets a window, device or input device that cannot be set up.
 
 #include <string>
-#include <vector>
 
 #include "platform/faults.h"
 
@@ -11,8 +10,5 @@ namespace tour {
 
 // Makes the named step fail in `plan`; false for a name that is not a step.
 bool InjectStartupFault(const std::string& step, platform::FaultPlan& plan);
-
-// Every step's name, in the order start-up meets them.
-std::vector<std::string> StartupFaultNames();
 
 }  // namespace tour
