@@ -201,30 +201,25 @@ void DrawQueuedItem(EngineSprite& sprite, const SpriteDrawItem& item) {
 // seen its largest frame.
 class SpriteBuckets {
 public:
-    // Groups the queue's items; answers whether every item's sprite is listed.
-    bool Fill(const RuntimeList<EngineSprite>& sprites, const RuntimeList<SpriteDrawItem>& queue) {
+    // Groups the queue's items. Every item's sprite is listed: DrawSprite queues only listed
+    // sprites, and freeing a sprite drops its draws.
+    void Fill(const RuntimeList<EngineSprite>& sprites, const RuntimeList<SpriteDrawItem>& queue) {
         listed_.clear();
         uint32_t index = 0;
         for (const EngineSprite& sprite : sprites) listed_.push_back({&sprite, index++});
         std::sort(listed_.begin(), listed_.end());
         starts_.assign(listed_.size() + 1, 0);
         groupOf_.clear();
-        bool allListed = true;
         for (const SpriteDrawItem& item : queue) {
-            const int64_t group = GroupOf(item.sprite);
+            const size_t group = GroupOf(item.sprite);
             groupOf_.push_back(group);
-            if (group < 0) allListed = false;
-            else ++starts_[static_cast<size_t>(group) + 1];
+            ++starts_[group + 1];
         }
         for (size_t g = 1; g < starts_.size(); ++g) starts_[g] += starts_[g - 1];
         next_.assign(starts_.begin(), starts_.end() - 1);
         items_.resize(starts_.back());
         size_t k = 0;
-        for (const SpriteDrawItem& item : queue) {
-            const int64_t group = groupOf_[k++];
-            if (group >= 0) items_[next_[static_cast<size_t>(group)]++] = &item;
-        }
-        return allListed;
+        for (const SpriteDrawItem& item : queue) items_[next_[groupOf_[k++]]++] = &item;
     }
 
     // The items of the sprite at `index` in spriteList, in queue order.
@@ -232,20 +227,17 @@ public:
         return {items_.data() + starts_[index], items_.data() + starts_[index + 1]};
     }
 
-    // Whether the k-th item of the queue (as filled) has a listed sprite.
-    bool Listed(size_t k) const { return groupOf_[k] >= 0; }
-
 private:
-    int64_t GroupOf(const EngineSprite* sprite) const {
+    size_t GroupOf(const EngineSprite* sprite) const {
         const auto it = std::lower_bound(listed_.begin(), listed_.end(),
                                          std::pair<const EngineSprite*, uint32_t>{sprite, 0});
-        return it != listed_.end() && it->first == sprite ? static_cast<int64_t>(it->second) : -1;
+        return it->second;
     }
 
     std::vector<std::pair<const EngineSprite*, uint32_t>> listed_;  // by address
     std::vector<size_t> starts_;                                    // group g: [g, g + 1)
     std::vector<size_t> next_;
-    std::vector<int64_t> groupOf_;  // per queue item, -1 for an unlisted sprite
+    std::vector<size_t> groupOf_;  // per queue item
     std::vector<const SpriteDrawItem*> items_;
 };
 
@@ -309,7 +301,7 @@ int32_t SpriteHeight(EngineSprite* handle) {
 void DrawSpriteQueue() {
     RuntimeList<SpriteDrawItem>& queue = engine.spriteDrawQueue;
     RuntimeList<EngineSprite>& sprites = engine.spriteList;
-    const bool allListed = spriteBuckets.Fill(sprites, queue);
+    spriteBuckets.Fill(sprites, queue);
     size_t index = 0;
     for (EngineSprite* sprite = sprites.First(); sprite; sprite = sprites.Next(), ++index) {
         ID3DXSprite* object = sprite->d3dxSprite;
@@ -320,16 +312,7 @@ void DrawSpriteQueue() {
         }
         object->End();
     }
-    if (allListed) {
-        queue.Clear();
-        return;
-    }
-    if (sprites.Empty()) return;
-    // Draws of sprites no longer listed stay queued, and the queue's walk ends on its last
-    // item, as a walk of the queue per sprite would leave them.
-    size_t k = 0;
-    for (SpriteDrawItem* item = queue.First(); item; item = queue.Next())
-        if (spriteBuckets.Listed(k++)) queue.DeleteCurrent();
+    queue.Clear();
 }
 
 void DrawPrimitiveQueue() {

@@ -236,20 +236,6 @@ TEST_F(PrimitiveTest, InterleavedDrawsKeepQueueOrderWithinEachSpriteAndEverySpri
     EXPECT_TRUE(engine.spriteDrawQueue.Empty());
 }
 
-TEST_F(PrimitiveTest, ADrawOfASpriteNoLongerListedStaysQueued) {
-    EngineSprite* sprite = NewSprite(10, 10, 0xFFFFFF);
-    EngineSprite gone{};
-    DrawSprite(sprite, 0, 0);
-    engine.spriteDrawQueue.Add().sprite = &gone;
-    DrawSprite(sprite, 20, 0);
-    DrawSpriteQueue();
-    ASSERT_EQ(engine.spriteDrawQueue.Size(), 1u);
-    EXPECT_EQ(engine.spriteDrawQueue.First()->sprite, &gone);
-    EXPECT_EQ(Rgb(5, 5), 0xFFFFFFu);
-    EXPECT_EQ(Rgb(25, 5), 0xFFFFFFu);
-    engine.spriteDrawQueue.Clear();
-}
-
 TEST_F(PrimitiveTest, TopLeftLandsOnTheRequestedPositionAndTheCentreIsRecorded) {
     EngineSprite* sprite = NewSprite(20, 10, 0xFFFFFF);
     DrawSprite(sprite, 30, 40);
@@ -296,15 +282,16 @@ TEST_F(PrimitiveTest, RotatingAfterQueueingChangesOnlyLaterDraws) {
 
 TEST_F(PrimitiveTest, EachDrawIsMadeWithItsOwnBlendStates) {
     EngineSprite* sprite = NewSprite(10, 10, 0xFFFFFF);
-    sprite->srcBlend = D3DBLEND_ONE;
-    sprite->destBlend = D3DBLEND_ZERO;
+    sprite->srcBlend = D3DBLEND_ZERO;  // keeps what lies below
+    sprite->destBlend = D3DBLEND_ONE;
     DrawSprite(sprite, 0, 0);
+    sprite->srcBlend = D3DBLEND_SRCALPHA;
+    sprite->destBlend = D3DBLEND_INVSRCALPHA;
+    DrawSprite(sprite, 20, 0);
+    engine.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
     DrawSpriteQueue();
-    uint32_t src = 0, dest = 0;
-    engine.device->GetRenderState(D3DRS_SRCBLEND, &src);
-    engine.device->GetRenderState(D3DRS_DESTBLEND, &dest);
-    EXPECT_EQ(src, D3DBLEND_ONE);
-    EXPECT_EQ(dest, D3DBLEND_ZERO);
+    EXPECT_EQ(Rgb(5, 5), 0xFF0000u);
+    EXPECT_EQ(Rgb(25, 5), 0xFFFFFFu);
 }
 
 }  // namespace
