@@ -18,6 +18,9 @@ namespace tour {
 
 namespace {
 
+constexpr long long kMostCount = INT32_MAX;  // frames, cycles and monkey frames are int32
+constexpr long long kMostSeed = UINT32_MAX;
+
 constexpr int32_t kScenes = 5;
 constexpr int32_t kDragFrames = 30;
 constexpr int32_t kDragStep = 2;  // pixels a frame, up and to the right
@@ -66,10 +69,11 @@ bool HeldByMouse(cpBody* body) {
     return held;
 }
 
-bool ParseNumber(const char* text, long long minimum, long long& value) {
+// A whole decimal number in [minimum, maximum]; counts are int32, the seed uint32.
+bool ParseNumber(const char* text, long long minimum, long long maximum, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
-    return end != text && *end == '\0' && value >= minimum && value <= 0xFFFFFFFFll;
+    return end != text && *end == '\0' && value >= minimum && value <= maximum;
 }
 
 // One scripted pass over the current scene; returns whether the drag held a body.
@@ -141,13 +145,13 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
                 return false;
             }
             options.failStep = value;
-        } else if (option == "--monkey" && ParseNumber(value, 1, number) && number <= INT32_MAX) {
+        } else if (option == "--monkey" && ParseNumber(value, 1, kMostCount, number)) {
             options.monkeyFrames = static_cast<int32_t>(number);
-        } else if (option == "--frames" && ParseNumber(value, kMinimumFrames, number)) {
+        } else if (option == "--frames" && ParseNumber(value, kMinimumFrames, kMostCount, number)) {
             options.frames = static_cast<int32_t>(number);
-        } else if (option == "--cycles" && ParseNumber(value, 0, number)) {
+        } else if (option == "--cycles" && ParseNumber(value, 0, kMostCount, number)) {
             options.cycles = static_cast<int32_t>(number);
-        } else if (option == "--seed" && ParseNumber(value, 0, number)) {
+        } else if (option == "--seed" && ParseNumber(value, 0, kMostSeed, number)) {
             options.seed = static_cast<uint32_t>(number);
         } else if (option == "--frames" || option == "--cycles" || option == "--seed" ||
                    option == "--monkey") {

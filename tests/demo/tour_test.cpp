@@ -48,7 +48,8 @@ TEST(TourOptions, RejectsWhatItCannotRun) {
         {"quillon-tour", "--frames", "12x"}, {"quillon-tour", "--cycles", "-1"},
         {"quillon-tour", "--colour", "red"},  {"quillon-tour", "--monkey", "0"},
         {"quillon-tour", "--monkey", "many"}, {"quillon-tour", "--fail", "everything"},
-        {"quillon-tour", "--fail"},
+        {"quillon-tour", "--fail"},           {"quillon-tour", "--frames", "3000000000"},
+        {"quillon-tour", "--cycles", "4294967295"}, {"quillon-tour", "--seed", "4294967296"},
     };
     for (const auto& args : bad) {
         tour::TourOptions options;
