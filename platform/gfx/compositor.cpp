@@ -242,6 +242,47 @@ struct Spans {
 // every lane value stays below 2^16.
 class SpriteSpanSse2 {
 public:
+    // An aligned span: each sample is its texel, four pixels a step, with whole groups of
+    // opaque or clear texels copied or skipped.
+    static void DrawAligned(void* row, int32_t count, SpanStart at, const TexelView& src,
+                            const Shade&) {
+        auto* out = static_cast<uint32_t*>(row);
+        const int32_t maxU = src.width - 1;
+        const uint32_t* texels =
+            src.pixels + std::clamp(at.v >> 16, 0, src.height - 1) * src.stride;
+        const int32_t u0 = at.u >> 16;
+        // Pixels whose texel needs no clamp: [inFrom, inTo).
+        const int32_t inFrom = std::clamp(-u0, 0, count);
+        const int32_t inTo = std::clamp(maxU - u0 + 1, inFrom, count);
+        const auto one = [&](int32_t i) {
+            const uint32_t s = texels[std::clamp(u0 + i, 0, maxU)];
+            const __m128i d = _mm_cvtsi32_si128(static_cast<int>(out[i]));
+            out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(Over(Pair(s, s), d)));
+        };
+        int32_t i = 0;
+        for (; i < inFrom; ++i) one(i);
+        for (; i + 3 < inTo; i += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + u0 + i));
+            const int alpha = _mm_movemask_epi8(_mm_cmpeq_epi8(
+                _mm_and_si128(s, _mm_set1_epi32(static_cast<int>(0xFF000000u))),
+                _mm_setzero_si128()));
+            if (alpha == 0xFFFF) continue;  // all four clear: the pixels stay
+            auto* dst = reinterpret_cast<__m128i*>(out + i);
+            const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(
+                _mm_or_si128(s, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(-1)));
+            if (opaque == 0xFFFF) {
+                _mm_storeu_si128(dst, s);
+                continue;
+            }
+            const __m128i d = _mm_loadu_si128(dst);
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i low = Over(_mm_unpacklo_epi8(s, zero), d);
+            const __m128i high = Over(_mm_unpackhi_epi8(s, zero), _mm_srli_si128(d, 8));
+            _mm_storeu_si128(dst, _mm_unpacklo_epi64(low, high));
+        }
+        for (; i < count; ++i) one(i);
+    }
+
     static void Draw(void* row, int32_t count, SpanStart at, const TexelView& src,
                      const Shade&) {
         auto* out = static_cast<uint32_t*>(row);
@@ -320,7 +361,12 @@ private:
         const __m128i fx = Weights(a.fx, b.fx), fy = Weights(a.fy, b.fy);
         const __m128i top = Lerp(Pair(a.t00, b.t00), Pair(a.t01, b.t01), fx);
         const __m128i bottom = Lerp(Pair(a.t10, b.t10), Pair(a.t11, b.t11), fx);
-        const __m128i s = Lerp(top, bottom, fy);
+        return Over(Lerp(top, bottom, fy), d);
+    }
+
+    // Samples `s` (two, as 16-bit channels) over the two pixels of `d` (packed), packed again
+    // in the low half.
+    static __m128i Over(__m128i s, __m128i d) {
         const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
         const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
         const __m128i dest = _mm_unpacklo_epi8(d, _mm_setzero_si128());
@@ -337,7 +383,7 @@ Spans SpansOf() {
 #if defined(__SSE2__)
     if constexpr (std::is_same_v<Px, Pixel32> && std::is_same_v<Blend, OverBlend> &&
                   !Modulated && SkipClear)
-        return {SpriteSpanSse2::Draw, DrawAlignedSpan<Px, Blend, Modulated, SkipClear>};
+        return {SpriteSpanSse2::Draw, SpriteSpanSse2::DrawAligned};
 #endif
     return {DrawSpan<Px, Blend, Modulated, SkipClear>,
             DrawAlignedSpan<Px, Blend, Modulated, SkipClear>};
@@ -374,8 +420,8 @@ Spans PickSpan(BlendKind kind, bool modulated, bool skipClear) {
     return PickSpan<Px, GenericBlend>(modulated, skipClear);
 }
 
-// Narrows [lo, hi) to the x where 0 <= base + slope * x < size.
-void Narrow(double& lo, double& hi, double base, double slope, double size) {
+// Narrows [lo, hi) to the x where 0 <= base + slope * x < size. Inlined: it runs twice a row.
+[[gnu::always_inline]] inline void Narrow(double& lo, double& hi, double base, double slope, double size) {
     if (slope > 0) {
         lo = std::max(lo, -base / slope);
         hi = std::min(hi, (size - base) / slope);
@@ -461,6 +507,7 @@ bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
     const int32_t endRow = std::min(clip.bottom, FirstCentreAtOrAbove(bottom));
 
     const Shade shade{draw.colour, draw.blend, HasAlpha(target.Format()), ChannelMask(draw.colour)};
+    const int32_t du = ToFixed(a), dv = ToFixed(c);
     for (int32_t y = firstRow; y < endRow; ++y) {
         const double rowY = y + 0.5 - m.dy;
         const double uAtZero = -m.dx * a + rowY * b;
@@ -474,7 +521,7 @@ bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
         if (x0 >= x1) continue;
         const double centre = x0 + 0.5;
         const SpanStart at{ToFixed(uAtZero + a * centre - 0.5), ToFixed(vAtZero + c * centre - 0.5),
-                           ToFixed(a), ToFixed(c)};
+                           du, dv};
         const bool aligned =
             at.du == kOneTexel && at.dv == 0 && ((at.u | at.v) & kFraction) == 0;
         (aligned ? spans.aligned : spans.general)(
