@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -435,21 +436,18 @@ Spans PickSpan(BlendKind kind, bool modulated, bool skipClear) {
 
 // Rounding written out for the per-row set-up, where the library calls cost more than the row:
 // both are exact for the clamped ranges they see (the fraction x - trunc(x) is exact in a
-// double of this size).
+// double of this size), and without branches, as the fractions follow no pattern.
 // Nearest integer, halves away from zero, as lround.
 int32_t RoundHalfAway(double x) {
-    int64_t t = static_cast<int64_t>(x);
+    const int64_t t = static_cast<int64_t>(x);
     const double fraction = x - static_cast<double>(t);
-    if (fraction >= 0.5) ++t;
-    else if (fraction <= -0.5) --t;
-    return static_cast<int32_t>(t);
+    return static_cast<int32_t>(t + int64_t{fraction >= 0.5} - int64_t{fraction <= -0.5});
 }
 
 // ceil, for a value already inside the 32-bit range.
 int32_t Ceiling(double x) {
-    int64_t t = static_cast<int64_t>(x);
-    if (static_cast<double>(t) < x) ++t;
-    return static_cast<int32_t>(t);
+    const int64_t t = static_cast<int64_t>(x);
+    return static_cast<int32_t>(t + int64_t{static_cast<double>(t) < x});
 }
 
 int32_t ToFixed(double value) {
@@ -508,25 +506,40 @@ bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
 
     const Shade shade{draw.colour, draw.blend, HasAlpha(target.Format()), ChannelMask(draw.colour)};
     const int32_t du = ToFixed(a), dv = ToFixed(c);
-    for (int32_t y = firstRow; y < endRow; ++y) {
-        const double rowY = y + 0.5 - m.dy;
-        const double uAtZero = -m.dx * a + rowY * b;
-        const double vAtZero = -m.dx * c + rowY * e;
-        double lo = -std::numeric_limits<double>::max(), hi = -lo;
-        Narrow(lo, hi, uAtZero, a, w);
-        Narrow(lo, hi, vAtZero, c, h);
-        if (!(lo < hi)) continue;
-        const int32_t x0 = std::max(clip.left, FirstCentreAtOrAbove(lo));
-        const int32_t x1 = std::min(clip.right, FirstCentreAtOrAbove(hi));
-        if (x0 >= x1) continue;
-        const double centre = x0 + 0.5;
-        const SpanStart at{ToFixed(uAtZero + a * centre - 0.5), ToFixed(vAtZero + c * centre - 0.5),
-                           du, dv};
-        const bool aligned =
-            at.du == kOneTexel && at.dv == 0 && ((at.u | at.v) & kFraction) == 0;
-        (aligned ? spans.aligned : spans.general)(
-            target.Row(static_cast<uint32_t>(y)) + static_cast<size_t>(x0) * pixelBytes, x1 - x0,
-            at, src, shade);
+    // The rows' spans are solved a batch at a time before any is drawn, so that the set-up of
+    // one row, a chain of divisions and roundings, overlaps that of the next.
+    struct RowSpan {
+        int32_t y, x0, count;
+        SpanStart at;
+    };
+    constexpr int32_t kBatch = 64;
+    RowSpan batch[kBatch];
+    for (int32_t from = firstRow; from < endRow; from += kBatch) {
+        int32_t spansInBatch = 0;
+        for (int32_t y = from; y < std::min(endRow, from + kBatch); ++y) {
+            const double rowY = y + 0.5 - m.dy;
+            const double uAtZero = -m.dx * a + rowY * b;
+            const double vAtZero = -m.dx * c + rowY * e;
+            double lo = -std::numeric_limits<double>::max(), hi = -lo;
+            Narrow(lo, hi, uAtZero, a, w);
+            Narrow(lo, hi, vAtZero, c, h);
+            if (!(lo < hi)) continue;
+            const int32_t x0 = std::max(clip.left, FirstCentreAtOrAbove(lo));
+            const int32_t x1 = std::min(clip.right, FirstCentreAtOrAbove(hi));
+            if (x0 >= x1) continue;
+            const double centre = x0 + 0.5;
+            batch[spansInBatch++] = {y, x0, x1 - x0,
+                                     {ToFixed(uAtZero + a * centre - 0.5),
+                                      ToFixed(vAtZero + c * centre - 0.5), du, dv}};
+        }
+        for (const RowSpan& row : std::span(batch, static_cast<size_t>(spansInBatch))) {
+            const SpanStart& at = row.at;
+            const bool aligned =
+                at.du == kOneTexel && at.dv == 0 && ((at.u | at.v) & kFraction) == 0;
+            (aligned ? spans.aligned : spans.general)(
+                target.Row(static_cast<uint32_t>(row.y)) + static_cast<size_t>(row.x0) * pixelBytes,
+                row.count, at, src, shade);
+        }
     }
     target.Touch();
     return true;
