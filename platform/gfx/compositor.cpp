@@ -258,7 +258,9 @@ public:
         const auto one = [&](int32_t i) {
             const uint32_t s = texels[std::clamp(u0 + i, 0, maxU)];
             const __m128i d = _mm_cvtsi32_si128(static_cast<int>(out[i]));
-            out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(Over(Pair(s, s), d)));
+            const __m128i texel =
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(s)), _mm_setzero_si128());
+            out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(Over(texel, d)));
         };
         int32_t i = 0;
         for (; i < inFrom; ++i) one(i);
@@ -295,31 +297,33 @@ public:
             const Taps b = sampler.At(u + at.du, v + at.dv);
             u += 2 * at.du;
             v += 2 * at.dv;
+            const __m128i top = _mm_unpacklo_epi32(a.top, b.top);
+            const __m128i bottom = _mm_unpacklo_epi32(a.bottom, b.bottom);
             // Inside an opaque area of one colour (most of a sprite) the texel is the pixel.
-            if (a.Solid() && b.Solid()) {
-                out[i] = a.t00;
-                out[i + 1] = b.t00;
+            if (Solid(top, bottom)) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), top);
                 continue;
             }
-            __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + i));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), Blend(a, b, d));
+            const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + i));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                             Blend(top, bottom, Weights(a.fx, b.fx), Weights(a.fy, b.fy), d));
         }
         if (i < count) {
             const Taps a = sampler.At(u, v);
             const __m128i d = _mm_cvtsi32_si128(static_cast<int>(out[i]));
-            out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(Blend(a, a, d)));
+            const __m128i blended =
+                Blend(_mm_unpacklo_epi32(a.top, a.top), _mm_unpacklo_epi32(a.bottom, a.bottom),
+                      Weights(a.fx, a.fx), Weights(a.fy, a.fy), d);
+            out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(blended));
         }
     }
 
 private:
+    // The four texels around a sample, each pair of neighbours read as one 64-bit word: top
+    // holds t00 t01, bottom t10 t11.
     struct Taps {
-        uint32_t t00, t01, t10, t11;
+        __m128i top, bottom;
         int32_t fx, fy;
-
-        // Four equal opaque texels: the sample, and the blend over any pixel, is the texel.
-        bool Solid() const {
-            return ((t00 ^ t01) | (t00 ^ t10) | (t00 ^ t11)) == 0 && (t00 >> 24) == 0xFF;
-        }
     };
 
     struct Sampler {
@@ -331,18 +335,25 @@ private:
             const int32_t cu = std::clamp(u, 0, maxU);
             const int32_t cv = std::clamp(v, 0, maxV);
             const uint32_t* p = pixels + (cv >> 16) * stride + (cu >> 16);
-            return {p[0], p[1], p[stride], p[stride + 1], (cu >> 8) & 0xFF, (cv >> 8) & 0xFF};
+            return {_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)),
+                    (cu >> 8) & 0xFF, (cv >> 8) & 0xFF};
         }
 
         const uint32_t* pixels;
         int32_t stride, maxU, maxV;
     };
 
-    // Two texels, one a pixel, as eight 16-bit channels.
-    static __m128i Pair(uint32_t first, uint32_t second) {
-        const __m128i packed = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
-                                                  _mm_cvtsi32_si128(static_cast<int>(second)));
-        return _mm_unpacklo_epi8(packed, _mm_setzero_si128());
+    // Two pixels' taps interleaved (top: a00 b00 a01 b01, bottom: a10 b10 a11 b11): true when
+    // each pixel's four texels are one opaque colour, so the sample, and the blend over any
+    // pixel, is that texel.
+    static bool Solid(__m128i top, __m128i bottom) {
+        const __m128i same =
+            _mm_and_si128(_mm_cmpeq_epi32(top, bottom),
+                          _mm_cmpeq_epi32(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(1, 0, 1, 0))));
+        const __m128i opaque =
+            _mm_cmpeq_epi32(_mm_or_si128(top, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(-1));
+        return _mm_movemask_epi8(_mm_and_si128(same, opaque)) == 0xFFFF;
     }
 
     // A weight per pixel in its four lanes.
@@ -357,12 +368,15 @@ private:
         return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f)), 8);
     }
 
-    // The two samples blended over the two pixels of `d` (packed), packed again.
-    static __m128i Blend(const Taps& a, const Taps& b, __m128i d) {
-        const __m128i fx = Weights(a.fx, b.fx), fy = Weights(a.fy, b.fy);
-        const __m128i top = Lerp(Pair(a.t00, b.t00), Pair(a.t01, b.t01), fx);
-        const __m128i bottom = Lerp(Pair(a.t10, b.t10), Pair(a.t11, b.t11), fx);
-        return Over(Lerp(top, bottom, fy), d);
+    // The two samples of interleaved taps blended over the two pixels of `d` (packed), packed
+    // again.
+    static __m128i Blend(__m128i top, __m128i bottom, __m128i fx, __m128i fy, __m128i d) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i upper =
+            Lerp(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), fx);
+        const __m128i lower =
+            Lerp(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), fx);
+        return Over(Lerp(upper, lower, fy), d);
     }
 
     // Samples `s` (two, as 16-bit channels) over the two pixels of `d` (packed), packed again
