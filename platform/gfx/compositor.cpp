@@ -393,12 +393,16 @@ private:
 };
 #endif
 
+SpanCode spanCode = SpanCode::Fastest;
+
 template <class Px, class Blend, bool Modulated, bool SkipClear>
 Spans SpansOf() {
 #if defined(__SSE2__)
     if constexpr (std::is_same_v<Px, Pixel32> && std::is_same_v<Blend, OverBlend> &&
-                  !Modulated && SkipClear)
-        return {SpriteSpanSse2::Draw, SpriteSpanSse2::DrawAligned};
+                  !Modulated && SkipClear) {
+        if (spanCode == SpanCode::Fastest)
+            return {SpriteSpanSse2::Draw, SpriteSpanSse2::DrawAligned};
+    }
 #endif
     return {DrawSpan<Px, Blend, Modulated, SkipClear>,
             DrawAlignedSpan<Px, Blend, Modulated, SkipClear>};
@@ -476,6 +480,8 @@ int32_t FirstCentreAtOrAbove(double lo) {
 }
 
 }  // namespace
+
+void UseSpanCode(SpanCode code) { spanCode = code; }
 
 bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
     const TexelView& src = draw.source;

@@ -38,4 +38,9 @@ struct QuadDraw {
 // reason other than the quad being off the clip (unsupported format, singular placement).
 bool CompositeQuad(SoftSurface& target, const QuadDraw& draw);
 
+// The span code CompositeQuad draws with: the fastest this processor runs, or the portable
+// per-pixel code, which every faster path must match byte for byte. Tests compare the two.
+enum class SpanCode { Fastest, Portable };
+void UseSpanCode(SpanCode code);
+
 }  // namespace platform::gfx

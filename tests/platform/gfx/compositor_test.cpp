@@ -1,0 +1,102 @@
+// The compositor's fast span code against its portable per-pixel code: the same quads over
+// the same pixels must give the same bytes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/gfx/compositor.h"
+#include "platform/gfx/ref.h"
+#include "platform/gfx/surface.h"
+
+namespace platform::gfx {
+namespace {
+
+constexpr int kTargetWidth = 97, kTargetHeight = 83;
+
+// A sprite-like texture: clear corners, an opaque body of one colour, a rim of partial
+// alpha and a few noisy texels, so that every branch of a span (skip, copy, blend) is taken.
+Ref<SoftSurface> SpriteTexture(uint32_t width, uint32_t height, std::mt19937& random) {
+    auto texture = Ref<SoftSurface>::Adopt(
+        new SoftSurface(width, height, D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED));
+    const uint32_t body = 0xFF000000u | (random() & 0xFFFFFF);
+    const double cx = width / 2.0, cy = height / 2.0, r = std::min(cx, cy);
+    for (uint32_t y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(texture->Row(y));
+        for (uint32_t x = 0; x < width; ++x) {
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / r;
+            uint32_t texel = d < 0.7 ? body : d < 1.0 ? (random() & 0xFFFFFFFF) : 0;
+            if (random() % 9 == 0) texel = random();
+            row[x] = texel;
+        }
+    }
+    texture->Touch();
+    return texture;
+}
+
+struct Scene {
+    std::vector<QuadDraw> quads;
+    std::vector<Ref<SoftSurface>> textures;
+};
+
+Scene MakeScene(uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0, 1);
+    Scene scene;
+    for (const auto& [w, h] : {std::pair{32u, 32u}, {23u, 17u}, {1u, 5u}, {40u, 40u}})
+        scene.textures.push_back(SpriteTexture(w, h, random));
+    for (int i = 0; i < 120; ++i) {
+        QuadDraw quad;
+        quad.source = scene.textures[random() % scene.textures.size()]->Texels();
+        quad.blend = {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+        quad.clip = {0, 0, kTargetWidth, kTargetHeight};
+        const float x = unit(random) * 130 - 30, y = unit(random) * 115 - 30;
+        if (i % 3 == 0) {
+            // Unturned at whole pixels: the aligned spans, some cut by every edge.
+            quad.placement = {1, 0, 0, 1, std::floor(x), std::floor(y)};
+        } else {
+            const float angle = unit(random) * 6.2832f, scale = 0.4f + unit(random) * 2.2f;
+            const float cosine = std::cos(angle) * scale, sine = std::sin(angle) * scale;
+            quad.placement = {cosine, sine, -sine, cosine, x, y};
+        }
+        scene.quads.push_back(quad);
+    }
+    return scene;
+}
+
+std::vector<uint8_t> Composite(const Scene& scene, SpanCode code, uint32_t seed) {
+    UseSpanCode(code);
+    SoftSurface target(kTargetWidth, kTargetHeight, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET,
+                       D3DPOOL_DEFAULT);
+    std::mt19937 random(seed);
+    for (uint32_t y = 0; y < kTargetHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(target.Row(y));
+        for (int x = 0; x < kTargetWidth; ++x) row[x] = random();
+    }
+    for (const QuadDraw& quad : scene.quads) EXPECT_TRUE(CompositeQuad(target, quad));
+    UseSpanCode(SpanCode::Fastest);
+    std::vector<uint8_t> bytes;
+    for (uint32_t y = 0; y < kTargetHeight; ++y)
+        bytes.insert(bytes.end(), target.Row(y), target.Row(y) + kTargetWidth * 4);
+    return bytes;
+}
+
+TEST(CompositorTest, FastSpansGiveThePortableSpansBytes) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        const Scene scene = MakeScene(seed);
+        const std::vector<uint8_t> fast = Composite(scene, SpanCode::Fastest, seed);
+        const std::vector<uint8_t> portable = Composite(scene, SpanCode::Portable, seed);
+        ASSERT_EQ(fast.size(), portable.size());
+        size_t first = 0;
+        while (first < fast.size() && fast[first] == portable[first]) ++first;
+        EXPECT_EQ(first, fast.size()) << "seed " << seed << ": first differing byte at " << first;
+        // The quads did cover the target: equal buffers are not two untouched ones.
+        EXPECT_NE(fast, Composite(Scene{}, SpanCode::Portable, seed));
+    }
+}
+
+}  // namespace
+}  // namespace platform::gfx
