@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "platform/gfx/pixel_format.h"
@@ -393,6 +393,136 @@ private:
 };
 #endif
 
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define QUILLON_AVX2_SPANS 1
+// The sprite span four pixels a step on processors with AVX2, chosen at run time: each
+// 128-bit half holds two pixels laid out as SpriteSpanSse2 holds them and does the same lane
+// arithmetic on them, so the bytes are the same; blending a solid pair instead of copying it
+// gives its texels too.
+class SpriteSpanAvx2 {
+public:
+    [[gnu::target("avx2")]] static void Draw(void* row, int32_t count, SpanStart at,
+                                             const TexelView& src, const Shade&) {
+        auto* out = static_cast<uint32_t*>(row);
+        Walk walk{src, at};
+        int32_t i = 0;
+        for (; i + 3 < count; i += 4) walk.Four(out + i);
+        // The last one to three pixels through a copy, whose spare lanes are dropped; staying
+        // in AVX code here spares the switch to SSE code and back.
+        if (i < count) {
+            uint32_t rest[4] = {};
+            std::copy(out + i, out + count, rest);
+            walk.Four(rest);
+            std::copy(rest, rest + (count - i), out + i);
+        }
+    }
+
+private:
+    // Four samples a step along the span.
+    struct Walk {
+        [[gnu::target("avx2")]] Walk(const TexelView& src, SpanStart at)
+            : pixels(src.pixels), stride(src.stride),
+              maxU(_mm_set1_epi32((src.width - 1) << 16)),
+              maxV(_mm_set1_epi32((src.height - 1) << 16)),
+              u(_mm_add_epi32(_mm_set1_epi32(at.u),
+                              _mm_mullo_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(at.du)))),
+              v(_mm_add_epi32(_mm_set1_epi32(at.v),
+                              _mm_mullo_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(at.dv)))),
+              stepU(_mm_slli_epi32(_mm_set1_epi32(at.du), 2)),
+              stepV(_mm_slli_epi32(_mm_set1_epi32(at.dv), 2)) {}
+
+        // Draws the next four samples over the four pixels at dst.
+        [[gnu::target("avx2")]] void Four(uint32_t* dst) {
+            const __m128i cu = _mm_min_epi32(_mm_max_epi32(u, _mm_setzero_si128()), maxU);
+            const __m128i cv = _mm_min_epi32(_mm_max_epi32(v, _mm_setzero_si128()), maxV);
+            u = _mm_add_epi32(u, stepU);
+            v = _mm_add_epi32(v, stepV);
+            const __m128i index =
+                _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(cv, 16), _mm_set1_epi32(stride)),
+                              _mm_srai_epi32(cu, 16));
+            const uint32_t* p0 = pixels + _mm_cvtsi128_si32(index);
+            const uint32_t* p1 = pixels + _mm_extract_epi32(index, 1);
+            const uint32_t* p2 = pixels + _mm_extract_epi32(index, 2);
+            const uint32_t* p3 = pixels + _mm_extract_epi32(index, 3);
+            const __m256i top = Interleave(p0, p1, p2, p3);
+            const __m256i bottom = Interleave(p0 + stride, p1 + stride, p2 + stride, p3 + stride);
+            auto* four = reinterpret_cast<__m128i*>(dst);
+            if (Solid(top, bottom)) {
+                _mm_storeu_si128(four, Pack(top));
+                return;
+            }
+            const __m128i lanes = _mm_set1_epi32(0xFF);
+            const __m256i fx = Weights(_mm_and_si128(_mm_srli_epi32(cu, 8), lanes));
+            const __m256i fy = Weights(_mm_and_si128(_mm_srli_epi32(cv, 8), lanes));
+            const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(four));
+            _mm_storeu_si128(four, Pack(Blend(top, bottom, fx, fy, d)));
+        }
+
+        const uint32_t* pixels;
+        int32_t stride;
+        __m128i maxU, maxV, u, v, stepU, stepV;
+    };
+
+    // The 64-bit words at four addresses as SpriteSpanSse2 interleaves two: a0 b0 a1 b1 in the
+    // low half, c0 d0 c1 d1 in the high.
+    [[gnu::target("avx2")]] static __m256i Interleave(const uint32_t* a, const uint32_t* b,
+                                                      const uint32_t* c, const uint32_t* d) {
+        const auto word = [](const uint32_t* p) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        };
+        return _mm256_set_m128i(_mm_unpacklo_epi32(word(c), word(d)),
+                                _mm_unpacklo_epi32(word(a), word(b)));
+    }
+
+    [[gnu::target("avx2")]] static bool Solid(__m256i top, __m256i bottom) {
+        const __m256i same = _mm256_and_si256(
+            _mm256_cmpeq_epi32(top, bottom),
+            _mm256_cmpeq_epi32(top, _mm256_shuffle_epi32(top, _MM_SHUFFLE(1, 0, 1, 0))));
+        const __m256i opaque = _mm256_cmpeq_epi32(
+            _mm256_or_si256(top, _mm256_set1_epi32(0x00FFFFFF)), _mm256_set1_epi32(-1));
+        return _mm256_movemask_epi8(_mm256_and_si256(same, opaque)) == -1;
+    }
+
+    // The low 64 bits of each half, the four pixels in order.
+    [[gnu::target("avx2")]] static __m128i Pack(__m256i x) {
+        return _mm256_castsi256_si128(_mm256_permute4x64_epi64(x, _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+
+    // Four weights, each in the four lanes of its pixel.
+    [[gnu::target("avx2")]] static __m256i Weights(__m128i w) {
+        const __m256i wide = _mm256_cvtepu32_epi64(w);
+        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wide, 0), 0);
+    }
+
+    [[gnu::target("avx2")]] static __m256i Lerp(__m256i a, __m256i b, __m256i f) {
+        const __m256i g = _mm256_sub_epi16(_mm256_set1_epi16(256), f);
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(a, g), _mm256_mullo_epi16(b, f)), 8);
+    }
+
+    [[gnu::target("avx2")]] static __m256i Blend(__m256i top, __m256i bottom, __m256i fx,
+                                                 __m256i fy, __m256i dest) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i upper =
+            Lerp(_mm256_unpacklo_epi8(top, zero), _mm256_unpackhi_epi8(top, zero), fx);
+        const __m256i lower =
+            Lerp(_mm256_unpacklo_epi8(bottom, zero), _mm256_unpackhi_epi8(bottom, zero), fx);
+        const __m256i s = Lerp(upper, lower, fy);
+        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+        __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s, alpha), _mm256_mullo_epi16(dest, rest));
+        x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+        x = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+        return _mm256_packus_epi16(x, x);
+    }
+};
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 SpanCode spanCode = SpanCode::Fastest;
 
 template <class Px, class Blend, bool Modulated, bool SkipClear>
@@ -400,7 +530,11 @@ Spans SpansOf() {
 #if defined(__SSE2__)
     if constexpr (std::is_same_v<Px, Pixel32> && std::is_same_v<Blend, OverBlend> &&
                   !Modulated && SkipClear) {
-        if (spanCode == SpanCode::Fastest)
+#if defined(QUILLON_AVX2_SPANS)
+        if (spanCode == SpanCode::Fastest && HasAvx2())
+            return {SpriteSpanAvx2::Draw, SpriteSpanSse2::DrawAligned};
+#endif
+        if (spanCode != SpanCode::Portable)
             return {SpriteSpanSse2::Draw, SpriteSpanSse2::DrawAligned};
     }
 #endif

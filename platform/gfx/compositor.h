@@ -38,9 +38,10 @@ struct QuadDraw {
 // reason other than the quad being off the clip (unsupported format, singular placement).
 bool CompositeQuad(SoftSurface& target, const QuadDraw& draw);
 
-// The span code CompositeQuad draws with: the fastest this processor runs, or the portable
-// per-pixel code, which every faster path must match byte for byte. Tests compare the two.
-enum class SpanCode { Fastest, Portable };
+// The span code CompositeQuad draws with: the fastest this processor runs, the SSE2 code
+// (what processors without AVX2 run), or the portable per-pixel code, which every faster path
+// must match byte for byte. Tests compare them.
+enum class SpanCode { Fastest, Sse2, Portable };
 void UseSpanCode(SpanCode code);
 
 }  // namespace platform::gfx

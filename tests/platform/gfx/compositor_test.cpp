@@ -84,10 +84,12 @@ std::vector<uint8_t> Composite(const Scene& scene, SpanCode code, uint32_t seed)
     return bytes;
 }
 
-TEST(CompositorTest, FastSpansGiveThePortableSpansBytes) {
+class CompositorTest : public ::testing::TestWithParam<SpanCode> {};
+
+TEST_P(CompositorTest, GivesThePortableSpansBytes) {
     for (uint32_t seed : {1u, 2u, 3u}) {
         const Scene scene = MakeScene(seed);
-        const std::vector<uint8_t> fast = Composite(scene, SpanCode::Fastest, seed);
+        const std::vector<uint8_t> fast = Composite(scene, GetParam(), seed);
         const std::vector<uint8_t> portable = Composite(scene, SpanCode::Portable, seed);
         ASSERT_EQ(fast.size(), portable.size());
         size_t first = 0;
@@ -97,6 +99,13 @@ TEST(CompositorTest, FastSpansGiveThePortableSpansBytes) {
         EXPECT_NE(fast, Composite(Scene{}, SpanCode::Portable, seed));
     }
 }
+
+// Fastest is the AVX2 code where the processor has it; Sse2 is what the others run.
+INSTANTIATE_TEST_SUITE_P(Spans, CompositorTest,
+                         ::testing::Values(SpanCode::Fastest, SpanCode::Sse2),
+                         [](const auto& info) {
+                             return info.param == SpanCode::Fastest ? "Fastest" : "Sse2";
+                         });
 
 }  // namespace
 }  // namespace platform::gfx
