@@ -617,6 +617,110 @@ int32_t FirstCentreAtOrAbove(double lo) {
 
 void UseSpanCode(SpanCode code) { spanCode = code; }
 
+namespace {
+
+// Where each row of a batch meets the texture: its texel coordinates at x = 0 and the pixel
+// columns [first, end) whose centres map inside, before the clip.
+struct RowBounds {
+    static constexpr int32_t kRows = 64;
+
+    struct Quad {
+        double a, b, c, e, width, height;
+        double uAtLeft, vAtLeft;  // -dx * a, -dx * c
+        double dy;
+    };
+
+    double u[kRows], v[kRows];
+    int32_t first[kRows], end[kRows];
+    bool inside[kRows];
+
+    void Solve(const Quad& q, int32_t from, int32_t rows) {
+#if defined(__SSE2__)
+        if (spanCode != SpanCode::Portable) return SolvePairs(q, from, rows);
+#endif
+        for (int32_t k = 0; k < rows; ++k) {
+            const double rowY = (from + k) + 0.5 - q.dy;
+            u[k] = q.uAtLeft + rowY * q.b;
+            v[k] = q.vAtLeft + rowY * q.e;
+            double lo = -std::numeric_limits<double>::max(), hi = -lo;
+            Narrow(lo, hi, u[k], q.a, q.width);
+            Narrow(lo, hi, v[k], q.c, q.height);
+            inside[k] = lo < hi;
+            if (!inside[k]) continue;
+            first[k] = FirstCentreAtOrAbove(lo);
+            end[k] = FirstCentreAtOrAbove(hi);
+        }
+    }
+
+#if defined(__SSE2__)
+    // Solve two rows at a time, each lane doing the scalar steps' arithmetic: maxpd(q, lo)
+    // and minpd(q, hi) pick as std::max(lo, q) and std::min(hi, q) do, and every value
+    // converted to an integer is already clamped inside the 32-bit range.
+    void SolvePairs(const Quad& q, int32_t from, int32_t rows) {
+        for (int32_t k = 0; k < rows; k += 2) {
+            const __m128d rowY = _mm_sub_pd(
+                _mm_add_pd(_mm_setr_pd(from + k, from + k + 1), _mm_set1_pd(0.5)),
+                _mm_set1_pd(q.dy));
+            const __m128d uRow =
+                _mm_add_pd(_mm_set1_pd(q.uAtLeft), _mm_mul_pd(rowY, _mm_set1_pd(q.b)));
+            const __m128d vRow =
+                _mm_add_pd(_mm_set1_pd(q.vAtLeft), _mm_mul_pd(rowY, _mm_set1_pd(q.e)));
+            __m128d lo = _mm_set1_pd(-std::numeric_limits<double>::max());
+            __m128d hi = _mm_set1_pd(std::numeric_limits<double>::max());
+            __m128d outside = _mm_setzero_pd();
+            NarrowPair(lo, hi, outside, uRow, q.a, q.width);
+            NarrowPair(lo, hi, outside, vRow, q.c, q.height);
+            const int in = _mm_movemask_pd(_mm_andnot_pd(outside, _mm_cmplt_pd(lo, hi)));
+            const __m128i firsts = FirstCentresAtOrAbove(lo), ends = FirstCentresAtOrAbove(hi);
+            alignas(16) double us[2], vs[2];
+            alignas(16) int32_t f[4], e[4];
+            _mm_store_pd(us, uRow);
+            _mm_store_pd(vs, vRow);
+            _mm_store_si128(reinterpret_cast<__m128i*>(f), firsts);
+            _mm_store_si128(reinterpret_cast<__m128i*>(e), ends);
+            for (int32_t j = 0; j < 2 && k + j < rows; ++j) {
+                u[k + j] = us[j];
+                v[k + j] = vs[j];
+                inside[k + j] = (in >> j) & 1;
+                first[k + j] = f[j];
+                end[k + j] = e[j];
+            }
+        }
+    }
+
+    // Narrow for two rows; a zero slope marks the rows whose base is out of [0, size).
+    static void NarrowPair(__m128d& lo, __m128d& hi, __m128d& outside, __m128d base,
+                           double slope, double size) {
+        const __m128d negated = _mm_xor_pd(base, _mm_set1_pd(-0.0));
+        const __m128d beyond = _mm_sub_pd(_mm_set1_pd(size), base);
+        const __m128d s = _mm_set1_pd(slope);
+        if (slope > 0) {
+            lo = _mm_max_pd(_mm_div_pd(negated, s), lo);
+            hi = _mm_min_pd(_mm_div_pd(beyond, s), hi);
+        } else if (slope < 0) {
+            lo = _mm_max_pd(_mm_div_pd(beyond, s), lo);
+            hi = _mm_min_pd(_mm_div_pd(negated, s), hi);
+        } else {
+            outside = _mm_or_pd(outside, _mm_or_pd(_mm_cmplt_pd(base, _mm_setzero_pd()),
+                                                   _mm_cmpge_pd(base, _mm_set1_pd(size))));
+        }
+    }
+
+    // FirstCentreAtOrAbove of both lanes, in the two low 32-bit lanes.
+    static __m128i FirstCentresAtOrAbove(__m128d lo) {
+        const __m128d x = _mm_min_pd(_mm_max_pd(_mm_sub_pd(lo, _mm_set1_pd(0.5)), _mm_set1_pd(-1e9)),
+                                     _mm_set1_pd(1e9));
+        const __m128i truncated = _mm_cvttpd_epi32(x);
+        const __m128d below = _mm_cmplt_pd(_mm_cvtepi32_pd(truncated), x);
+        return _mm_sub_epi32(truncated, _mm_shuffle_epi32(_mm_castpd_si128(below),
+                                                          _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+#endif
+};
+
+}  // namespace
+
+
 bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
     const TexelView& src = draw.source;
     if (src.width <= 0 || src.height <= 0 || !src.pixels) return false;
@@ -666,25 +770,22 @@ bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
         int32_t y, x0, count;
         SpanStart at;
     };
-    constexpr int32_t kBatch = 64;
-    RowSpan batch[kBatch];
-    for (int32_t from = firstRow; from < endRow; from += kBatch) {
+    RowSpan batch[RowBounds::kRows];
+    const RowBounds::Quad quad{a, b, c, e, w, h, -m.dx * a, -m.dx * c, m.dy};
+    RowBounds bounds;
+    for (int32_t from = firstRow; from < endRow; from += RowBounds::kRows) {
+        const int32_t rows = std::min(endRow - from, RowBounds::kRows);
+        bounds.Solve(quad, from, rows);
         int32_t spansInBatch = 0;
-        for (int32_t y = from; y < std::min(endRow, from + kBatch); ++y) {
-            const double rowY = y + 0.5 - m.dy;
-            const double uAtZero = -m.dx * a + rowY * b;
-            const double vAtZero = -m.dx * c + rowY * e;
-            double lo = -std::numeric_limits<double>::max(), hi = -lo;
-            Narrow(lo, hi, uAtZero, a, w);
-            Narrow(lo, hi, vAtZero, c, h);
-            if (!(lo < hi)) continue;
-            const int32_t x0 = std::max(clip.left, FirstCentreAtOrAbove(lo));
-            const int32_t x1 = std::min(clip.right, FirstCentreAtOrAbove(hi));
+        for (int32_t k = 0; k < rows; ++k) {
+            if (!bounds.inside[k]) continue;
+            const int32_t x0 = std::max(clip.left, bounds.first[k]);
+            const int32_t x1 = std::min(clip.right, bounds.end[k]);
             if (x0 >= x1) continue;
             const double centre = x0 + 0.5;
-            batch[spansInBatch++] = {y, x0, x1 - x0,
-                                     {ToFixed(uAtZero + a * centre - 0.5),
-                                      ToFixed(vAtZero + c * centre - 0.5), du, dv}};
+            batch[spansInBatch++] = {from + k, x0, x1 - x0,
+                                     {ToFixed(bounds.u[k] + a * centre - 0.5),
+                                      ToFixed(bounds.v[k] + c * centre - 0.5), du, dv}};
         }
         for (const RowSpan& row : std::span(batch, static_cast<size_t>(spansInBatch))) {
             const SpanStart& at = row.at;
