@@ -52,4 +52,3 @@ void ReleaseEngine() {
     new (&engine) EngineState();
 }
 
-void ResetEngineForTests() { ReleaseEngine(); }

@@ -157,8 +157,5 @@ void ClearEngineLists();
 
 // Releases every object the state holds, closes the window and returns the state to its
 // program-start zero. The runtime's shutdown runs it once the engine has been opened, so a
-// process ends with nothing of the engine's left behind.
+// process ends with nothing of the engine's left behind; tests run it to open the engine afresh.
 void ReleaseEngine();
-
-// The same, for tests that open the engine afresh without going through the runtime.
-void ResetEngineForTests();

@@ -44,12 +44,12 @@ struct Frame {
 class Scene {
 public:
     Scene() {
-        ResetEngineForTests();
+        ReleaseEngine();
         platform::InstallBackend(std::make_unique<platform::HeadlessBackend>());
         OpenGraphicsWindow(0, 0, kScreen, kScreen, "bench", 0xC80001);
     }
     ~Scene() {
-        ResetEngineForTests();
+        ReleaseEngine();
         for (platform::Image* image : images_) platform::FreeImage(image);
     }
 

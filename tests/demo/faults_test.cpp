@@ -99,7 +99,7 @@ protected:
     }
     void TearDown() override {
         demo::FinishDemo();
-        ResetEngineForTests();
+        ReleaseEngine();
     }
     bool KeyboardFails() const { return GetParam().starts_with("keyboard"); }
 

@@ -261,7 +261,7 @@ TEST(StartAndExit, TheBannerComesFirstAndTheEndLineLast) {
     demo::FinishDemo();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "This is our end function\n");
     EXPECT_EQ(space, nullptr);
-    ResetEngineForTests();
+    ReleaseEngine();
 }
 
 TEST(StartAndExit, AWindowThatCannotOpenIsReportedAndShutDownCleanly) {
@@ -286,7 +286,7 @@ TEST(StartAndExit, AWindowThatCannotOpenIsReportedAndShutDownCleanly) {
         EXPECT_EQ(err, "quillon-demo: cannot open the graphics window (code " +
                            std::to_string(c.code) + ": " + demo::WindowResultMeaning(c.code) +
                            ")\n");
-        ResetEngineForTests();
+        ReleaseEngine();
     }
 }
 

@@ -23,7 +23,7 @@ protected:
 
     void TearDown() override {
         demo::FinishDemo();
-        ResetEngineForTests();
+        ReleaseEngine();
     }
 
     void Frames(int n) {

@@ -84,7 +84,7 @@ TEST(TourRun, DragsInEverySceneWritesFivePicturesAndRepeatsExactly) {
         options.cycles = 2;
         options.outDir = (root / run).string();
         const tour::TourReport report = tour::RunTour(options);
-        ResetEngineForTests();
+        ReleaseEngine();
         EXPECT_TRUE(report.started);
         EXPECT_EQ(report.visits, 10);
         EXPECT_EQ(report.drags, 10);
@@ -109,7 +109,7 @@ TEST(TourMonkey, RepeatsExactlyForASeedAndDiffersForAnother) {
         options.monkeyFrames = 1500;
         options.seed = seed;
         const tour::TourReport report = tour::RunTour(options);
-        ResetEngineForTests();
+        ReleaseEngine();
         EXPECT_TRUE(report.started);
         EXPECT_EQ(report.visits, 0);
         EXPECT_EQ(report.pictures, 0);

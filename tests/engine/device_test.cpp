@@ -87,7 +87,7 @@ TEST_F(EngineTest, OpenWithoutADisplayLeavesNothingToDrawWith) {
 TEST_F(EngineTest, VertexProcessingFollowsTheCaps) {
     Open();
     EXPECT_EQ(engine.device->BehaviourFlags(), D3DCREATE_HARDWARE_VERTEXPROCESSING);
-    ResetEngineForTests();
+    ReleaseEngine();
     Faults().noHardwareVertexProcessing = true;
     Open();
     EXPECT_EQ(engine.device->BehaviourFlags(), D3DCREATE_SOFTWARE_VERTEXPROCESSING);

@@ -38,14 +38,14 @@ constexpr int kScreen = 600;
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetEngineForTests();
+        ReleaseEngine();
         auto backend = std::make_unique<platform::HeadlessBackend>();
         headless = backend.get();
         platform::InstallBackend(std::move(backend));
     }
 
     void TearDown() override {
-        ResetEngineForTests();
+        ReleaseEngine();
         for (platform::Image* image : images) platform::FreeImage(image);
     }
 
