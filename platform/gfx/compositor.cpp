@@ -417,7 +417,53 @@ public:
         }
     }
 
+    // An aligned span eight pixels a step where no texel needs a clamp, the rest through
+    // the SSE2 code; the lanes do SpriteSpanSse2's arithmetic, in-lane unpacking and packing
+    // keeping the pixels in order.
+    [[gnu::target("avx2")]] static void DrawAligned(void* row, int32_t count, SpanStart at,
+                                                    const TexelView& src, const Shade& shade) {
+        auto* out = static_cast<uint32_t*>(row);
+        const uint32_t* texels =
+            src.pixels + std::clamp(at.v >> 16, 0, src.height - 1) * src.stride;
+        const int32_t u0 = at.u >> 16;
+        int32_t i = 0;
+        if (u0 >= 0) {
+            const int32_t inTo = std::clamp(src.width - u0, 0, count);
+            const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+            for (; i + 7 < inTo; i += 8) {
+                const __m256i s =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + u0 + i));
+                const __m256i alpha = _mm256_and_si256(s, alphaMask);
+                if (_mm256_testz_si256(alpha, alpha)) continue;  // all clear: the pixels stay
+                auto* dst = reinterpret_cast<__m256i*>(out + i);
+                if (_mm256_testc_si256(alpha, alphaMask)) {  // all opaque
+                    _mm256_storeu_si256(dst, s);
+                    continue;
+                }
+                const __m256i d = _mm256_loadu_si256(dst);
+                const __m256i zero = _mm256_setzero_si256();
+                const __m256i low =
+                    Over(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+                const __m256i high =
+                    Over(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+                _mm256_storeu_si256(dst, _mm256_packus_epi16(low, high));
+            }
+        }
+        if (i < count)
+            SpriteSpanSse2::DrawAligned(out + i, count - i,
+                                        {at.u + i * (1 << 16), at.v, at.du, at.dv}, src, shade);
+    }
+
 private:
+    // Samples over pixels, both as 16-bit channels; the result as 16-bit channels.
+    [[gnu::target("avx2")]] static __m256i Over(__m256i s, __m256i dest) {
+        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+        __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s, alpha), _mm256_mullo_epi16(dest, rest));
+        x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+        return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    }
+
     // Four samples a step along the span.
     struct Walk {
         [[gnu::target("avx2")]] Walk(const TexelView& src, SpanStart at)
@@ -507,12 +553,7 @@ private:
             Lerp(_mm256_unpacklo_epi8(top, zero), _mm256_unpackhi_epi8(top, zero), fx);
         const __m256i lower =
             Lerp(_mm256_unpacklo_epi8(bottom, zero), _mm256_unpackhi_epi8(bottom, zero), fx);
-        const __m256i s = Lerp(upper, lower, fy);
-        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
-        const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
-        __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s, alpha), _mm256_mullo_epi16(dest, rest));
-        x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-        x = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+        const __m256i x = Over(Lerp(upper, lower, fy), dest);
         return _mm256_packus_epi16(x, x);
     }
 };
@@ -532,7 +573,7 @@ Spans SpansOf() {
                   !Modulated && SkipClear) {
 #if defined(QUILLON_AVX2_SPANS)
         if (spanCode == SpanCode::Fastest && HasAvx2())
-            return {SpriteSpanAvx2::Draw, SpriteSpanSse2::DrawAligned};
+            return {SpriteSpanAvx2::Draw, SpriteSpanAvx2::DrawAligned};
 #endif
         if (spanCode != SpanCode::Portable)
             return {SpriteSpanSse2::Draw, SpriteSpanSse2::DrawAligned};
