@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/faults.h"
 
@@ -57,9 +58,11 @@ public:
 class Presenter {
 public:
     virtual ~Presenter() = default;
-    // X8R8G8B8 pixels, `pitch` bytes a row. With waitForRetrace the call paces itself to the
-    // display's refresh rate.
-    virtual void Present(const uint32_t* pixels, int width, int height, int pitch,
+    // `frame` is width x height X8R8G8B8 pixels, rows touching. A presenter may keep the
+    // frame by exchanging the store for one of its own of the same size (a flip, as a
+    // discarding swap chain allows), so the caller must treat the pixels as undefined
+    // afterwards. With waitForRetrace the call paces itself to the display's refresh rate.
+    virtual void Present(std::vector<uint32_t>& frame, int width, int height,
                          bool waitForRetrace) = 0;
 };
 

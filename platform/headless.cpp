@@ -105,17 +105,10 @@ class HeadlessPresenter : public Presenter {
 public:
     explicit HeadlessPresenter(HeadlessClock& clock) : clock_(clock) {}
 
-    void Present(const uint32_t* pixels, int width, int height, int pitch, bool) override {
-        frame.resize(static_cast<size_t>(width) * height);
-        const size_t rowBytes = static_cast<size_t>(width) * 4;
-        const auto* from = reinterpret_cast<const uint8_t*>(pixels);
-        if (static_cast<size_t>(pitch) == rowBytes) {
-            std::memcpy(frame.data(), from, rowBytes * height);  // rows that touch: one copy
-        } else {
-            for (int y = 0; y < height; ++y)
-                std::memcpy(frame.data() + static_cast<size_t>(y) * width,
-                            from + static_cast<ptrdiff_t>(y) * pitch, rowBytes);
-        }
+    // Keeps the frame without copying it: the caller gets the previous frame's store back.
+    void Present(std::vector<uint32_t>& pixels, int width, int height, bool) override {
+        frame.swap(pixels);
+        pixels.resize(frame.size());
         frameWidth = width;
         frameHeight = height;
         ++count;

@@ -123,16 +123,16 @@ HRESULT SoftDevice::Present(const RECT*, const RECT*, HWND, const void*) {
     SoftSurface& frame = *backBuffer_;
     const auto width = static_cast<int>(frame.Width()), height = static_cast<int>(frame.Height());
     const bool wait = params_.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+    // Four-byte rows touch, so the back buffer's own store is the frame.
     if (StorageBytes(frame.Format()) == 4) {
-        backend.Display().Present(reinterpret_cast<const uint32_t*>(frame.Row(0)), width, height,
-                                  frame.Pitch(), wait);
+        backend.Display().Present(frame.Store(), width, height, wait);
         return D3D_OK;
     }
     presentPixels_.resize(static_cast<size_t>(width) * height);
     for (uint32_t y = 0; y < frame.Height(); ++y)
         ReadRow(frame.Row(y), frame.Format(), frame.Width(),
                 presentPixels_.data() + y * frame.Width());
-    backend.Display().Present(presentPixels_.data(), width, height, width * 4, wait);
+    backend.Display().Present(presentPixels_, width, height, wait);
     return D3D_OK;
 }
 

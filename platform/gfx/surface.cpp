@@ -24,7 +24,7 @@ SoftSurface::SoftSurface(uint32_t width, uint32_t height, D3DFORMAT format, uint
     : width_(width), height_(height), format_(format), usage_(usage), pool_(pool), role_(role) {
     // Rows start on 4-byte boundaries, as the display hardware liked them.
     pitch_ = static_cast<int32_t>((width * StorageBytes(format) + 3u) & ~3u);
-    bits_.assign(static_cast<size_t>(pitch_) * height, 0);
+    bits_.assign(static_cast<size_t>(pitch_ / 4) * height, 0);
 }
 
 HRESULT SoftSurface::GetDesc(D3DSURFACE_DESC* desc) {

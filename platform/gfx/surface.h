@@ -38,11 +38,19 @@ public:
     int32_t Pitch() const { return pitch_; }
     uint8_t* Row(uint32_t y) {
         SettleDepth();
-        return bits_.data() + static_cast<size_t>(y) * pitch_;
+        return RawRow(y);
     }
     const uint8_t* Row(uint32_t y) const {
         SettleDepth();
-        return bits_.data() + static_cast<size_t>(y) * pitch_;
+        return RawRow(y);
+    }
+    // The whole store, pitch x height bytes as 4-byte words (every pitch is a multiple of 4).
+    // A presenter may exchange it for a store of the same size, which is how the back buffer
+    // is flipped instead of copied.
+    std::vector<uint32_t>& Store() {
+        SettleDepth();
+        texelsStale_ = true;
+        return bits_;
     }
     // The back buffer, or a level of a render-target texture.
     bool IsRenderTarget() const;
@@ -65,7 +73,9 @@ private:
         if (depthDeferred_) WriteDeferredDepth();
     }
     void WriteDeferredDepth() const;
-    uint8_t* RawRow(uint32_t y) const { return bits_.data() + static_cast<size_t>(y) * pitch_; }
+    uint8_t* RawRow(uint32_t y) const {
+        return reinterpret_cast<uint8_t*>(bits_.data()) + static_cast<size_t>(y) * pitch_;
+    }
 
     uint32_t width_, height_;
     D3DFORMAT format_;
@@ -74,7 +84,7 @@ private:
     Role role_;
     int32_t pitch_;
     // Mutable for the deferred depth fill, which reading the rows completes.
-    mutable std::vector<uint8_t> bits_;
+    mutable std::vector<uint32_t> bits_;
     mutable bool depthDeferred_ = false;
     uint16_t deferredDepth_ = 0;
     bool locked_ = false;

@@ -58,11 +58,13 @@ bool SdlPresenter::Prepare(SDL_Window* window, int width, int height, bool waitF
     return texture_ != nullptr;
 }
 
-void SdlPresenter::Present(const uint32_t* pixels, int width, int height, int pitch,
+void SdlPresenter::Present(std::vector<uint32_t>& frame, int width, int height,
                            bool waitForRetrace) {
     SDL_Window* window = windows_.Window(0);
-    if (window && pixels && width > 0 && height > 0 && Prepare(window, width, height, waitForRetrace)) {
-        SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
+    const bool whole = width > 0 && height > 0 &&
+                       frame.size() >= static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (window && whole && Prepare(window, width, height, waitForRetrace)) {
+        SDL_UpdateTexture(texture_, nullptr, frame.data(), width * 4);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }

@@ -18,7 +18,7 @@ public:
     SdlPresenter(SdlWindows& windows, MonotonicClock& clock);
     ~SdlPresenter() override;
 
-    void Present(const uint32_t* pixels, int width, int height, int pitch,
+    void Present(std::vector<uint32_t>& frame, int width, int height,
                  bool waitForRetrace) override;
 
 private:

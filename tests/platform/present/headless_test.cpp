@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,18 +13,19 @@
 namespace platform {
 namespace {
 
-// A frame with a row pitch wider than its pixels, so the copy must honour the pitch.
-struct PitchedFrame {
-    static constexpr int kWidth = 7, kHeight = 5, kPitchPixels = 9;
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(kPitchPixels * kHeight, 0xDEADBEEF);
-    PitchedFrame() {
+// A small frame of distinct pixels; presenting it hands its store over, so it keeps a copy.
+struct TestFrame {
+    static constexpr int kWidth = 7, kHeight = 5;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(kWidth * kHeight);
+    TestFrame() {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                pixels[y * kPitchPixels + x] = (uint32_t(x * 30) << 16) | (uint32_t(y * 50) << 8) | 7;
+                pixels[y * kWidth + x] = (uint32_t(x * 30) << 16) | (uint32_t(y * 50) << 8) | 7;
     }
-    uint32_t At(int x, int y) const { return pixels[y * kPitchPixels + x]; }
+    uint32_t At(int x, int y) const { return pixels[y * kWidth + x]; }
     void PresentTo(Presenter& presenter) const {
-        presenter.Present(pixels.data(), kWidth, kHeight, kPitchPixels * 4, true);
+        std::vector<uint32_t> store = pixels;
+        presenter.Present(store, kWidth, kHeight, true);
     }
 };
 
@@ -31,25 +33,37 @@ std::string TempPath(const char* name) {
     return testing::TempDir() + name + std::to_string(getpid()) + ".png";
 }
 
-TEST(HeadlessPresenter, KeepsTheLastFrameTightlyPacked) {
+TEST(HeadlessPresenter, KeepsTheLastFrame) {
     HeadlessBackend backend;
     EXPECT_TRUE(backend.LastFrame().empty());
-    PitchedFrame frame;
+    TestFrame frame;
     frame.PresentTo(backend.Display());
-    ASSERT_EQ(backend.LastFrameWidth(), PitchedFrame::kWidth);
-    ASSERT_EQ(backend.LastFrameHeight(), PitchedFrame::kHeight);
-    ASSERT_EQ(backend.LastFrame().size(), size_t(PitchedFrame::kWidth * PitchedFrame::kHeight));
-    for (int y = 0; y < PitchedFrame::kHeight; ++y)
-        for (int x = 0; x < PitchedFrame::kWidth; ++x)
-            EXPECT_EQ(backend.LastFrame()[y * PitchedFrame::kWidth + x], frame.At(x, y));
+    ASSERT_EQ(backend.LastFrameWidth(), TestFrame::kWidth);
+    ASSERT_EQ(backend.LastFrameHeight(), TestFrame::kHeight);
+    EXPECT_EQ(backend.LastFrame(), frame.pixels);
     EXPECT_EQ(backend.PresentCount(), 1);
+}
+
+// The presenter keeps a frame by exchanging stores; the caller must get one back that it can
+// draw the next frame into, and the kept frame must not change when the caller does.
+TEST(HeadlessPresenter, FlipsStoresWithoutChangingTheKeptFrame) {
+    HeadlessBackend backend;
+    const size_t size = TestFrame::kWidth * TestFrame::kHeight;
+    std::vector<uint32_t> store(size, 0x111111);
+    for (uint32_t next : {0x222222u, 0x333333u}) {
+        const std::vector<uint32_t> shown = store;
+        backend.Display().Present(store, TestFrame::kWidth, TestFrame::kHeight, false);
+        ASSERT_EQ(store.size(), size);
+        std::fill(store.begin(), store.end(), next);
+        EXPECT_EQ(backend.LastFrame(), shown);
+    }
 }
 
 TEST(HeadlessPresenter, WritesTheLastFrameAsPngThatReadsBackEqual) {
     HeadlessBackend backend;
     std::string path = TempPath("frame");
     EXPECT_FALSE(backend.WriteLastFramePng(path));  // nothing presented yet
-    PitchedFrame frame;
+    TestFrame frame;
     frame.PresentTo(backend.Display());
     ASSERT_TRUE(backend.WriteLastFramePng(path));
 
@@ -57,8 +71,8 @@ TEST(HeadlessPresenter, WritesTheLastFrameAsPngThatReadsBackEqual) {
     int width = 0, height = 0;
     ASSERT_TRUE(ReadPngFile(path, read, width, height));
     std::remove(path.c_str());
-    ASSERT_EQ(width, PitchedFrame::kWidth);
-    ASSERT_EQ(height, PitchedFrame::kHeight);
+    ASSERT_EQ(width, TestFrame::kWidth);
+    ASSERT_EQ(height, TestFrame::kHeight);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             EXPECT_EQ(read[y * width + x], frame.At(x, y) & 0xFFFFFF) << x << "," << y;
@@ -66,13 +80,13 @@ TEST(HeadlessPresenter, WritesTheLastFrameAsPngThatReadsBackEqual) {
 
 TEST(HeadlessPresenter, PngWriteFailsForAnUnwritablePath) {
     HeadlessBackend backend;
-    PitchedFrame().PresentTo(backend.Display());
+    TestFrame().PresentTo(backend.Display());
     EXPECT_FALSE(backend.WriteLastFramePng("/nonexistent-dir/frame.png"));
 }
 
 TEST(HeadlessClock, EachPresentAdvancesOneSixtiethOfASecond) {
     HeadlessBackend backend;
-    PitchedFrame frame;
+    TestFrame frame;
     int64_t start = backend.Time().Now();
     frame.PresentTo(backend.Display());
     EXPECT_EQ(backend.Time().Now() - start, 166667);
@@ -89,10 +103,10 @@ TEST(HeadlessClock, MovesOnlyWhenTold) {
     backend.AdvanceClock(5);
     EXPECT_EQ(backend.Time().Now() - start, 1000005);
     backend.SetTicksPerPresent(0);
-    PitchedFrame().PresentTo(backend.Display());
+    TestFrame().PresentTo(backend.Display());
     EXPECT_EQ(backend.Time().Now() - start, 1000005);
     backend.SetTicksPerPresent(200000);  // 50 frames a second
-    PitchedFrame().PresentTo(backend.Display());
+    TestFrame().PresentTo(backend.Display());
     EXPECT_EQ(backend.Time().Now() - start, 1200005);
 }
 

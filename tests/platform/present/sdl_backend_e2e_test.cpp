@@ -215,12 +215,13 @@ TEST_F(SdlBackendOnX, PollReportsACloseBehindOtherEventsAtOnce) {
 
 TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
     // Left half one colour, right half another, to catch swapped channels or a shifted copy.
-    constexpr int kPitchPixels = kWidth + 16;
-    std::vector<uint32_t> frame(kPitchPixels * kHeight, 0x00FFFFFF);
+    std::vector<uint32_t> frame(kWidth * kHeight);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) frame[y * kPitchPixels + x] = x < kWidth / 2 ? 0x00336699 : 0x00CC2211;
-    for (int i = 0; i < 3; ++i)
-        CurrentBackend().Display().Present(frame.data(), kWidth, kHeight, kPitchPixels * 4, false);
+        for (int x = 0; x < kWidth; ++x) frame[y * kWidth + x] = x < kWidth / 2 ? 0x00336699 : 0x00CC2211;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<uint32_t> store = frame;
+        CurrentBackend().Display().Present(store, kWidth, kHeight, false);
+    }
 
     std::string path = testing::TempDir() + "sdl_present_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(Shell("import -display " + server->Display() + " -window root -crop " +
@@ -234,7 +235,7 @@ TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
     ASSERT_EQ(height, kHeight);
     for (int y = 0; y < kHeight; y += 7)
         for (int x = 0; x < kWidth; x += 5)
-            ASSERT_EQ(shown[y * kWidth + x], frame[y * kPitchPixels + x]) << x << "," << y;
+            ASSERT_EQ(shown[y * kWidth + x], frame[y * kWidth + x]) << x << "," << y;
 }
 
 // Xvfb has no retrace: the presenter must keep 60 frames a second itself. Only the lower
@@ -242,10 +243,10 @@ TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
 TEST_F(SdlBackendOnX, WaitingForTheRetraceKeepsTheRefreshRate) {
     std::vector<uint32_t> frame(kWidth * kHeight, 0);
     Presenter& display = CurrentBackend().Display();
-    display.Present(frame.data(), kWidth, kHeight, kWidth * 4, true);
+    display.Present(frame, kWidth, kHeight, true);
     auto start = std::chrono::steady_clock::now();
     constexpr int kFrames = 30;
-    for (int i = 0; i < kFrames; ++i) display.Present(frame.data(), kWidth, kHeight, kWidth * 4, true);
+    for (int i = 0; i < kFrames; ++i) display.Present(frame, kWidth, kHeight, true);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, kFrames / 60.0 - 0.002);
 }
