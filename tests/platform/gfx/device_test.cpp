@@ -253,6 +253,18 @@ TEST_F(DeviceTest, PresentHandsTheBackBufferToThePresenter) {
     EXPECT_EQ(headless->LastFrame()[14], 0xFF0000FFu);  // widened from R5G6B5
 }
 
+// A present flips the back buffer: drawing the next frame must not reach the presented one.
+TEST_F(DeviceTest, DrawingAfterAPresentLeavesThePresentedFrameAlone) {
+    MakeDevice(6, 4);
+    for (uint32_t colour : {0xFF102030u, 0xFF405060u, 0xFF708090u}) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+        ASSERT_EQ(headless->LastFrame().size(), 24u);
+        for (uint32_t pixel : headless->LastFrame()) ASSERT_EQ(pixel, colour);
+    }
+}
+
 TEST_F(DeviceTest, PresentFailsKTimesThenTheResetDeviceRecovers) {
     MakeDevice(8, 8);
     FaultPlan& faults = CurrentBackend().faults;
