@@ -29,7 +29,7 @@ def run(binary, extra):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("extra", nargs="*")
     args = parser.parse_args()
     runs = [run(args.binary, args.extra) for _ in range(args.runs)]
