@@ -52,15 +52,24 @@ D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
     return out;
 }
 
-D3DXMATRIX Translation2D(float x, float y) {
-    D3DXMATRIX m;
-    return *D3DXMatrixTranslation(&m, x, y, 0.0f);
-}
+// A map of the plane in the matrices' row-vector layout: (x, y) -> (x a + y c + e, x b + y d + f).
+// Products sum the same non-zero terms in the same order as a 4 x 4 product of the matching
+// matrices, so they give the same floats at a fraction of the work.
+struct Affine2D {
+    float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 
-D3DXMATRIX RotationZ(float angle) {
-    D3DXMATRIX m;
-    return *D3DXMatrixRotationZ(&m, angle);
-}
+    static Affine2D Translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
+    static Affine2D Scaling(float x, float y) { return {x, 0, 0, y, 0, 0}; }
+    static Affine2D Rotation(float angle) {
+        const float cosine = std::cos(angle), sine = std::sin(angle);
+        return {cosine, sine, -sine, cosine, 0, 0};
+    }
+    // This map, then `n`.
+    Affine2D Then(const Affine2D& n) const {
+        return {a * n.a + b * n.c,       a * n.b + b * n.d,       c * n.a + d * n.c,
+                c * n.b + d * n.d,       e * n.a + f * n.c + n.e, e * n.b + f * n.d + n.f};
+    }
+};
 
 }  // namespace
 
@@ -183,18 +192,22 @@ D3DXMATRIX* D3DXMatrixTransformation2D(D3DXMATRIX* out, const D3DXVECTOR2* scali
     const D3DXVECTOR2 s = scaling ? *scaling : D3DXVECTOR2{1.0f, 1.0f};
     const D3DXVECTOR2 rc = rotationCentre ? *rotationCentre : D3DXVECTOR2{};
     const D3DXVECTOR2 t = translation ? *translation : D3DXVECTOR2{};
-    D3DXMATRIX scale;
-    D3DXMatrixScaling(&scale, s.x, s.y, 1.0f);
+    const Affine2D turn = Affine2D::Rotation(rotation);
+    // Sprites turn their scaling axes with the sprite: one sine and cosine serve both.
+    const Affine2D scalingTurn =
+        scalingRotation == rotation ? turn : Affine2D::Rotation(scalingRotation);
+    const Affine2D scalingTurnBack = Affine2D::Rotation(-scalingRotation);
     // Scale along axes turned by the scaling rotation, about the scaling centre; then turn
     // about the rotation centre; then move.
-    D3DXMATRIX m = Translation2D(-sc.x, -sc.y);
-    m = Product(m, RotationZ(-scalingRotation));
-    m = Product(m, scale);
-    m = Product(m, RotationZ(scalingRotation));
-    m = Product(m, Translation2D(sc.x - rc.x, sc.y - rc.y));
-    m = Product(m, RotationZ(rotation));
-    m = Product(m, Translation2D(rc.x + t.x, rc.y + t.y));
-    *out = m;
+    Affine2D m = Affine2D::Translation(-sc.x, -sc.y);
+    m = m.Then(scalingTurnBack);
+    m = m.Then(Affine2D::Scaling(s.x, s.y));
+    m = m.Then(scalingTurn);
+    m = m.Then(Affine2D::Translation(sc.x - rc.x, sc.y - rc.y));
+    m = m.Then(turn);
+    m = m.Then(Affine2D::Translation(rc.x + t.x, rc.y + t.y));
+    D3DXMatrixIdentity(out);
+    out->_11 = m.a, out->_12 = m.b, out->_21 = m.c, out->_22 = m.d, out->_41 = m.e, out->_42 = m.f;
     return out;
 }
 

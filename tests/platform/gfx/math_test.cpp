@@ -68,6 +68,55 @@ TEST(Transformation2D, SpritePlacementTurnsAboutTheTranslatedOrigin) {
     ExpectPoint(Apply(m, 10, 0), 100, 60);
 }
 
+// Sprites are placed from this matrix, so it must give exactly the floats of the chain of 4 x 4
+// products it stands for: a rounding of its own would move sprite pixels.
+TEST(Transformation2D, GivesExactlyTheFloatsOfTheProductChain) {
+    struct Case {
+        D3DXVECTOR2 scalingCentre;
+        float scalingRotation;
+        D3DXVECTOR2 scaling, rotationCentre;
+        float rotation;
+        D3DXVECTOR2 translation;
+    };
+    const Case cases[] = {
+        {{0, 0}, 0.7310f, {1, 1}, {0, 0}, 0.7310f, {312.5f, 97.25f}},     // a sprite
+        {{0, 0}, -2.9f, {1, 1}, {0, 0}, -2.9f, {15.5f, 580.0f}},           // turned back
+        {{3, -4}, 0.25f, {2.5f, 0.5f}, {-7, 11}, 1.9f, {-20.75f, 6.125f}},  // every part
+        {{0, 0}, 0.0f, {1, 1}, {0, 0}, 0.0f, {0, 0}},                      // identity
+    };
+    const auto translation = [](float x, float y) {
+        D3DXMATRIX m;
+        return *D3DXMatrixTranslation(&m, x, y, 0);
+    };
+    const auto turn = [](float angle) {
+        D3DXMATRIX m;
+        return *D3DXMatrixRotationZ(&m, angle);
+    };
+    const auto then = [](const D3DXMATRIX& a, const D3DXMATRIX& b) {
+        D3DXMATRIX m;
+        return *D3DXMatrixMultiply(&m, &a, &b);
+    };
+    for (const Case& c : cases) {
+        D3DXMATRIX scale;
+        D3DXMatrixScaling(&scale, c.scaling.x, c.scaling.y, 1);
+        D3DXMATRIX chain = translation(-c.scalingCentre.x, -c.scalingCentre.y);
+        chain = then(chain, turn(-c.scalingRotation));
+        chain = then(chain, scale);
+        chain = then(chain, turn(c.scalingRotation));
+        chain = then(chain, translation(c.scalingCentre.x - c.rotationCentre.x,
+                                        c.scalingCentre.y - c.rotationCentre.y));
+        chain = then(chain, turn(c.rotation));
+        chain = then(chain, translation(c.rotationCentre.x + c.translation.x,
+                                        c.rotationCentre.y + c.translation.y));
+        D3DXMATRIX m;
+        D3DXMatrixTransformation2D(&m, &c.scalingCentre, c.scalingRotation, &c.scaling,
+                                   &c.rotationCentre, c.rotation, &c.translation);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                EXPECT_EQ(m.m[i][j], chain.m[i][j]) << "rotation " << c.rotation << " at " << i << j;
+    }
+}
+
 TEST(MatrixInverse, UndoesTheMatrixAndRefusesSingular) {
     D3DXMATRIX r, t, m, inverse, product;
     D3DXMatrixRotationYawPitchRoll(&r, 0.3f, -0.7f, 1.1f);
