@@ -4,11 +4,15 @@
 // element makes its predecessor current. Engine and demo code rely on exactly this.
 //
 // Nodes are recycled through a free list, so a list that is filled and emptied every frame
-// allocates nothing once it has reached its largest size.
+// allocates nothing once it has reached its largest size. They are made in blocks, so a
+// queue's nodes lie side by side in memory in the order it fills them, whatever the heap
+// looked like when it grew.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -25,10 +29,7 @@ public:
     RuntimeList() = default;
     RuntimeList(const RuntimeList&) = delete;
     RuntimeList& operator=(const RuntimeList&) = delete;
-    ~RuntimeList() {
-        Clear();
-        for (Node* n : pool_) delete n;
-    }
+    ~RuntimeList() { Clear(); }
 
     // A zeroed record after the current element; it becomes current.
     T& Add() {
@@ -154,10 +155,20 @@ public:
 
 private:
     Node* Take() {
-        if (pool_.empty()) return new Node();
+        if (pool_.empty()) Grow();
         Node* n = pool_.back();
         pool_.pop_back();
         return n;
+    }
+
+    // A new block as large as all earlier ones together (at least kFirstBlock nodes), handed
+    // to the free list so that it gives them out in address order.
+    void Grow() {
+        const std::size_t count = std::max(kFirstBlock, made_);
+        blocks_.push_back(std::make_unique<Node[]>(count));
+        Node* block = blocks_.back().get();
+        for (std::size_t i = count; i-- > 0;) pool_.push_back(block + i);
+        made_ += count;
     }
 
     void Give(Node* n) {
@@ -178,6 +189,9 @@ private:
     Node* tail_ = nullptr;
     Node* current_ = nullptr;
     std::size_t size_ = 0;
+    static constexpr std::size_t kFirstBlock = 16;
+    std::vector<std::unique_ptr<Node[]>> blocks_;
+    std::size_t made_ = 0;
     std::vector<Node*> pool_;
 };
 

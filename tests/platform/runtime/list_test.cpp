@@ -133,6 +133,28 @@ TEST(RuntimeList, RecordsAreZeroedWhenAddedAndNodesReused) {
     EXPECT_TRUE(afterClear.label.empty());
 }
 
+// A queue refilled every frame must keep its order across the blocks its nodes come in, and
+// take back the same nodes in the same order.
+TEST(RuntimeList, RefillingAcrossBlocksTakesTheSameNodesInOrder) {
+    RuntimeList<Record> list;
+    constexpr int kItems = 1000;  // several blocks
+    std::vector<const Record*> first;
+    for (int i = 0; i < kItems; ++i) {
+        Record& r = list.Add();
+        r.value = i;
+        first.push_back(&r);
+    }
+    int expected = 0;
+    for (const Record& r : list) EXPECT_EQ(r.value, expected++);
+    EXPECT_EQ(expected, kItems);
+
+    list.Clear();
+    for (int i = 0; i < kItems; ++i) {
+        const Record* again = &list.Add();
+        ASSERT_EQ(again, first[i]) << i;
+    }
+}
+
 TEST(RuntimeList, IterationLeavesCurrentAlone) {
     RuntimeList<Record> list;
     Apply(list, {Add(1), Add(2), Add(3), Select(1)});
