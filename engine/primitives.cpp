@@ -12,7 +12,6 @@
 
 #include "engine/circle_outline.h"
 #include "engine/engine.h"
-#include "engine/handles.h"
 #include "engine/state.h"
 #include "engine/textures.h"
 #include "platform/gfx/d3d9.h"
@@ -246,7 +245,7 @@ SpriteBuckets spriteBuckets;
 // The level-0 size of a listed sprite's texture at the moment of the call; false when the
 // sprite is not listed.
 bool CurrentSpriteSize(EngineSprite* handle, int32_t* width, int32_t* height) {
-    EngineSprite* sprite = FindListed(engine.spriteList, handle);
+    EngineSprite* sprite = engine.spriteList.Find(handle);
     if (sprite == nullptr) return false;
     LevelSize(sprite->texture->texture, width, height);
     return true;
@@ -263,7 +262,7 @@ int32_t DrawCircle(int32_t x, int32_t y, int32_t radius, uint32_t colour) {
 }
 
 int32_t DrawSprite(EngineSprite* handle, int32_t x, int32_t y) {
-    EngineSprite* sprite = FindListed(engine.spriteList, handle);
+    EngineSprite* sprite = engine.spriteList.Find(handle);
     if (sprite == nullptr) return 0;
     SpriteDrawItem& item = engine.spriteDrawQueue.Add();
     item.sprite = sprite;
@@ -280,7 +279,7 @@ int32_t DrawSprite(EngineSprite* handle, int32_t x, int32_t y) {
 }
 
 int32_t RotateSprite(EngineSprite* handle, float degrees) {
-    EngineSprite* sprite = FindListed(engine.spriteList, handle);
+    EngineSprite* sprite = engine.spriteList.Find(handle);
     if (sprite == nullptr) return 0;
     sprite->rotation = degrees * kDegreesToRadians;
     return 1;

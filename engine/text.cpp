@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/handles.h"
 #include "engine/state.h"
 #include "platform/gfx/d3dx9.h"
 
@@ -26,7 +25,7 @@ int32_t RoundToNearestEven(double value) {
 // that is not listed ends the walk on the last one, which is then used.
 EngineFont* ChooseFont(EngineFont* font) {
     if (font == nullptr) return engine.fontList.Current();
-    EngineFont* found = FindListed(engine.fontList, font);
+    EngineFont* found = engine.fontList.Find(font);
     return found ? found : engine.fontList.Current();
 }
 

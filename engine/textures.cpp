@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "engine/engine.h"
-#include "engine/handles.h"
 #include "engine/primitives.h"
 #include "engine/state.h"
 #include "platform/gfx/d3dx9.h"
@@ -138,7 +137,7 @@ EngineTexture* TextureFromImage(Image* image) {
 }
 
 EngineSprite* SpriteFromTexture(EngineTexture* handle) {
-    EngineTexture* texture = FindListed(engine.textureList, handle);
+    EngineTexture* texture = engine.textureList.Find(handle);
     if (texture == nullptr) return nullptr;
     ConvertToKeyedTexture(*texture);
 
@@ -160,14 +159,14 @@ EngineSprite* SpriteFromTexture(EngineTexture* handle) {
 }
 
 int32_t FreeSprite(EngineSprite* handle) {
-    if (FindListed(engine.spriteList, handle) == nullptr) return 0;
+    if (engine.spriteList.Find(handle) == nullptr) return 0;
     DeleteCurrentSprite();
     return 1;
 }
 
 // The sprites that show the texture go with it: none may point at a freed record.
 int32_t FreeTexture(EngineTexture* handle) {
-    EngineTexture* texture = FindListed(engine.textureList, handle);
+    EngineTexture* texture = engine.textureList.Find(handle);
     if (texture == nullptr) return 0;
     RuntimeList<EngineSprite>& sprites = engine.spriteList;
     for (EngineSprite* sprite = sprites.First(); sprite; sprite = sprites.Next())

@@ -22,7 +22,12 @@ class RuntimeList {
     struct Node {
         Node* prev = nullptr;
         Node* next = nullptr;
+        bool listed = false;  // in the list, not on the free list
         T record{};
+    };
+    struct Block {
+        std::unique_ptr<Node[]> nodes;
+        std::size_t count;
     };
 
 public:
@@ -34,6 +39,7 @@ public:
     // A zeroed record after the current element; it becomes current.
     T& Add() {
         Node* n = Take();
+        n->listed = true;
         if (current_ == nullptr) {
             n->next = head_;
             if (head_) head_->prev = n;
@@ -93,14 +99,18 @@ public:
         return n ? &n->record : nullptr;
     }
 
-    // Makes the element holding `record` current; false when it is not in the list.
-    bool SelectRecord(const T* record) {
-        for (Node* n = head_; n; n = n->next)
-            if (&n->record == record) {
-                current_ = n;
-                return true;
-            }
-        return false;
+    // The element holding `record`, made current; with none, null and the last element
+    // current, just as a walk from the first element that never matched would leave it. This
+    // is how handles (record addresses) are resolved. The answer comes from the node blocks,
+    // not from a walk, so it costs the same for any length.
+    T* Find(const T* record) {
+        Node* n = NodeOf(record);
+        if (n == nullptr || !n->listed) {
+            current_ = tail_;
+            return nullptr;
+        }
+        current_ = n;
+        return &n->record;
     }
 
     // Removes the current element; its predecessor becomes current (none when it was first).
@@ -165,8 +175,8 @@ private:
     // to the free list so that it gives them out in address order.
     void Grow() {
         const std::size_t count = std::max(kFirstBlock, made_);
-        blocks_.push_back(std::make_unique<Node[]>(count));
-        Node* block = blocks_.back().get();
+        blocks_.push_back({std::make_unique<Node[]>(count), count});
+        Node* block = blocks_.back().nodes.get();
         for (std::size_t i = count; i-- > 0;) pool_.push_back(block + i);
         made_ += count;
     }
@@ -174,7 +184,21 @@ private:
     void Give(Node* n) {
         n->record = T{};  // releases what the record owns (strings) and zeroes it for reuse
         n->prev = n->next = nullptr;
+        n->listed = false;
         pool_.push_back(n);
+    }
+
+    // The node whose record is at `record`, if it is one of this list's (listed or not).
+    Node* NodeOf(const T* record) const {
+        const auto address = reinterpret_cast<std::uintptr_t>(record);
+        for (const Block& block : blocks_) {
+            const auto first = reinterpret_cast<std::uintptr_t>(&block.nodes[0].record);
+            if (address < first) continue;
+            const std::uintptr_t offset = address - first;
+            if (offset % sizeof(Node) == 0 && offset / sizeof(Node) < block.count)
+                return &block.nodes[offset / sizeof(Node)];
+        }
+        return nullptr;
     }
 
     void Unlink(Node* n) {
@@ -190,7 +214,7 @@ private:
     Node* current_ = nullptr;
     std::size_t size_ = 0;
     static constexpr std::size_t kFirstBlock = 16;
-    std::vector<std::unique_ptr<Node[]>> blocks_;
+    std::vector<Block> blocks_;
     std::size_t made_ = 0;
     std::vector<Node*> pool_;
 };

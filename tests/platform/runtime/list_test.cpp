@@ -164,17 +164,30 @@ TEST(RuntimeList, IterationLeavesCurrentAlone) {
     EXPECT_EQ(list.Index(), 1);
 }
 
-TEST(RuntimeList, SelectRecordFindsOnlyItsOwnRecords) {
+// Find answers as a walk from the first element would: the match current, or with no match
+// null and the last element current. Only a listed record of this very list matches.
+TEST(RuntimeList, FindMatchesOnlyItsOwnListedRecords) {
     RuntimeList<Record> list, other;
-    Apply(list, {Add(1), Add(2), Add(3)});
-    Record* second = list.Select(1);
-    list.Reset();
-    EXPECT_TRUE(list.SelectRecord(second));
-    EXPECT_EQ(list.Index(), 1);
+    EXPECT_EQ(list.Find(nullptr), nullptr);
+    EXPECT_EQ(list.Index(), -1);  // empty: nothing to leave current
 
+    Apply(list, {Add(1), Add(2), Add(3), Add(4)});
+    Record* second = list.Select(1);
+    Record* fourth = list.Select(3);
+    list.DeleteCurrent();  // its node goes back to the free list
     Record& foreign = other.Add();
-    EXPECT_FALSE(list.SelectRecord(&foreign));
-    EXPECT_EQ(list.Index(), 1);  // a failed search leaves the current element
+    const auto* inside =
+        reinterpret_cast<const Record*>(reinterpret_cast<const char*>(second) + sizeof(int));
+
+    list.Reset();
+    EXPECT_EQ(list.Find(second), second);
+    EXPECT_EQ(list.Index(), 1);
+    const Record* const strangers[] = {nullptr, fourth, &foreign, inside};
+    for (const Record* stranger : strangers) {
+        list.Select(0);
+        EXPECT_EQ(list.Find(stranger), nullptr);
+        EXPECT_EQ(list.Index(), 2);  // the last of the three left
+    }
 }
 
 }  // namespace
