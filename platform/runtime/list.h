@@ -22,7 +22,6 @@ class RuntimeList {
     struct Node {
         Node* prev = nullptr;
         Node* next = nullptr;
-        bool listed = false;  // in the list, not on the free list
         T record{};
     };
     struct Block {
@@ -39,7 +38,6 @@ public:
     // A zeroed record after the current element; it becomes current.
     T& Add() {
         Node* n = Take();
-        n->listed = true;
         if (current_ == nullptr) {
             n->next = head_;
             if (head_) head_->prev = n;
@@ -105,7 +103,7 @@ public:
     // not from a walk, so it costs the same for any length.
     T* Find(const T* record) {
         Node* n = NodeOf(record);
-        if (n == nullptr || !n->listed) {
+        if (n == nullptr || !Listed(n)) {
             current_ = tail_;
             return nullptr;
         }
@@ -184,9 +182,11 @@ private:
     void Give(Node* n) {
         n->record = T{};  // releases what the record owns (strings) and zeroes it for reuse
         n->prev = n->next = nullptr;
-        n->listed = false;
         pool_.push_back(n);
     }
+
+    // A node on the free list has no predecessor and is not the first.
+    bool Listed(const Node* n) const { return n->prev != nullptr || n == head_; }
 
     // The node whose record is at `record`, if it is one of this list's (listed or not).
     Node* NodeOf(const T* record) const {
