@@ -172,11 +172,12 @@ private:
     // A new block as large as all earlier ones together (at least kFirstBlock nodes), handed
     // to the free list so that it gives them out in address order.
     void Grow() {
-        const std::size_t count = std::max(kFirstBlock, made_);
+        std::size_t made = 0;
+        for (const Block& block : blocks_) made += block.count;
+        const std::size_t count = std::max(kFirstBlock, made);
         blocks_.push_back({std::make_unique<Node[]>(count), count});
         Node* block = blocks_.back().nodes.get();
         for (std::size_t i = count; i-- > 0;) pool_.push_back(block + i);
-        made_ += count;
     }
 
     void Give(Node* n) {
@@ -215,7 +216,6 @@ private:
     std::size_t size_ = 0;
     static constexpr std::size_t kFirstBlock = 16;
     std::vector<Block> blocks_;
-    std::size_t made_ = 0;
     std::vector<Node*> pool_;
 };
 
