@@ -117,8 +117,11 @@ bool PrivateXServer::Start(const std::string& screen, int seconds) {
         dup2(log, STDERR_FILENO);
         fcntl(fds[1], F_SETFD, 0);
         const std::string fd = std::to_string(fds[1]);
+        // -noreset: an X server resets when its last client leaves, and refuses connections
+        // while it does; the readiness check below is such a client, and so is every program
+        // run on the server in turn.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -62,7 +62,8 @@ protected:
         if (toolsMissing) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
         ASSERT_TRUE(ready) << server->Failure();
         windows = &CurrentBackend().Windows();
-        ASSERT_NE(windows->Open(0, 0, 0, kWidth, kHeight, "First", kWindowCentred), 0);
+        ASSERT_NE(windows->Open(0, 0, 0, kWidth, kHeight, "First", kWindowCentred), 0)
+            << "SDL: " << SDL_GetError();
         Shell("xdotool mousemove 0 0");
     }
     void TearDown() override {
