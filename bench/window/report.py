@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Runs quillon-window-bench several times and prints, per scene, the median of what the real
+window adds to a frame over a minimal SDL presenter's frame, its threads, its peak memory
+against the headless tour's and the X server's CPU a frame, each against its target. Exits
+non-zero when a target is missed; exits 0 saying so when the benchmark skipped (no Xvfb)."""
+
+import argparse
+import json
+import statistics
+import subprocess
+import sys
+import tempfile
+
+SCENES = ["PyramidStack", "PyramidTopple", "Tumble", "Tank", "GravityBounce"]
+TARGETS = [
+    # counter, limit, what it says
+    ("added_over_minimal", 1.2, "(window - headless) / minimal, CPU a frame"),
+    ("threads", 4, "threads in the demo process"),
+    ("rss_over_tour", 1.5, "peak RSS / the headless tour's"),
+    ("xserver_over_minimal", 1.2, "X server CPU a frame / the minimal presenter's"),
+]
+
+
+def run(binary, extra):
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        done = subprocess.run([binary, f"--benchmark_out={out.name}",
+                               "--benchmark_out_format=json", *extra],
+                              check=True, stdout=subprocess.PIPE, text=True)
+        if done.stdout.startswith("SKIP"):
+            return None
+        results = json.load(open(out.name))
+    counters = {}
+    for b in results["benchmarks"]:
+        if b.get("error_occurred"):
+            sys.exit(f"{b['name']}: {b.get('error_message')}")
+        b["xserver_over_minimal"] = b["xserver_ms"] / b["xserver_minimal_ms"]
+        counters[b["name"].split("/")[1]] = b
+    return counters
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("binary")
+    parser.add_argument("--runs", type=int, default=3)
+    # Anything else goes to the benchmark: --window_seconds=S, --benchmark_filter=...
+    args, extra = parser.parse_known_args()
+    runs = []
+    for _ in range(args.runs):
+        counters = run(args.binary, extra)
+        if counters is None:
+            print("SKIP: the window benchmark needs Xvfb")
+            return 0
+        runs.append(counters)
+
+    def median(scene, counter):
+        return statistics.median(r[scene][counter] for r in runs)
+
+    print(f"Medians of {args.runs} runs.\n")
+    print("| scene | window ms | headless ms | minimal ms | added / minimal (<= 1.2) | threads (<= 4)"
+          " | peak RSS MB | / tour (<= 1.5) | X server ms | / minimal's (<= 1.2) |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    failed = []
+    for s in SCENES:
+        print(f"| {s} | {median(s, 'window_ms'):.3f} | {median(s, 'headless_ms'):.3f}"
+              f" | {median(s, 'minimal_ms'):.3f} | {median(s, 'added_over_minimal'):.2f}"
+              f" | {median(s, 'threads'):.0f} | {median(s, 'peak_rss_mb'):.1f}"
+              f" | {median(s, 'rss_over_tour'):.2f} | {median(s, 'xserver_ms'):.3f}"
+              f" | {median(s, 'xserver_over_minimal'):.2f} |")
+        for counter, limit, what in TARGETS:
+            if median(s, counter) > limit:
+                failed.append(f"{s}: {what} is {median(s, counter):.2f}, over {limit}")
+    print(f"\nheadless tour's peak RSS: {median(SCENES[0], 'tour_rss_mb'):.1f} MB")
+    for line in failed:
+        print("MISSED", line)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
