@@ -17,11 +17,18 @@
 namespace platform {
 namespace {
 
-// The presenter copies each frame into the window's surface. Left to itself SDL backs that
-// surface on X11 with a GL texture, which makes it recreate the window with a GL visual and,
-// without a GPU, rasterise on the processor in a pool of threads; off, the surface is an X
-// shared-memory image. The environment variable still overrides.
-void PresentWithoutARenderer() {
+// The presenter copies each frame into the window's surface. On X11 SDL backs that surface
+// with a GL texture unless told not to, which makes it recreate the window with a GL visual
+// and, without a GPU, rasterise on the processor in a pool of threads; told not to, the
+// surface is an X shared-memory image. Other drivers keep SDL's choice (Wayland has no surface
+// but a texture's), except in the sanitized tree (QUILLON_SANITIZE), which loads no GL driver
+// anywhere: Mesa's leave allocations LeakSanitizer cannot trace back to them. SDL reads the
+// hint when the first surface is made; the environment variable still overrides it.
+void SurfaceWithoutGl(bool videoReady) {
+#if !defined(__SANITIZE_ADDRESS__)
+    const char* driver = videoReady ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver == nullptr || std::string_view(driver) != "x11") return;
+#endif
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 }
 
@@ -81,10 +88,10 @@ void QuitSdlAndDbus() {
 // Starts SDL's video before the parts that use it and ends SDL after they are gone.
 struct SdlVideo {
     SdlVideo() {
-        PresentWithoutARenderer();
         OnlyDriversThatShowAWindow();
         SkipADoomedSessionBusSearch();
         ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SurfaceWithoutGl(ready);
     }
     ~SdlVideo() { QuitSdlAndDbus(); }
     bool ready = false;

@@ -43,9 +43,12 @@ bool BlitInto(SDL_Surface* target, std::vector<uint32_t>& frame, int width, int 
 
 SdlPresenter::SdlPresenter(SdlWindows& windows, MonotonicClock& clock)
     : windows_(windows), clock_(clock), pacer_(RefreshPeriodTicks(0)) {
-    // A window opened later may take a destroyed one's address; its refresh rate is asked anew.
+    // A window opened later may take a destroyed one's address: its refresh rate is asked
+    // anew, and its frames start a cadence of their own.
     windows_.OnDestroying([this](SDL_Window* window) {
-        if (window == pacedWindow_) pacedWindow_ = nullptr;
+        if (window != pacedWindow_) return;
+        pacedWindow_ = nullptr;
+        pacer_.Forget();
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Shows presented frames in window 0 through SDL's window surface, with no renderer: on X11,
-// with framebuffer acceleration off (the SDL backend's default), the surface is an X
+// with framebuffer acceleration off (the SDL backend's choice there), the surface is an X
 // shared-memory image, so a frame costs one copy into it (nearest-pixel scaled where the
 // window's size differs from the frame's, as a stretched texture would show it) and one put
 // of that image. The surface never waits for the retrace: with waitForRetrace the frame pacer

@@ -19,6 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kRetry = std::chrono::milliseconds(10);
+constexpr auto kGrace = std::chrono::seconds(1);
 constexpr size_t kMostOfTheLog = 4000;
 
 // What Xvfb wrote on standard error, for a failure message; its last part when it is long.
@@ -79,12 +80,17 @@ PrivateXServer::~PrivateXServer() {
     waitpid(pid_, nullptr, 0);
 }
 
-// Ends a server that did not come up, and says why with what it wrote.
-bool PrivateXServer::Fail(const std::string& what, int log) {
+// Ends a server that did not come up, and says why with what it wrote. One that is `ending`
+// (it closed the pipe, or was seen to exit) is given a moment to do so, for its exit status.
+bool PrivateXServer::Fail(const std::string& what, int log, bool ending) {
     std::string status;
     if (pid_ > 0) {
         int code = 0;
-        if (waitpid(pid_, &code, WNOHANG) == pid_) {
+        bool ended = waitpid(pid_, &code, WNOHANG) == pid_;
+        for (auto until = Clock::now() + kGrace; ending && !ended && Clock::now() < until;
+             ended = waitpid(pid_, &code, WNOHANG) == pid_)
+            std::this_thread::sleep_for(kRetry);
+        if (ended) {
             status = StatusText(code);
         } else {
             kill(pid_, SIGTERM);
@@ -107,7 +113,7 @@ bool PrivateXServer::Start(const std::string& screen, int seconds) {
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     const int log = OpenLog();
     int fds[2];
-    if (log < 0 || pipe2(fds, O_CLOEXEC) != 0) return Fail("no pipe or file for Xvfb", log);
+    if (log < 0 || pipe2(fds, O_CLOEXEC) != 0) return Fail("no pipe or file for Xvfb", log, false);
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
@@ -127,7 +133,7 @@ bool PrivateXServer::Start(const std::string& screen, int seconds) {
     close(fds[1]);
     if (pid_ < 0) {
         close(fds[0]);
-        return Fail("cannot fork for Xvfb", log);
+        return Fail("cannot fork for Xvfb", log, false);
     }
 
     // Xvfb writes the number and its newline apart; it dies if the pipe closes in between, so
@@ -151,19 +157,20 @@ bool PrivateXServer::Start(const std::string& screen, int seconds) {
         close(fds[0]);
         return Fail(ended ? "Xvfb ended without naming a whole display number"
                           : "Xvfb named no display within " + std::to_string(seconds) + " s",
-                    log);
+                    log, ended);
     }
     display_ = ":" + number;
     while (!CanConnect(display_)) {
         if (Ended(pid_)) {
             close(fds[0]);
-            return Fail("Xvfb on " + display_ + " ended before accepting a connection", log);
+            return Fail("Xvfb on " + display_ + " ended before accepting a connection", log,
+                        true);
         }
         if (Clock::now() >= deadline) {
             close(fds[0]);
             return Fail("Xvfb on " + display_ + " accepted no connection within " +
                             std::to_string(seconds) + " s",
-                        log);
+                        log, false);
         }
         std::this_thread::sleep_for(kRetry);
     }

@@ -29,7 +29,7 @@ public:
     pid_t Pid() const { return pid_; }
 
 private:
-    bool Fail(const std::string& what, int log);
+    bool Fail(const std::string& what, int log, bool ending);
 
     pid_t pid_ = -1;
     std::string display_;

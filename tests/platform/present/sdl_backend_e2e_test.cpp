@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -62,8 +63,8 @@ protected:
         if (toolsMissing) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
         ASSERT_TRUE(ready) << server->Failure();
         windows = &CurrentBackend().Windows();
-        ASSERT_NE(windows->Open(0, 0, 0, kWidth, kHeight, "First", kWindowCentred), 0)
-            << "SDL: " << SDL_GetError();
+        handle = windows->Open(0, 0, 0, kWidth, kHeight, "First", kWindowCentred);
+        ASSERT_NE(handle, 0) << "SDL: " << SDL_GetError();
         Shell("xdotool mousemove 0 0");
     }
     void TearDown() override {
@@ -87,6 +88,7 @@ protected:
     static inline bool toolsMissing = false;
     static inline bool ready = false;
     WindowService* windows = nullptr;
+    intptr_t handle = 0;
 };
 
 TEST_F(SdlBackendOnX, WindowHasItsTitleClientSizeAndPlace) {
@@ -173,29 +175,65 @@ TEST_F(SdlBackendOnX, PollReportsACloseBehindOtherEventsAtOnce) {
     EXPECT_EQ(windows->PollEvent(), kEventNone);
 }
 
-TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
-    // Left half one colour, right half another, to catch swapped channels or a shifted copy.
-    std::vector<uint32_t> frame(kWidth * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) frame[y * kWidth + x] = x < kWidth / 2 ? 0x00336699 : 0x00CC2211;
-    for (int i = 0; i < 3; ++i) {
-        std::vector<uint32_t> store = frame;
-        CurrentBackend().Display().Present(store, kWidth, kHeight, false);
-    }
-
+// The window's client area as the X server shows it.
+std::vector<uint32_t> Shown(const std::string& display) {
     std::string path = testing::TempDir() + "sdl_present_" + std::to_string(getpid()) + ".png";
-    ASSERT_TRUE(Shell("import -display " + server->Display() + " -window root -crop " +
-                    std::to_string(kWidth) + "x" + std::to_string(kHeight) + "+" +
-                    std::to_string(kLeft) + "+" + std::to_string(kTop) + " +repage " + path));
     std::vector<uint32_t> shown;
     int width = 0, height = 0;
-    ASSERT_TRUE(ReadPngFile(path, shown, width, height));
+    const bool taken = Shell("import -display " + display + " -window root -crop " +
+                             std::to_string(kWidth) + "x" + std::to_string(kHeight) + "+" +
+                             std::to_string(kLeft) + "+" + std::to_string(kTop) + " +repage " + path);
+    if (!taken || !ReadPngFile(path, shown, width, height) || width != kWidth || height != kHeight)
+        shown.clear();
     std::remove(path.c_str());
-    ASSERT_EQ(width, kWidth);
-    ASSERT_EQ(height, kHeight);
-    for (int y = 0; y < kHeight; y += 7)
-        for (int x = 0; x < kWidth; x += 5)
-            ASSERT_EQ(shown[y * kWidth + x], frame[y * kWidth + x]) << x << "," << y;
+    return shown;
+}
+
+// Quadrants of four colours, to catch swapped channels, a shifted copy or a flipped one.
+uint32_t QuadrantColour(int x, int y, int width, int height) {
+    const bool left = x < width / 2, top = y < height / 2;
+    return top ? (left ? 0x00336699 : 0x00CC2211) : (left ? 0x0011AA44 : 0x00FFEE00);
+}
+
+Window XWindowOf(intptr_t handle) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(reinterpret_cast<SDL_Window*>(handle), &info)) return 0;
+    return info.info.x11.window;
+}
+
+// The frame the window's size is shown pixel for pixel; a smaller one (a window resized since
+// the back buffer was made) fills the window, each pixel the nearest source pixel's.
+TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
+    struct Case {
+        int width, height;
+    };
+    for (Case c : {Case{kWidth, kHeight}, Case{kWidth / 2, kHeight / 2}}) {
+        std::vector<uint32_t> frame(c.width * c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) frame[y * c.width + x] = QuadrantColour(x, y, c.width, c.height);
+        for (int i = 0; i < 3; ++i) {
+            std::vector<uint32_t> store = frame;
+            CurrentBackend().Display().Present(store, c.width, c.height, false);
+        }
+        const std::vector<uint32_t> shown = Shown(server->Display());
+        ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth * kHeight)) << c.width;
+        for (int y = 0; y < kHeight; y += 3)
+            for (int x = 0; x < kWidth; x += 5)
+                ASSERT_EQ(shown[y * kWidth + x], QuadrantColour(x, y, kWidth, kHeight))
+                    << c.width << "x" << c.height << " at " << x << "," << y;
+    }
+}
+
+// Presenting needs no other X window than the one opened: a script that looked the window up
+// at start keeps a live one.
+TEST_F(SdlBackendOnX, PresentingKeepsTheWindowItOpened) {
+    const Window opened = XWindowOf(handle);
+    ASSERT_NE(opened, 0u);
+    std::vector<uint32_t> frame(kWidth * kHeight, 0x00336699);
+    for (bool wait : {false, true}) CurrentBackend().Display().Present(frame, kWidth, kHeight, wait);
+    EXPECT_EQ(XWindowOf(handle), opened);
+    EXPECT_EQ(Output("xdotool search --name '^First$'"), std::to_string(opened) + "\n");
 }
 
 // Xvfb has no retrace: the presenter must keep 60 frames a second itself. The pacer's first
