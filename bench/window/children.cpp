@@ -103,16 +103,71 @@ int RunDemo(const ChildOptions& options, bool headless) {
     return 0;
 }
 
-// A 600 x 600 frame shown the cheap way, with the demo's input: the events polled, the keys
-// and the pointer read from the X server, a bar moved across the frame, the frame copied into
-// the window's surface (an X shared-memory image), the window updated; 60 frames a second.
-int RunMinimalPresenter(const ChildOptions& options) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+// How a 600 x 600 frame reaches the window.
+class Shower {
+public:
+    virtual ~Shower() = default;
+    virtual bool Show(const std::vector<uint32_t>& frame) = 0;
+};
+
+// The cheap way: copied into the window's surface (an X shared-memory image), window updated.
+class SurfaceShower : public Shower {
+public:
+    explicit SurfaceShower(SDL_Window* window) : window_(window) {}
+    bool Show(const std::vector<uint32_t>& frame) override {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) return false;
+        for (int row = 0; row < kSide; ++row)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch,
+                        frame.data() + row * kSide, kSide * sizeof(uint32_t));
+        return SDL_UpdateWindowSurface(window_) == 0;
+    }
+
+private:
+    SDL_Window* window_;
+};
+
+// The way the demo's window showed its frames before: SDL's default renderer (GL, where there
+// is no GPU Mesa's rasteriser on the processor) and a streaming texture.
+class RendererShower : public Shower {
+public:
+    explicit RendererShower(SDL_Window* window)
+        : renderer_(SDL_CreateRenderer(window, -1, 0)),
+          texture_(renderer_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                                 SDL_TEXTUREACCESS_STREAMING, kSide, kSide)
+                             : nullptr) {}
+    ~RendererShower() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+    }
+    bool Show(const std::vector<uint32_t>& frame) override {
+        if (texture_ == nullptr ||
+            SDL_UpdateTexture(texture_, nullptr, frame.data(), kSide * sizeof(uint32_t)) != 0 ||
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0)
+            return false;
+        SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_;
+};
+
+// A 600 x 600 frame shown with the demo's input: the events polled, the keys and the pointer
+// read from the X server, a bar moved across the frame, the frame shown; 60 frames a second.
+int RunPresenter(const ChildOptions& options, bool cheap) {
+    if (cheap) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 3;
-    SDL_Window* window = SDL_CreateWindow("minimal presenter", SDL_WINDOWPOS_CENTERED,
+    SDL_Window* window = SDL_CreateWindow("presenter", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, kSide, kSide, SDL_WINDOW_SHOWN);
     Display* display = XOpenDisplay(nullptr);
     if (window == nullptr || display == nullptr) return 3;
+    std::unique_ptr<Shower> shower;
+    if (cheap)
+        shower = std::make_unique<SurfaceShower>(window);
+    else
+        shower = std::make_unique<RendererShower>(window);
     std::vector<uint32_t> frame(kSide * kSide, 0x00FFFFFF);
     int column = 0;
     timespec deadline{};
@@ -133,12 +188,7 @@ int RunMinimalPresenter(const ChildOptions& options) {
             frame[row * kSide + (column + 1) % kSide] = 0x000000FF;
         }
         column = (column + 1) % kSide;
-        SDL_Surface* surface = SDL_GetWindowSurface(window);
-        if (surface == nullptr) _exit(5);
-        for (int row = 0; row < kSide; ++row)
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch,
-                        frame.data() + row * kSide, kSide * sizeof(uint32_t));
-        SDL_UpdateWindowSurface(window);
+        if (!shower->Show(frame)) _exit(5);
         deadline.tv_nsec += kNanosecondsPerFrame;
         if (deadline.tv_nsec >= 1'000'000'000) {
             deadline.tv_nsec -= 1'000'000'000;
@@ -146,6 +196,7 @@ int RunMinimalPresenter(const ChildOptions& options) {
         }
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
     });
+    shower.reset();
     XCloseDisplay(display);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -156,7 +207,11 @@ constexpr struct {
     Program program;
     const char* name;
 } kPrograms[] = {
-    {Program::kWindow, "window"}, {Program::kHeadless, "headless"}, {Program::kMinimal, "minimal"}};
+    {Program::kWindow, "window"},
+    {Program::kHeadless, "headless"},
+    {Program::kMinimal, "minimal"},
+    {Program::kRenderer, "renderer"},
+};
 
 }  // namespace
 
@@ -179,7 +234,8 @@ int RunChild(const ChildOptions& options) {
     switch (options.program) {
         case Program::kWindow: return RunDemo(options, false);
         case Program::kHeadless: return RunDemo(options, true);
-        case Program::kMinimal: return RunMinimalPresenter(options);
+        case Program::kMinimal: return RunPresenter(options, true);
+        case Program::kRenderer: return RunPresenter(options, false);
     }
     return 2;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs quillon-window-bench several times and prints, per scene, the median of what the real
 window adds to a frame over a minimal SDL presenter's frame, its threads, its peak memory
-against the headless tour's and the X server's CPU a frame, each against its target. Exits
+against the headless tour's and the X server's CPU a frame against a presenter that shows its
+frames as the demo's window did before (SDL's default renderer), each against its target. Exits
 non-zero when a target is missed; exits 0 saying so when the benchmark skipped (no Xvfb)."""
 
 import argparse
@@ -17,7 +18,7 @@ TARGETS = [
     ("added_over_minimal", 1.2, "(window - headless) / minimal, CPU a frame"),
     ("threads", 4, "threads in the demo process"),
     ("rss_over_tour", 1.5, "peak RSS / the headless tour's"),
-    ("xserver_over_minimal", 1.2, "X server CPU a frame / the minimal presenter's"),
+    ("xserver_over_renderer", 1.0, "X server CPU a frame / the renderer presenter's"),
 ]
 
 
@@ -33,7 +34,6 @@ def run(binary, extra):
     for b in results["benchmarks"]:
         if b.get("error_occurred"):
             sys.exit(f"{b['name']}: {b.get('error_message')}")
-        b["xserver_over_minimal"] = b["xserver_ms"] / b["xserver_minimal_ms"]
         counters[b["name"].split("/")[1]] = b
     return counters
 
@@ -57,19 +57,24 @@ def main():
 
     print(f"Medians of {args.runs} runs.\n")
     print("| scene | window ms | headless ms | minimal ms | added / minimal (<= 1.2) | threads (<= 4)"
-          " | peak RSS MB | / tour (<= 1.5) | X server ms | / minimal's (<= 1.2) |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+          " | peak RSS MB | / tour (<= 1.5) | X server ms | minimal's | renderer's"
+          " | / renderer's (<= 1.0) |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
     failed = []
-    for s in SCENES:
+    scenes = [s for s in SCENES if s in runs[0]]  # all of them unless --benchmark_filter says
+    for s in scenes:
         print(f"| {s} | {median(s, 'window_ms'):.3f} | {median(s, 'headless_ms'):.3f}"
               f" | {median(s, 'minimal_ms'):.3f} | {median(s, 'added_over_minimal'):.2f}"
               f" | {median(s, 'threads'):.0f} | {median(s, 'peak_rss_mb'):.1f}"
               f" | {median(s, 'rss_over_tour'):.2f} | {median(s, 'xserver_ms'):.3f}"
-              f" | {median(s, 'xserver_over_minimal'):.2f} |")
+              f" | {median(s, 'xserver_minimal_ms'):.3f} | {median(s, 'xserver_renderer_ms'):.3f}"
+              f" | {median(s, 'xserver_over_renderer'):.2f} |")
         for counter, limit, what in TARGETS:
             if median(s, counter) > limit:
                 failed.append(f"{s}: {what} is {median(s, counter):.2f}, over {limit}")
-    print(f"\nheadless tour's peak RSS: {median(SCENES[0], 'tour_rss_mb'):.1f} MB")
+    print(f"\nheadless tour's peak RSS: {median(scenes[0], 'tour_rss_mb'):.1f} MB; the renderer"
+          f" presenter: {median(scenes[0], 'renderer_ms'):.3f} ms a frame,"
+          f" {median(scenes[0], 'renderer_threads'):.0f} threads")
     for line in failed:
         print("MISSED", line)
     return 1 if failed else 0

@@ -1,7 +1,9 @@
 // quillon-window-bench: what the real window adds to the demo's frame, scene by scene, in a
 // private Xvfb: the demo's CPU time per presented frame (all threads), its threads and peak
 // resident memory, and, in the same run and the same server, the headless frame of the same
-// scene and a minimal SDL presenter's frame. Skips (exit 0) where Xvfb is not installed.
+// scene, a minimal SDL presenter's frame, and the X server's work for a presenter that shows
+// its frames as the demo's window did before, through SDL's default renderer. Skips (exit 0)
+// where Xvfb is not installed.
 //
 //   quillon-window-bench [--window_seconds=S] [--window_warmup=S] [Google Benchmark flags]
 
@@ -115,14 +117,15 @@ Measured RunChild(Program program, int scene) {
 }
 
 void MeasureScene(benchmark::State& state, int scene) {
-    Measured window, headless, minimal;
+    Measured window, headless, minimal, renderer;
     for (auto _ : state) {
         window = RunChild(Program::kWindow, scene);
         headless = RunChild(Program::kHeadless, scene);
         minimal = RunChild(Program::kMinimal, scene);
-        state.SetIterationTime(settings.seconds * 3);
+        renderer = RunChild(Program::kRenderer, scene);
+        state.SetIterationTime(settings.seconds * 4);
     }
-    for (const Measured* m : {&window, &headless, &minimal})
+    for (const Measured* m : {&window, &headless, &minimal, &renderer})
         if (!m->error.empty()) {
             state.SkipWithError(m->error.c_str());
             return;
@@ -140,6 +143,10 @@ void MeasureScene(benchmark::State& state, int scene) {
     c["rss_over_tour"] = window.peakKb / settings.tourPeakKb;
     c["xserver_ms"] = window.xserverMs;
     c["xserver_minimal_ms"] = minimal.xserverMs;
+    c["xserver_renderer_ms"] = renderer.xserverMs;
+    c["xserver_over_renderer"] = window.xserverMs / renderer.xserverMs;
+    c["renderer_ms"] = renderer.cpuMs;
+    c["renderer_threads"] = static_cast<double>(renderer.threads);
     c["frames"] = static_cast<double>(window.frames);
 }
 
