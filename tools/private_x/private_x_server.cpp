@@ -113,7 +113,8 @@ bool PrivateXServer::Start(const std::string& screen, int seconds) {
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     const int log = OpenLog();
     int fds[2];
-    if (log < 0 || pipe2(fds, O_CLOEXEC) != 0) return Fail("no pipe or file for Xvfb", log, false);
+    if (log < 0 || pipe2(fds, O_CLOEXEC) != 0)
+        return Fail("no pipe or file for Xvfb", log, false);
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
