@@ -2,8 +2,9 @@
 // The programs the window benchmark measures, each run as a child process of its own so that
 // its CPU clock, threads and peak memory are its own: the real demo in its window, the same
 // demo headless, a minimal SDL presenter, and the same presenter showing its frames the way
-// the demo's window did before (SDL's default renderer), whose X server work is the bound. Each warms up, writes "ready" on the result
-// pipe, runs frames for the measured span and writes one result line:
+// the demo's window did before (SDL's default renderer), whose X server work is the bound.
+// Each warms up, writes "ready" on the result pipe, runs frames for the measured span and
+// writes one result line:
 //   done FRAMES CPU_NANOSECONDS MOST_THREADS PEAK_RSS_KB
 
 #include <string>

@@ -108,9 +108,10 @@ Measured RunChild(Program program, int scene) {
     if (report) std::fclose(report);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (code != 0)
         result.error = windowbench::ProgramName(program) + " ended with status " +
-                       std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+                       std::to_string(code);
     else if (!done)
         result.error = windowbench::ProgramName(program) + " reported no frames";
     return result;
@@ -223,8 +224,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int scene = 0; scene < static_cast<int>(std::size(kScenes)); ++scene)
-        benchmark::RegisterBenchmark((std::string("Window/") + kScenes[scene]).c_str(),
-                                     [scene](benchmark::State& state) { MeasureScene(state, scene); })
+        benchmark::RegisterBenchmark(
+            (std::string("Window/") + kScenes[scene]).c_str(),
+            [scene](benchmark::State& state) { MeasureScene(state, scene); })
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kSecond);

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         first = 3;
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: private-x [--screen WIDTHxHEIGHTxDEPTH] COMMAND [ARGUMENT...]\n");
+        std::fprintf(stderr,
+                     "usage: private-x [--screen WIDTHxHEIGHTxDEPTH] COMMAND [ARGUMENT...]\n");
         return 2;
     }
     if (!privatex::OnPath("Xvfb")) {

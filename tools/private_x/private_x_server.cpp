@@ -142,7 +142,8 @@ bool PrivateXServer::Start(const std::string& screen, int seconds) {
     std::string number;
     bool whole = false, ended = false;
     while (!whole && !ended) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd ready{fds[0], POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
         char c = 0;

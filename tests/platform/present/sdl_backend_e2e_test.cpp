@@ -45,8 +45,9 @@ protected:
         toolsMissing = !OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("import");
         if (toolsMissing) return;
         server = new privatex::PrivateXServer;
-        if (!server->Start(std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"))
-            return;
+        const std::string screen =
+            std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+        if (!server->Start(screen)) return;
         setenv("DISPLAY", server->Display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -182,7 +183,8 @@ std::vector<uint32_t> Shown(const std::string& display) {
     int width = 0, height = 0;
     const bool taken = Shell("import -display " + display + " -window root -crop " +
                              std::to_string(kWidth) + "x" + std::to_string(kHeight) + "+" +
-                             std::to_string(kLeft) + "+" + std::to_string(kTop) + " +repage " + path);
+                             std::to_string(kLeft) + "+" + std::to_string(kTop) + " +repage " +
+                             path);
     if (!taken || !ReadPngFile(path, shown, width, height) || width != kWidth || height != kHeight)
         shown.clear();
     std::remove(path.c_str());
@@ -211,7 +213,8 @@ TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
     for (Case c : {Case{kWidth, kHeight}, Case{kWidth / 2, kHeight / 2}}) {
         std::vector<uint32_t> frame(c.width * c.height);
         for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) frame[y * c.width + x] = QuadrantColour(x, y, c.width, c.height);
+            for (int x = 0; x < c.width; ++x)
+                frame[y * c.width + x] = QuadrantColour(x, y, c.width, c.height);
         for (int i = 0; i < 3; ++i) {
             std::vector<uint32_t> store = frame;
             CurrentBackend().Display().Present(store, c.width, c.height, false);
@@ -231,7 +234,8 @@ TEST_F(SdlBackendOnX, PresentingKeepsTheWindowItOpened) {
     const Window opened = XWindowOf(handle);
     ASSERT_NE(opened, 0u);
     std::vector<uint32_t> frame(kWidth * kHeight, 0x00336699);
-    for (bool wait : {false, true}) CurrentBackend().Display().Present(frame, kWidth, kHeight, wait);
+    for (bool wait : {false, true})
+        CurrentBackend().Display().Present(frame, kWidth, kHeight, wait);
     EXPECT_EQ(XWindowOf(handle), opened);
     EXPECT_EQ(Output("xdotool search --name '^First$'"), std::to_string(opened) + "\n");
 }
