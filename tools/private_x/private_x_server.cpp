@@ -64,6 +64,17 @@ bool CanConnect(const std::string& display) {
     return true;
 }
 
+// An X server that takes SIGTERM just before it goes to sleep waiting for clients only sees it
+// when that wait ends, ten minutes later: after a moment, SIGKILL.
+void End(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (auto until = Clock::now() + kGrace; Clock::now() < until;
+         std::this_thread::sleep_for(kRetry))
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
 }  // namespace
 
 bool OnPath(const std::string& program) {
@@ -75,9 +86,7 @@ bool OnPath(const std::string& program) {
 }
 
 PrivateXServer::~PrivateXServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    if (pid_ > 0) End(pid_);
 }
 
 // Ends a server that did not come up, and says why with what it wrote. One that is `ending`
@@ -90,12 +99,10 @@ bool PrivateXServer::Fail(const std::string& what, int log, bool ending) {
         for (auto until = Clock::now() + kGrace; ending && !ended && Clock::now() < until;
              ended = waitpid(pid_, &code, WNOHANG) == pid_)
             std::this_thread::sleep_for(kRetry);
-        if (ended) {
+        if (ended)
             status = StatusText(code);
-        } else {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        else
+            End(pid_);
         pid_ = -1;
     }
     failure_ = what;
