@@ -73,9 +73,9 @@ public:
     OurRenderer() {
         bench::InstallHeadlessBackend();
         const HWND window = CurrentBackend().Windows().Open(0, 0, 0, kSide, kSide, "bench", 0);
-        if (!Succeeded(window != 0, "opening the window")) return;
+        if (!Made(window != 0, "opening the window")) return;
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION_DEBUG);
-        if (!Succeeded(d3d_ != nullptr, "Direct3DCreate9")) return;
+        if (!Made(d3d_ != nullptr, "Direct3DCreate9")) return;
         D3DPRESENT_PARAMETERS params;
         params.BackBufferFormat = D3DFMT_X8R8G8B8;
         params.hDeviceWindow = window;
@@ -83,19 +83,18 @@ public:
         params.EnableAutoDepthStencil = 1;
         params.AutoDepthStencilFormat = D3DFMT_D16;
         if (!Succeeded(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                          D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
-                                          &device_) == D3D_OK,
+                                          D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device_),
                        "CreateDevice"))
             return;
         for (const SpriteSpec& s : Scene()) {
             IDirect3DTexture9* texture = nullptr;
             if (!Succeeded(device_->CreateTexture(s.width, s.height, 1, 0, D3DFMT_A8R8G8B8,
-                                                  D3DPOOL_MANAGED, &texture, nullptr) == D3D_OK,
+                                                  D3DPOOL_MANAGED, &texture, nullptr),
                            "CreateTexture"))
                 return;
             ID3DXSprite* sprite = nullptr;
-            const bool made = Filled(texture, s) && Succeeded(D3DXCreateSprite(device_, &sprite) == D3D_OK, "D3DXCreateSprite");
-            if (!made) {
+            if (!Filled(texture, s) ||
+                !Succeeded(D3DXCreateSprite(device_, &sprite), "D3DXCreateSprite")) {
                 texture->Release();
                 return;
             }
@@ -124,8 +123,9 @@ public:
     // False when any call of the frame failed.
     bool Frame() {
         // Every call answers D3D_OK (0) or a failure code: or-ed, any failure stays.
-        HRESULT failed = device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0) |
-                         device_->BeginScene();
+        HRESULT failed =
+            device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0) |
+            device_->BeginScene();
         for (Item& item : items_) {
             failed |= item.sprite->Begin(D3DXSPRITE_ALPHABLEND);
             failed |= device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -140,21 +140,22 @@ public:
     }
 
 private:
-    // Notes `step` as the failure unless an earlier one was; answers `ok`.
-    bool Succeeded(bool ok, const char* step) {
-        if (!ok && failure_.empty()) failure_ = std::string("set-up: ") + step + " failed";
-        return ok;
+    // Notes `step` as the failure unless an earlier one was; answers `made`.
+    bool Made(bool made, const char* step) {
+        if (!made && failure_.empty()) failure_ = std::string("set-up: ") + step + " failed";
+        return made;
     }
+    bool Succeeded(HRESULT result, const char* step) { return Made(result == D3D_OK, step); }
 
     // The texture's level 0 filled with the sprite's pixels.
     bool Filled(IDirect3DTexture9* texture, const SpriteSpec& s) {
         D3DLOCKED_RECT locked;
-        if (!Succeeded(texture->LockRect(0, &locked, nullptr, 0) == D3D_OK, "LockRect")) return false;
+        if (!Succeeded(texture->LockRect(0, &locked, nullptr, 0), "LockRect")) return false;
         for (int y = 0; y < s.height; ++y)
             std::copy_n(s.pixels.data() + y * s.width, s.width,
                         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
                                                     y * locked.Pitch));
-        return Succeeded(texture->UnlockRect(0) == D3D_OK, "UnlockRect");
+        return Succeeded(texture->UnlockRect(0), "UnlockRect");
     }
 
     struct Item {
