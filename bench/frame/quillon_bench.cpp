@@ -189,8 +189,8 @@ void BM_ChipmunkDebugDraw(benchmark::State& state, int scene) {
 }
 
 // The visit's last frame drawn by both, texts left out (the peer draws none), compared pixel by
-// pixel. False, the benchmark ended with the reason, when a picture could not be made or the
-// two lie further apart than kPeerTolerance.
+// pixel. False, the benchmark ended with the reason, when a picture could not be made or more
+// than kPeerDifferingShare of the pixels go without a match.
 bool SamePictureAsPeer(benchmark::State& state, const std::vector<RecordedFrame>& frames,
                        SdlPeer& sdl) {
     const RecordedFrame& pictured = frames.back();
