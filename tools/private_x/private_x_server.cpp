@@ -117,8 +117,10 @@ bool PrivateXServer::Start(const std::string& screen, int seconds) {
         dup2(log, STDERR_FILENO);
         fcntl(fds[1], F_SETFD, 0);
         const std::string fd = std::to_string(fds[1]);
+        // Without -noreset the server resets when its last client leaves, refusing connections
+        // meanwhile: the readiness probe's own disconnect would make the next client fail.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
