@@ -5,6 +5,8 @@
 #include "engine/primitives.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -227,9 +229,15 @@ public:
     }
 
 private:
+    // An item whose sprite is not listed breaks the invariant above: it would be drawn with
+    // another sprite, or read past the list, so it ends the program instead.
     size_t GroupOf(const EngineSprite* sprite) const {
         const auto it = std::lower_bound(listed_.begin(), listed_.end(),
                                          std::pair<const EngineSprite*, uint32_t>{sprite, 0});
+        if (it == listed_.end() || it->first != sprite) {
+            std::fputs("engine: a queued sprite draw names a sprite that is not listed\n", stderr);
+            std::abort();
+        }
         return it->second;
     }
 
