@@ -6,6 +6,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/state.h"
+#include "engine/units.h"
 #include "platform/backend.h"
 #include "platform/gfx/d3dx9.h"
 #include "platform/timer.h"
@@ -15,8 +16,6 @@ using namespace platform;
 namespace {
 
 constexpr float kTicksToSeconds = 1e-7f;
-constexpr float kDegreesToRadians = 0.017453f;
-constexpr uint32_t kOneMillisecond = 10000;  // 100-ns units
 constexpr int kResetWaitMilliseconds = 100;
 
 // Whether the device already presents with the interval the mode asks for and is usable, so

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/state.h"
 #include "engine/textures.h"
+#include "engine/units.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/gfx/d3dx9.h"
 
@@ -23,7 +24,6 @@ using namespace platform;
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453f;
 constexpr int32_t kOpaque = 255;
 
 // ---- pixel writers -------------------------------------------------------------------------

@@ -6,13 +6,13 @@
 
 #include "engine/engine.h"
 #include "engine/state.h"
+#include "engine/units.h"
 #include "platform/gfx/d3dx9.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453f;
 constexpr uint32_t kMeasuringColour = 0xFF000000;
 
 enum Alignment : int32_t { kAlignRight = 1, kAlignCentre = 2 };
