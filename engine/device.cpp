@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "engine/clock.h"
 #include "engine/engine.h"
-#include "engine/frames.h"
 #include "engine/state.h"
 #include "engine/units.h"
 #include "platform/backend.h"

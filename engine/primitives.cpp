@@ -344,11 +344,3 @@ void DrawPrimitiveQueue() {
     backBuffer->Release();
     engine.primitiveQueue.Clear();
 }
-
-void DropSpriteDraws(const EngineSprite* sprite) {
-    RuntimeList<SpriteDrawItem>& queue = engine.spriteDrawQueue;
-    for (SpriteDrawItem* item = queue.First(); item; item = queue.Next())
-        if (item->sprite == sprite) queue.DeleteCurrent();
-    // New draws go after the last one queued.
-    queue.Last();
-}

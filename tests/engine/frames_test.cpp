@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/frames.h"
 #include "fakes.h"
 #include "fixture.h"
