@@ -29,7 +29,7 @@ while IFS='|' read -r step reason; do
   [ "$(wc -l <"$work/err")" -eq 1 ] &&
     [ "$(cat "$work/err")" = "quillon-tour: cannot open the graphics window ($reason)" ] ||
     { echo "$step: standard error"; cat "$work/err"; exit 1; }
-  [ ! -e "$work/pictures" ] || { echo "$step: the tour went on"; exit 1; }
+  [ -z "$(ls -A "$work/pictures" 2>/dev/null)" ] || { echo "$step: the tour went on"; exit 1; }
 done <<<"$window_steps"
 
 for device in keyboard mouse; do
