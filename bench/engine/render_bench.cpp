@@ -5,14 +5,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench/support/bench_main.h"
 #include "engine/engine.h"
 #include "engine/state.h"
-#include "platform/backend.h"
-#include "platform/headless.h"
 #include "platform/runtime/runtime.h"
 
 namespace {
@@ -45,27 +44,40 @@ class Scene {
 public:
     Scene() {
         ReleaseEngine();
-        platform::InstallBackend(std::make_unique<platform::HeadlessBackend>());
-        OpenGraphicsWindow(0, 0, kScreen, kScreen, "bench", 0xC80001);
+        bench::InstallHeadlessBackend();
+        opened_ = OpenGraphicsWindow(0, 0, kScreen, kScreen, "bench", 0xC80001);
     }
     ~Scene() {
         ReleaseEngine();
         for (platform::Image* image : images_) platform::FreeImage(image);
     }
 
-    // A ball: a green disc on black, which the sprite makes transparent.
+    // A ball: a green disc on black, which the sprite makes transparent. Null when the image,
+    // its texture or its sprite could not be made.
     EngineSprite* NewBall(int32_t size) {
         platform::Image* image = platform::CreateImage(size, size, 0);
+        if (image == nullptr) return nullptr;
         images_.push_back(image);
         platform::StartDrawing(image);
         platform::DrawFilledCircle(size / 2, size / 2, size / 2 - 1, 0x00C000);
         platform::StopDrawing();
-        return SpriteFromTexture(TextureFromImage(image));
+        EngineTexture* texture = TextureFromImage(image);
+        return texture == nullptr ? nullptr : SpriteFromTexture(texture);
+    }
+
+    // False, the benchmark ended with the reason, when the window did not open.
+    bool Opened(benchmark::State& state) const {
+        if (opened_ == 1) return true;
+        const std::string why =
+            "set-up: OpenGraphicsWindow answered " + std::to_string(opened_) + ", not 1";
+        state.SkipWithError(why.c_str());
+        return false;
     }
 
     std::mt19937 random{20170831};
 
 private:
+    int32_t opened_ = 0;
     std::vector<platform::Image*> images_;
 };
 
@@ -88,11 +100,17 @@ void RenderFrames(benchmark::State& state, const Frame& frame) {
 // "Gravity & Bounce": 202 balls and boxes of 20 to 40 pixels, the basin's outlines, two texts.
 void BM_RenderGravityAndBounce(benchmark::State& state) {
     Scene scene;
+    if (!scene.Opened(state)) return;
     Frame frame;
-    for (int i = 0; i < 202; ++i)
-        frame.sprites.push_back({scene.NewBall(Uniform(scene.random, 20, 40)),
-                                 Uniform(scene.random, 0, kScreen - 40),
-                                 Uniform(scene.random, 0, kScreen - 40)});
+    for (int i = 0; i < 202; ++i) {
+        EngineSprite* ball = scene.NewBall(Uniform(scene.random, 20, 40));
+        if (ball == nullptr) {
+            state.SkipWithError("set-up: a ball's sprite could not be made");
+            return;
+        }
+        frame.sprites.push_back(
+            {ball, Uniform(scene.random, 0, kScreen - 40), Uniform(scene.random, 0, kScreen - 40)});
+    }
     for (int i = 0; i < 60; ++i) frame.lines.push_back(RandomLine(scene.random, 40));
     RenderFrames(state, frame);
 }
@@ -101,6 +119,7 @@ BENCHMARK(BM_RenderGravityAndBounce)->Unit(benchmark::kMicrosecond);
 // "PyramidTopple": about a thousand domino outlines, two texts.
 void BM_RenderPyramidTopple(benchmark::State& state) {
     Scene scene;
+    if (!scene.Opened(state)) return;
     Frame frame;
     for (int i = 0; i < 1000; ++i) frame.lines.push_back(RandomLine(scene.random, 30));
     RenderFrames(state, frame);
@@ -120,4 +139,4 @@ BENCHMARK(BM_CopyBackBuffer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -2,16 +2,22 @@
 // renderer, Chipmunk's own debug draw and a plain copy of the back buffer; how each stage grows
 // with the number of shapes; and whether a scene's frame costs more after many scene switches.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/frame/debug_draw_peer.h"
+#include "bench/frame/picture_difference.h"
 #include "bench/frame/scene_frames.h"
 #include "bench/frame/sdl_peer.h"
+#include "bench/support/bench_main.h"
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
@@ -28,10 +34,27 @@ struct SceneName {
     const char* name;
 };
 
+// Our picture and the SDL peer's: a pixel matches a pixel of the other within one pixel of its
+// place and 64 of each channel; at most this share of the pixels may go without a match (the
+// pixels of rotated sprites' edges and labels, which the two sample a little differently:
+// 0.45 % at most in any scene's 600th frame).
+constexpr PictureTolerance kPeerTolerance{1, 64};
+constexpr double kPeerDifferingShare = 0.006;
+
 constexpr SceneName kScenes[] = {
     {kPyramidStack, "PyramidStack"}, {kPyramidTopple, "PyramidTopple"}, {kTumble, "Tumble"},
     {kTank, "Tank"},                 {kGravityBounce, "GravityBounce"},
 };
+
+// False, the benchmark ended with the reason, when the demo did not start: no frame can run.
+bool DemoStarted(benchmark::State& state) {
+    const int32_t result = DemoSession::Get().StartResult();
+    if (result == 1) return true;
+    const std::string why = "set-up: the demo did not start (code " + std::to_string(result) +
+                            ": " + demo::WindowResultMeaning(result) + ")";
+    state.SkipWithError(why.c_str());
+    return false;
+}
 
 benchmark::Counter PerFrame(double seconds, benchmark::State& state) {
     return benchmark::Counter(seconds / static_cast<double>(state.iterations()));
@@ -45,7 +68,7 @@ void ReportStages(benchmark::State& state, const StageTimes& total) {
 }
 
 // Runs the benchmark's frames, one an iteration, from a fresh visit of the scene; `extra`
-// does the iteration's comparison work after the frame.
+// does the iteration's comparison work after the frame and answers false to end the run.
 template <class Extra>
 StageTimes RunVisit(benchmark::State& state, int scene, cpwProcedure init, Extra&& extra) {
     DemoSession& session = DemoSession::Get();
@@ -53,40 +76,77 @@ StageTimes RunVisit(benchmark::State& state, int scene, cpwProcedure init, Extra
     StageTimes total;
     for (auto _ : state) {
         total += session.RunFrame();
-        extra();
+        if (!extra()) break;
     }
     return total;
 }
 
 void BM_Frame(benchmark::State& state, int scene) {
-    ReportStages(state, RunVisit(state, scene, nullptr, [] {}));
+    if (!DemoStarted(state)) return;
+    ReportStages(state, RunVisit(state, scene, nullptr, [] { return true; }));
 }
 
-// The back buffer's bytes, copied into `to` with one memcpy; answers the seconds of the copy.
-double CopyBackBuffer(std::vector<uint8_t>& to) {
-    platform::IDirect3DSurface9* surface = nullptr;
-    engine.device->GetBackBuffer(0, 0, platform::D3DBACKBUFFER_TYPE_MONO, &surface);
-    platform::D3DSURFACE_DESC desc;
-    surface->GetDesc(&desc);
-    platform::D3DLOCKED_RECT locked;
-    surface->LockRect(&locked, nullptr, 0);
-    const size_t bytes = static_cast<size_t>(locked.Pitch) * desc.Height;
+// The device's back buffer, locked for reading while this lives.
+class LockedBackBuffer {
+public:
+    LockedBackBuffer() {
+        using namespace platform;
+        if (engine.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface_) != D3D_OK) {
+            surface_ = nullptr;
+            return;
+        }
+        D3DSURFACE_DESC desc;
+        if (surface_->GetDesc(&desc) != D3D_OK) return;
+        D3DLOCKED_RECT locked;
+        if (surface_->LockRect(&locked, nullptr, 0) != D3D_OK) return;
+        picture_ = {static_cast<const uint8_t*>(locked.pBits), locked.Pitch,
+                    static_cast<int>(desc.Width), static_cast<int>(desc.Height)};
+    }
+    ~LockedBackBuffer() {
+        if (surface_ == nullptr) return;
+        if (picture_.bits != nullptr) surface_->UnlockRect();
+        surface_->Release();
+    }
+    LockedBackBuffer(const LockedBackBuffer&) = delete;
+    LockedBackBuffer& operator=(const LockedBackBuffer&) = delete;
+
+    // Null bits when the buffer could not be had or locked.
+    const PictureView& Picture() const { return picture_; }
+
+private:
+    platform::IDirect3DSurface9* surface_ = nullptr;
+    PictureView picture_{nullptr, 0, 0, 0};
+};
+
+constexpr const char* kNoBackBuffer = "set-up: the back buffer cannot be locked";
+
+// The back buffer's bytes, copied into `to` with one memcpy; answers the seconds of the copy,
+// or nothing when the buffer could not be locked.
+std::optional<double> CopyBackBuffer(std::vector<uint8_t>& to) {
+    const LockedBackBuffer back;
+    const PictureView& picture = back.Picture();
+    if (picture.bits == nullptr) return std::nullopt;
+    const size_t bytes = static_cast<size_t>(picture.pitch) * picture.height;
     to.resize(bytes);
-    const double seconds = Seconds([&] { std::memcpy(to.data(), locked.pBits, bytes); });
+    const double seconds = Seconds([&] { std::memcpy(to.data(), picture.bits, bytes); });
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
-    surface->UnlockRect();
-    surface->Release();
     return seconds;
 }
 
 void BM_Floor(benchmark::State& state, int scene) {
+    if (!DemoStarted(state)) return;
     std::vector<uint8_t> copy;
     double floor = 0;
     const StageTimes total = RunVisit(state, scene, nullptr, [&] {
-        const double seconds = CopyBackBuffer(copy);
-        floor += seconds;
-        state.SetIterationTime(seconds);
+        const std::optional<double> seconds = CopyBackBuffer(copy);
+        if (!seconds) {
+            state.SkipWithError(kNoBackBuffer);
+            return false;
+        }
+        floor += *seconds;
+        state.SetIterationTime(*seconds);
+        return true;
     });
     ReportStages(state, total);
     state.counters["memcpy"] = PerFrame(floor, state);
@@ -94,6 +154,7 @@ void BM_Floor(benchmark::State& state, int scene) {
 }
 
 void BM_ChipmunkDebugDraw(benchmark::State& state, int scene) {
+    if (!DemoStarted(state)) return;
     DemoSession& session = DemoSession::Get();
     session.Enter(scene);
     double ours = 0, peer = 0;
@@ -127,10 +188,51 @@ void BM_ChipmunkDebugDraw(benchmark::State& state, int scene) {
     state.counters["walk_over_peer"] = ours / peer;
 }
 
+// The visit's last frame drawn by both, texts left out (the peer draws none), compared pixel by
+// pixel. False, the benchmark ended with the reason, when a picture could not be made or more
+// than kPeerDifferingShare of the pixels go without a match.
+bool SamePictureAsPeer(benchmark::State& state, const std::vector<RecordedFrame>& frames,
+                       SdlPeer& sdl) {
+    const RecordedFrame& pictured = frames.back();
+    QueueRecorded(pictured);
+    engine.textQueue.Clear();
+    RenderWorld();
+    PictureDifference difference;
+    {
+        const LockedBackBuffer ours;
+        if (ours.Picture().bits == nullptr) {
+            state.SkipWithError(kNoBackBuffer);
+            return false;
+        }
+        if (!sdl.Draw(pictured)) {
+            state.SkipWithError(SDL_GetError());
+            return false;
+        }
+        difference = ComparePictures(ours.Picture(), sdl.Picture(), kPeerTolerance);
+    }
+    Flip();
+    if (difference.DifferingShare() > kPeerDifferingShare) {
+        const std::string why = "our picture differs from the SDL peer's in " +
+                                std::to_string(difference.differing) + " of " +
+                                std::to_string(difference.pixels) + " pixels";
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    state.counters["peer_differing_share"] = difference.DifferingShare();
+    state.counters["peer_largest_difference"] = difference.largest;
+    return true;
+}
+
 void BM_SdlRender(benchmark::State& state, int scene) {
+    if (!DemoStarted(state)) return;
     DemoSession::Get().Enter(scene);
     const std::vector<RecordedFrame> frames = RecordFrames();
     SdlPeer sdl(frames);
+    if (!sdl.Ready()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    if (!SamePictureAsPeer(state, frames, sdl)) return;
     double render = 0, present = 0, peer = 0;
     size_t next = 0;
     for (auto _ : state) {
@@ -139,7 +241,12 @@ void BM_SdlRender(benchmark::State& state, int scene) {
         QueueRecorded(frame);
         render += Seconds(RenderWorld);
         present += Seconds(Flip);
-        const double seconds = Seconds([&] { sdl.Draw(frame); });
+        bool drawn = false;
+        const double seconds = Seconds([&] { drawn = sdl.Draw(frame); });
+        if (!drawn) {
+            state.SkipWithError(SDL_GetError());
+            break;
+        }
         peer += seconds;
         state.SetIterationTime(seconds);
     }
@@ -186,8 +293,9 @@ intptr_t InitScaledPyramid() {
 void CountShape(cpShape*, void* count) { ++*static_cast<int*>(count); }
 
 void BM_Scaling(benchmark::State& state) {
+    if (!DemoStarted(state)) return;
     scalingRows = static_cast<int>(state.range(0));
-    const StageTimes total = RunVisit(state, kPyramidStack, InitScaledPyramid, [] {});
+    const StageTimes total = RunVisit(state, kPyramidStack, InitScaledPyramid, [] { return true; });
     ReportStages(state, total);
     int shapes = 0;
     cpwSpaceEachShape(space, CountShape, &shapes);
@@ -204,8 +312,8 @@ double VisitCost(int scene) {
     for (int k = 0; k < 3; ++k) {
         DemoSession::Get().Enter(scene);
         double seconds = 0;
-        for (int f = 0; f < kFramesPerVisit; ++f) seconds += DemoSession::Get().RunFrame().Frame();
-        costs.push_back(seconds / kFramesPerVisit);
+        for (int f = 0; f < framesPerVisit; ++f) seconds += DemoSession::Get().RunFrame().Frame();
+        costs.push_back(seconds / framesPerVisit);
     }
     std::sort(costs.begin(), costs.end());
     return costs[1];
@@ -224,6 +332,7 @@ void CycleScenes() {
 }
 
 void BM_Switch(benchmark::State& state) {
+    if (!DemoStarted(state)) return;
     constexpr int kCycles = 50;
     for (auto _ : state) {
         const double first = VisitCost(kGravityBounce);
@@ -239,7 +348,7 @@ void BM_Switch(benchmark::State& state) {
 void RegisterScene(const std::string& name, void (*bench)(benchmark::State&, int), int scene,
                    bool manual) {
     benchmark::internal::Benchmark* b =
-        benchmark::RegisterBenchmark(name.c_str(), bench, scene)->Iterations(kFramesPerVisit);
+        benchmark::RegisterBenchmark(name.c_str(), bench, scene)->Iterations(framesPerVisit);
     if (manual) b->UseManualTime();
     b->Unit(benchmark::kMicrosecond);
 }
@@ -256,7 +365,7 @@ void RegisterAll() {
         ->Arg(15)
         ->Arg(30)
         ->Arg(60)
-        ->Iterations(kFramesPerVisit)
+        ->Iterations(framesPerVisit)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Switch/GravityBounce", BM_Switch)
         ->Iterations(1)
@@ -265,11 +374,16 @@ void RegisterAll() {
 
 }  // namespace
 
+// Besides the common options, --frames N: frames per scene visit instead of 600, for a short
+// smoke run.
 int main(int argc, char** argv) {
+    if (const std::optional<std::string> frames = TakeOption(argc, argv, "frames")) {
+        framesPerVisit = std::atoi(frames->c_str());
+        if (framesPerVisit < 1) {
+            std::fprintf(stderr, "%s: --frames needs a count of at least 1\n", argv[0]);
+            return 2;
+        }
+    }
     RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 
+#include "bench/support/bench_main.h"
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
@@ -44,6 +44,8 @@ private:
 
 }  // namespace
 
+int framesPerVisit = 600;
+
 StageTimes& StageTimes::operator+=(const StageTimes& t) {
     step += t.step;
     walk += t.walk;
@@ -58,13 +60,10 @@ DemoSession& DemoSession::Get() {
     return session;
 }
 
-DemoSession::DemoSession() {
-    auto backend = std::make_unique<platform::HeadlessBackend>();
-    input_ = backend.get();
-    platform::InstallBackend(std::move(backend));
+DemoSession::DemoSession() : input_(&InstallHeadlessBackend()) {
     platform::SeedRandom(kSceneSeed);
     const StdoutToStderr banner;
-    demo::StartDemo("quillon-bench");
+    startResult_ = demo::StartDemo("quillon-bench");
     input_->SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
 }
 

@@ -10,8 +10,9 @@
 
 namespace bench {
 
-// Frames measured per benchmark: the first ones after the scene's init.
-constexpr int kFramesPerVisit = 600;
+// Frames measured per benchmark: the first ones after the scene's init (600; fewer for a
+// smoke run, through quillon-bench's --frames).
+extern int framesPerVisit;
 
 enum SceneIndex : int { kPyramidStack, kPyramidTopple, kTumble, kTank, kGravityBounce };
 
@@ -48,9 +49,13 @@ public:
 
     platform::HeadlessBackend& Input() { return *input_; }
 
+    // What StartDemo answered: 1 when the demo runs, and only then may a frame be run.
+    int32_t StartResult() const { return startResult_; }
+
 private:
     DemoSession();
     platform::HeadlessBackend* input_ = nullptr;
+    int32_t startResult_ = 0;
 };
 
 }  // namespace bench

@@ -39,23 +39,27 @@ std::vector<SDL_Point> CirclePoints(const PrimitiveItem& item) {
     return points;
 }
 
-// The sprite's level-0 texels as an SDL texture that blends by their alpha.
+// The sprite's level-0 texels as an SDL texture that blends by their alpha; null when any
+// step failed.
 SDL_Texture* TextureOf(SDL_Renderer* renderer, const EngineSprite& sprite) {
     IDirect3DTexture9* texture = sprite.texture->texture;
     D3DSURFACE_DESC desc;
-    texture->GetLevelDesc(0, &desc);
+    if (texture->GetLevelDesc(0, &desc) != D3D_OK) return nullptr;
     D3DLOCKED_RECT locked;
-    if (texture->LockRect(0, &locked, nullptr, 0) != 0) return nullptr;
+    if (texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) return nullptr;
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
         locked.pBits, static_cast<int>(desc.Width), static_cast<int>(desc.Height), 32,
         locked.Pitch, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, pixels);
     SDL_FreeSurface(pixels);
-    texture->UnlockRect(0);
-    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    const bool unlocked = texture->UnlockRect(0) == D3D_OK;
     // Our sprites are filtered bilinearly; the peer filters the same way, so both do the same
     // work for the same picture.
-    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    if (made != nullptr && (!unlocked || SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND) != 0 ||
+                            SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear) != 0)) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
     return made;
 }
 
@@ -63,7 +67,7 @@ SDL_Texture* TextureOf(SDL_Renderer* renderer, const EngineSprite& sprite) {
 
 std::vector<RecordedFrame> RecordFrames() {
     DemoSession& session = DemoSession::Get();
-    std::vector<RecordedFrame> frames(kFramesPerVisit);
+    std::vector<RecordedFrame> frames(framesPerVisit);
     for (RecordedFrame& frame : frames) {
         session.BeforeStep();
         demo::StepCurrentSpace();
@@ -94,7 +98,9 @@ struct SdlPeer::Impl {
 SdlPeer::SdlPeer(const std::vector<RecordedFrame>& frames) : impl_(new Impl) {
     impl_->target = SDL_CreateRGBSurfaceWithFormat(0, kScreen, kScreen, 32,
                                                    SDL_PIXELFORMAT_RGB888);
+    if (impl_->target == nullptr) return;
     impl_->renderer = SDL_CreateSoftwareRenderer(impl_->target);
+    if (impl_->renderer == nullptr) return;
     for (const RecordedFrame& frame : frames) {
         for (const SpriteDrawItem& item : frame.sprites)
             if (!impl_->textures.count(item.sprite))
@@ -105,36 +111,52 @@ SdlPeer::SdlPeer(const std::vector<RecordedFrame>& frames) : impl_(new Impl) {
 }
 
 SdlPeer::~SdlPeer() {
-    for (auto& [sprite, texture] : impl_->textures) SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(impl_->renderer);
+    for (auto& [sprite, texture] : impl_->textures)
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (impl_->renderer != nullptr) SDL_DestroyRenderer(impl_->renderer);
     SDL_FreeSurface(impl_->target);
     delete impl_;
 }
 
-void SdlPeer::Draw(const RecordedFrame& frame) {
+bool SdlPeer::Ready() const {
+    if (impl_->renderer == nullptr) return false;
+    for (const auto& [sprite, texture] : impl_->textures)
+        if (texture == nullptr) return false;
+    return true;
+}
+
+PictureView SdlPeer::Picture() const {
+    const SDL_Surface* target = impl_->target;
+    return {static_cast<const uint8_t*>(target->pixels), target->pitch, target->w, target->h};
+}
+
+bool SdlPeer::Draw(const RecordedFrame& frame) {
     SDL_Renderer* renderer = impl_->renderer;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // Each call answers 0, or a negative code when it fails: or-ed, any failure stays.
+    int failed = SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255) | SDL_RenderClear(renderer);
     for (const SpriteDrawItem& item : frame.sprites) {
         const EngineSprite& sprite = *item.sprite;
         const SDL_Rect to{static_cast<int>(item.x), static_cast<int>(item.y), sprite.width,
                           sprite.height};
         const SDL_Point centre{static_cast<int>(sprite.centre.x),
                                static_cast<int>(sprite.centre.y)};
-        SDL_RenderCopyEx(renderer, impl_->textures[item.sprite], nullptr, &to,
-                         item.rotation * kDegreesPerRadian, &centre, SDL_FLIP_NONE);
+        failed |= SDL_RenderCopyEx(renderer, impl_->textures[item.sprite], nullptr, &to,
+                                   item.rotation * kDegreesPerRadian, &centre, SDL_FLIP_NONE);
     }
     for (const PrimitiveItem& item : frame.primitives) {
         const uint32_t c = item.colour;
-        SDL_SetRenderDrawColor(renderer, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, c >> 24);
+        failed |= SDL_SetRenderDrawColor(renderer, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF,
+                                         c >> 24);
         if (item.kind == kPrimitiveLine) {
-            SDL_RenderDrawLine(renderer, item.a, item.b, item.c, item.d);
+            failed |= SDL_RenderDrawLine(renderer, item.a, item.b, item.c, item.d);
         } else {
             const std::vector<SDL_Point>& points = impl_->circles.at(&item);
-            SDL_RenderDrawPoints(renderer, points.data(), static_cast<int>(points.size()));
+            failed |= SDL_RenderDrawPoints(renderer, points.data(),
+                                           static_cast<int>(points.size()));
         }
     }
     SDL_RenderPresent(renderer);
+    return failed == 0;
 }
 
 }  // namespace bench

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench/frame/picture_difference.h"
 #include "engine/state.h"
 
 struct SDL_Point;
@@ -16,7 +17,7 @@ struct RecordedFrame {
     std::vector<TextItem> texts;
 };
 
-// Runs the first kFramesPerVisit frames of the current scene's fresh visit (the caller enters
+// Runs the first framesPerVisit frames of the current scene's fresh visit (the caller enters
 // it) and keeps what each frame queued. The visit's sprites must stay alive while replaying.
 std::vector<RecordedFrame> RecordFrames();
 
@@ -31,9 +32,17 @@ public:
     SdlPeer(const SdlPeer&) = delete;
     SdlPeer& operator=(const SdlPeer&) = delete;
 
+    // False, with the reason in SDL_GetError, when the surface, the renderer or a sprite's
+    // texture could not be made.
+    bool Ready() const;
+
     // Clear, each sprite with SDL_RenderCopyEx at its angle, each line with SDL_RenderDrawLine,
-    // each circle's outline points with SDL_RenderDrawPoints, then present.
-    void Draw(const RecordedFrame& frame);
+    // each circle's outline points with SDL_RenderDrawPoints, then present. False, with the
+    // reason in SDL_GetError, when any of them failed. The frame's texts are not drawn.
+    bool Draw(const RecordedFrame& frame);
+
+    // The picture the last Draw made, 0x00RRGGBB pixels.
+    PictureView Picture() const;
 
 private:
     struct Impl;

@@ -9,13 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench/support/bench_main.h"
+#include "platform/backend.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/gfx/d3dx9.h"
-#include "platform/headless.h"
 
 namespace {
 
@@ -70,30 +71,33 @@ const std::vector<SpriteSpec>& Scene() {
 class OurRenderer {
 public:
     OurRenderer() {
-        InstallBackend(std::make_unique<HeadlessBackend>());
+        bench::InstallHeadlessBackend();
         const HWND window = CurrentBackend().Windows().Open(0, 0, 0, kSide, kSide, "bench", 0);
+        if (!Made(window != 0, "opening the window")) return;
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION_DEBUG);
+        if (!Made(d3d_ != nullptr, "Direct3DCreate9")) return;
         D3DPRESENT_PARAMETERS params;
         params.BackBufferFormat = D3DFMT_X8R8G8B8;
         params.hDeviceWindow = window;
         params.Windowed = 1;
         params.EnableAutoDepthStencil = 1;
         params.AutoDepthStencilFormat = D3DFMT_D16;
-        d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                           D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device_);
+        if (!Succeeded(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                          D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device_),
+                       "CreateDevice"))
+            return;
         for (const SpriteSpec& s : Scene()) {
             IDirect3DTexture9* texture = nullptr;
-            device_->CreateTexture(s.width, s.height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                   &texture, nullptr);
-            D3DLOCKED_RECT locked;
-            texture->LockRect(0, &locked, nullptr, 0);
-            for (int y = 0; y < s.height; ++y)
-                std::copy_n(s.pixels.data() + y * s.width, s.width,
-                            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
-                                                        y * locked.Pitch));
-            texture->UnlockRect(0);
+            if (!Succeeded(device_->CreateTexture(s.width, s.height, 1, 0, D3DFMT_A8R8G8B8,
+                                                  D3DPOOL_MANAGED, &texture, nullptr),
+                           "CreateTexture"))
+                return;
             ID3DXSprite* sprite = nullptr;
-            D3DXCreateSprite(device_, &sprite);
+            if (!Filled(texture, s) ||
+                !Succeeded(D3DXCreateSprite(device_, &sprite), "D3DXCreateSprite")) {
+                texture->Release();
+                return;
+            }
             const D3DXVECTOR2 scaling{1, 1}, position{s.centreX, s.centreY};
             D3DXMATRIX placement;
             const float radians = s.degrees * 0.017453f;
@@ -109,26 +113,51 @@ public:
             item.sprite->Release();
             item.texture->Release();
         }
-        device_->Release();
-        d3d_->Release();
+        if (device_ != nullptr) device_->Release();
+        if (d3d_ != nullptr) d3d_->Release();
     }
 
-    void Frame() {
-        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-        device_->BeginScene();
+    // The first set-up step that failed, or empty when every one succeeded.
+    const std::string& Failure() const { return failure_; }
+
+    // False when any call of the frame failed.
+    bool Frame() {
+        // Every call answers D3D_OK (0) or a failure code: or-ed, any failure stays.
+        HRESULT failed =
+            device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0) |
+            device_->BeginScene();
         for (Item& item : items_) {
-            item.sprite->Begin(D3DXSPRITE_ALPHABLEND);
-            device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-            device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-            item.sprite->SetTransform(&item.placement);
-            item.sprite->Draw(item.texture, nullptr, &item.centre, nullptr, 0xFFFFFFFF);
-            item.sprite->Flush();
-            item.sprite->End();
+            failed |= item.sprite->Begin(D3DXSPRITE_ALPHABLEND);
+            failed |= device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            failed |= device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            failed |= item.sprite->SetTransform(&item.placement);
+            failed |= item.sprite->Draw(item.texture, nullptr, &item.centre, nullptr, 0xFFFFFFFF);
+            failed |= item.sprite->Flush();
+            failed |= item.sprite->End();
         }
-        device_->EndScene();
+        failed |= device_->EndScene();
+        return failed == D3D_OK;
     }
 
 private:
+    // Notes `step` as the failure unless an earlier one was; answers `made`.
+    bool Made(bool made, const char* step) {
+        if (!made && failure_.empty()) failure_ = std::string("set-up: ") + step + " failed";
+        return made;
+    }
+    bool Succeeded(HRESULT result, const char* step) { return Made(result == D3D_OK, step); }
+
+    // The texture's level 0 filled with the sprite's pixels.
+    bool Filled(IDirect3DTexture9* texture, const SpriteSpec& s) {
+        D3DLOCKED_RECT locked;
+        if (!Succeeded(texture->LockRect(0, &locked, nullptr, 0), "LockRect")) return false;
+        for (int y = 0; y < s.height; ++y)
+            std::copy_n(s.pixels.data() + y * s.width, s.width,
+                        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
+                                                    y * locked.Pitch));
+        return Succeeded(texture->UnlockRect(0), "UnlockRect");
+    }
+
     struct Item {
         IDirect3DTexture9* texture;
         ID3DXSprite* sprite;
@@ -138,6 +167,7 @@ private:
     IDirect3D9* d3d_ = nullptr;
     IDirect3DDevice9* device_ = nullptr;
     std::vector<Item> items_;
+    std::string failure_;
 };
 
 // SDL2's software renderer on a 600 x 600 surface, linear filtering, alpha blending.
@@ -146,14 +176,19 @@ public:
     SdlRenderer() {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         target_ = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (target_ == nullptr) return;
         renderer_ = SDL_CreateSoftwareRenderer(target_);
+        if (renderer_ == nullptr) return;
         for (const SpriteSpec& s : Scene()) {
             SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
                 const_cast<uint32_t*>(s.pixels.data()), s.width, s.height, 32, s.width * 4,
                 SDL_PIXELFORMAT_ARGB8888);
             SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, image);
             SDL_FreeSurface(image);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            if (texture == nullptr || SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0) {
+                if (texture != nullptr) SDL_DestroyTexture(texture);
+                return;
+            }
             const SDL_FRect where{s.centreX - s.width / 2.0f, s.centreY - s.height / 2.0f,
                                   static_cast<float>(s.width), static_cast<float>(s.height)};
             items_.push_back(Item{texture, where, s.degrees});
@@ -162,19 +197,20 @@ public:
 
     ~SdlRenderer() {
         for (Item& item : items_) SDL_DestroyTexture(item.texture);
-        SDL_DestroyRenderer(renderer_);
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(target_);
     }
 
     bool Ready() const { return renderer_ && items_.size() == Scene().size(); }
 
-    void Frame() {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    // False, with the reason in SDL_GetError, when any call of the frame failed.
+    bool Frame() {
+        // Each call answers 0, or a negative code when it fails: or-ed, any failure stays.
+        int failed = SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) | SDL_RenderClear(renderer_);
         for (const Item& item : items_)
-            SDL_RenderCopyExF(renderer_, item.texture, nullptr, &item.where, item.degrees, nullptr,
-                              SDL_FLIP_NONE);
-        SDL_RenderFlush(renderer_);
+            failed |= SDL_RenderCopyExF(renderer_, item.texture, nullptr, &item.where,
+                                        item.degrees, nullptr, SDL_FLIP_NONE);
+        return (failed | SDL_RenderFlush(renderer_)) == 0;
     }
 
 private:
@@ -188,20 +224,41 @@ private:
     std::vector<Item> items_;
 };
 
+// False, the benchmark ended with the reason, when a renderer could not be set up.
+bool Ready(benchmark::State& state, const OurRenderer& ours) {
+    if (ours.Failure().empty()) return true;
+    state.SkipWithError(ours.Failure().c_str());
+    return false;
+}
+
+bool Ready(benchmark::State& state, const SdlRenderer& sdl) {
+    if (sdl.Ready()) return true;
+    state.SkipWithError(SDL_GetError());
+    return false;
+}
+
+constexpr const char* kOurFrameFailed = "a call of our frame failed";
+
 void Ours(benchmark::State& state) {
     OurRenderer ours;
-    for (auto _ : state) ours.Frame();
+    if (!Ready(state, ours)) return;
+    for (auto _ : state)
+        if (!ours.Frame()) {
+            state.SkipWithError(kOurFrameFailed);
+            break;
+        }
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(Ours)->Unit(benchmark::kMicrosecond);
 
 void Sdl(benchmark::State& state) {
     SdlRenderer sdl;
-    if (!sdl.Ready()) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    for (auto _ : state) sdl.Frame();
+    if (!Ready(state, sdl)) return;
+    for (auto _ : state)
+        if (!sdl.Frame()) {
+            state.SkipWithError(SDL_GetError());
+            break;
+        }
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(Sdl)->Unit(benchmark::kMicrosecond);
@@ -210,17 +267,18 @@ BENCHMARK(Sdl)->Unit(benchmark::kMicrosecond);
 void OursOverSdl(benchmark::State& state) {
     OurRenderer ours;
     SdlRenderer sdl;
-    if (!sdl.Ready()) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
+    if (!Ready(state, ours) || !Ready(state, sdl)) return;
     using Clock = std::chrono::steady_clock;
     Clock::duration oursTime{}, sdlTime{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        ours.Frame();
+        const bool oursDrawn = ours.Frame();
         const auto middle = Clock::now();
-        sdl.Frame();
+        const bool sdlDrawn = sdl.Frame();
+        if (!oursDrawn || !sdlDrawn) {
+            state.SkipWithError(oursDrawn ? SDL_GetError() : kOurFrameFailed);
+            break;
+        }
         oursTime += middle - start;
         sdlTime += Clock::now() - middle;
     }
@@ -235,4 +293,4 @@ BENCHMARK(OursOverSdl)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -42,8 +42,22 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--smoke", action="store_true",
+                        help="one short run: every scene ran and reported, no target judged")
     # Anything else goes to the benchmark: --window_seconds=S, --benchmark_filter=...
     args, extra = parser.parse_known_args()
+    if args.smoke:
+        counters = run(args.binary, extra)
+        if counters is None:
+            print("SKIP: the window benchmark needs Xvfb")
+            return 0
+        needed = ["window_ms", "headless_ms", "minimal_ms", "threads", "peak_rss_mb",
+                  "xserver_ms", "xserver_renderer_ms"]
+        missing = [f"{s}: {c}" for s, b in counters.items() for c in needed if not b.get(c)]
+        for line in missing:
+            print("MISSING", line)
+        print(f"smoke: {len(counters)} scenes ran" + ("" if missing else ", every counter there"))
+        return 1 if missing or not counters else 0
     runs = []
     for _ in range(args.runs):
         counters = run(args.binary, extra)
