@@ -25,11 +25,15 @@ namespace {
 // anywhere: Mesa's leave allocations LeakSanitizer cannot trace back to them. SDL reads the
 // hint when the first surface is made; the environment variable still overrides it.
 void SurfaceWithoutGl(bool videoReady) {
-#if !defined(__SANITIZE_ADDRESS__)
-    const char* driver = videoReady ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (driver == nullptr || std::string_view(driver) != "x11") return;
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kEverywhere = true;
+#else
+    constexpr bool kEverywhere = false;
 #endif
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    const char* driver = videoReady ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool x11 = driver != nullptr && std::string_view(driver) == "x11";
+    if (x11 || kEverywhere)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 }
 
 bool Set(const char* variable) {
