@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -16,6 +14,7 @@
 #include "demo/globals.h"
 #include "platform/headless.h"
 #include "tools/fault_steps.h"
+#include "tools/output_files.h"
 
 namespace tour {
 
@@ -73,38 +72,14 @@ bool HeldByMouse(cpBody* body) {
 }
 
 // Every option takes a value.
-constexpr std::string_view kValueOptions[] = {"--out", "--fail", "--monkey", "--frames",
-                                               "--cycles", "--seed"};
+constexpr std::string_view kValueOptions[] = {"--out",    "--fail",   "--monkey", "--frames",
+                                               "--cycles", "--seed",   "--replay"};
 
 // A whole decimal number in [minimum, maximum]; counts are int32, the seed uint32.
 bool ParseNumber(const char* text, long long minimum, long long maximum, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
     return end != text && *end == '\0' && value >= minimum && value <= maximum;
-}
-
-// The output directory, made where it is missing; false, said on standard error, when it
-// cannot be had.
-bool MakeOutputDirectory(const std::string& dir) {
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (!error && !std::filesystem::is_directory(dir, error))
-        error = std::make_error_code(std::errc::not_a_directory);
-    if (!error) return true;
-    std::fprintf(stderr, "quillon-tour: cannot make the output directory %s: %s\n", dir.c_str(),
-                 error.message().c_str());
-    return false;
-}
-
-// Writes the last frame to `path`; false, said on standard error, when the file cannot be
-// written.
-bool WritePicture(const platform::HeadlessBackend& backend, const std::string& path) {
-    errno = 0;
-    if (backend.WriteLastFramePng(path)) return true;
-    const int reason = errno;
-    std::fprintf(stderr, "quillon-tour: cannot write %s: %s\n", path.c_str(),
-                 reason != 0 ? std::strerror(reason) : "no frame to write");
-    return false;
 }
 
 // One scripted pass over the current scene; returns whether the drag held a body.
@@ -159,6 +134,7 @@ private:
 
 bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
                       std::string& error) {
+    bool besidesReplay = false;  // an option that a replay cannot take
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (std::find(std::begin(kValueOptions), std::end(kValueOptions), option) ==
@@ -172,8 +148,11 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
         }
         const char* value = argv[++i];
         long long number = 0;
+        besidesReplay |= option != "--out" && option != "--replay";
         if (option == "--out") {
             options.outDir = value;
+        } else if (option == "--replay") {
+            options.replayFile = value;
         } else if (option == "--fail") {
             platform::FaultPlan plan;
             if (!InjectStartupFault(value, plan)) {
@@ -193,6 +172,10 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
             error = "bad value for " + option + ": " + value;
             return false;
         }
+    }
+    if (!options.replayFile.empty() && besidesReplay) {
+        error = "--replay takes no option but --out";
+        return false;
     }
     return true;
 }

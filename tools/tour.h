@@ -18,13 +18,15 @@ struct TourOptions {
     uint32_t seed = 1;
     int32_t monkeyFrames = 0;  // non-zero: the monkey's frames instead of the visits
     std::string failStep;      // a start-up step to fail (fault_steps.h), or empty
+    std::string replayFile;    // a record to replay (replay.h) instead of the tour, or empty
 };
 
 constexpr int32_t kMinimumFrames = 8;  // room for the drag and the two D presses
 
-// Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES and --fail STEP. False,
-// with the reason in `error`, for an unknown option or step, a missing or malformed value,
-// fewer than kMinimumFrames frames, or a monkey of no frames.
+// Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES, --fail STEP and
+// --replay FILE. False, with the reason in `error`, for an unknown option or step, a missing
+// or malformed value, fewer than kMinimumFrames frames, a monkey of no frames, or --replay
+// with anything but --out.
 bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
                       std::string& error);
 
