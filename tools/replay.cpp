@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "demo/demo_loop.h"
 #include "demo/replay/record_reader.h"
 #include "demo/replay/state_dump.h"
+#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/sandbox.h"
 #include "platform/headless.h"
 #include "platform/runtime/runtime.h"
 #include "tools/output_files.h"
@@ -39,6 +42,28 @@ int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Reco
     return frames;
 }
 
+// The run's start from the header: its options read by the demo's own command line, which
+// must be just what a recording run writes, and its scene. False with the reason in `error`.
+bool ReadStartOptions(const replay::RecordHeader& header, sandbox::StartOptions& start,
+                      std::string& error) {
+    std::vector<const char*> argv = {"quillon-demo"};
+    for (const std::string& option : header.options) argv.push_back(option.c_str());
+    const sandbox::CommandLine line =
+        sandbox::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    if (line.action == sandbox::CommandLineAction::kRefuse) {
+        error = line.error;
+        return false;
+    }
+    start = line.start;
+    start.scene = header.scene - 1;
+    if (line.action != sandbox::CommandLineAction::kRun || !line.record.empty() ||
+        sandbox::RecordedOptions(start) != header.options) {
+        error = "options a recording run does not write";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunReplay(const std::string& recordPath, const std::string& outDir) {
@@ -48,23 +73,22 @@ int RunReplay(const std::string& recordPath, const std::string& outDir) {
         std::fprintf(stderr, "quillon-tour: %s\n", error.c_str());
         return 2;
     }
-    if (!record.header.options.empty()) {
-        std::fprintf(stderr, "quillon-tour: %s:4: unknown option '%s'\n", recordPath.c_str(),
-                     record.header.options.front().c_str());
+    sandbox::StartOptions start;
+    if (!ReadStartOptions(record.header, start, error)) {
+        std::fprintf(stderr, "quillon-tour: %s:4: %s\n", recordPath.c_str(), error.c_str());
         return 2;
     }
-    if (record.header.scene != 1) {
-        std::fprintf(stderr, "quillon-tour: %s:3: scene %d is not where the options start (1)\n",
-                     recordPath.c_str(), static_cast<int>(record.header.scene));
-        return 2;
-    }
-    if (!MakeOutputDirectory(outDir)) return 1;
 
     auto owned = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend& backend = *owned;
     platform::InstallBackend(std::move(owned));
     platform::SeedRandom(record.header.seed);
+    sandbox::Configure(start);
     if (demo::StartDemo("quillon-tour") != 1) return 1;
+    if (!MakeOutputDirectory(outDir)) {
+        demo::FinishDemo();
+        return 1;
+    }
     const int32_t frames = RunRecordedFrames(backend, record);
 
     const std::filesystem::path dir(outDir);

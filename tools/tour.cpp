@@ -191,7 +191,6 @@ std::string PictureName(int32_t index, const std::string& sceneName) {
 
 TourReport RunTour(const TourOptions& options) {
     TourReport report;
-    if (options.monkeyFrames == 0 && !MakeOutputDirectory(options.outDir)) return report;
     auto backend = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend& input = *backend;
     if (!options.failStep.empty()) InjectStartupFault(options.failStep, backend->faults);
@@ -202,6 +201,11 @@ TourReport RunTour(const TourOptions& options) {
     report.started = true;
     if (options.monkeyFrames > 0) {
         report.monkey = RunMonkey(input, options.monkeyFrames, options.seed);
+        demo::FinishDemo();
+        return report;
+    }
+    if (!MakeOutputDirectory(options.outDir)) {
+        report.outputMissing = true;
         demo::FinishDemo();
         return report;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The input record's reader. A record may come from anyone, so the reader is strict: every
 // line must be exactly as the writer writes it, and the first that is not ends the reading
-// with its line number and what is wrong. Standard library only (the fuzz target builds it
-// on its own).
+// with its line number and what is wrong. It needs nothing of the demo but constants (the
+// fuzz target builds it on its own).
 
 #include <cstdint>
 #include <optional>

@@ -12,16 +12,18 @@ constexpr int64_t kTicksPerSecond = 10000000;  // the clock counts 100 ns
 
 std::string StatePath(const std::string& path) { return path + ".state"; }
 
-bool SessionRecorder::Start(std::unique_ptr<platform::Backend> inner, const std::string& path,
-                            RecordHeader header, std::string& error) {
+bool SessionRecorder::Open(const std::string& path, RecordHeader header, std::string& error) {
     header.seed = platform::RandomSeed();
     if (!writer_.Open(path, header, error)) return false;
     path_ = path;
+    return true;
+}
+
+void SessionRecorder::Install(std::unique_ptr<platform::Backend> inner) {
     auto backend = std::make_unique<RecordingBackend>(std::move(inner));
     backend_ = backend.get();
     lastFlush_ = backend_->Time().Now();
     platform::InstallBackend(std::move(backend));
-    return true;
 }
 
 void SessionRecorder::EndFrame() {

@@ -15,11 +15,11 @@ namespace replay {
 
 class SessionRecorder {
 public:
-    // Installs a recording backend in front of `inner` as the backend in force and starts the
-    // record at `path`, its header's seed the random seed in force. False with the reason in
-    // `error` when the record cannot be created; nothing is installed then.
-    bool Start(std::unique_ptr<platform::Backend> inner, const std::string& path,
-               RecordHeader header, std::string& error);
+    // Starts the record at `path`, its header's seed the random seed in force. False with the
+    // reason in `error` when the record cannot be created.
+    bool Open(const std::string& path, RecordHeader header, std::string& error);
+    // Then: a recording backend in front of `inner` becomes the backend in force.
+    void Install(std::unique_ptr<platform::Backend> inner);
     // The frame just run: its input goes into the record.
     void EndFrame();
     // At the normal end, before FinishDemo: closes the record and writes PATH.state. False

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "demo/demo_loop.h"
+#include "demo/replay/recorded_demo.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/scene_plumbing.h"
@@ -37,6 +38,11 @@ bool ApplyDraw(const char* value, CommandLine& line) {
     return ParseLayerList(value, line.start.layers);
 }
 
+bool ApplyRecord(const char* value, CommandLine& line) {
+    line.record = value;
+    return *value != '\0';
+}
+
 bool ApplyHelp(const char*, CommandLine& line) {
     line.action = CommandLineAction::kPrintUsage;
     return true;
@@ -54,6 +60,8 @@ constexpr OptionRow kOptions[] = {
     {"--draw", "LIST",
      "start with these shown, comma-separated: joints,contacts,sleep,bounds,stats,help",
      ApplyDraw},
+    {"--record", "FILE", "record the input into FILE, and the end state into FILE.state",
+     ApplyRecord},
     {"--help", nullptr, "print this and exit", ApplyHelp},
     {"--version", nullptr, "print the version and exit", ApplyVersion},
 };
@@ -149,6 +157,22 @@ bool ParseLayerList(const std::string& text, uint32_t& layers) {
     return true;
 }
 
+std::vector<std::string> RecordedOptions(const StartOptions& start) {
+    std::vector<std::string> words;
+    if (start.paused) words.emplace_back("--paused");
+    std::string layers;
+    for (const LayerEntry& entry : kLayers) {
+        if ((start.layers & entry.layer) == 0) continue;
+        if (!layers.empty()) layers += ',';
+        layers += entry.name;
+    }
+    if (!layers.empty()) {
+        words.emplace_back("--draw");
+        words.push_back(layers);
+    }
+    return words;
+}
+
 int RunDemoCommand(const char* program, int argc, const char* const* argv) {
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
@@ -166,6 +190,12 @@ int RunDemoCommand(const char* program, int argc, const char* const* argv) {
             break;
     }
     Configure(line.start);
+    if (!line.record.empty()) {
+        replay::RecordHeader header;
+        header.scene = line.start.scene + 1;
+        header.options = RecordedOptions(line.start);
+        return replay::RunRecordedDemo(program, line.record, header);
+    }
     return demo::RunDemo(program);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sandbox {
 
@@ -19,7 +20,8 @@ enum class CommandLineAction { kRun, kPrintUsage, kPrintVersion, kRefuse };
 struct CommandLine {
     CommandLineAction action = CommandLineAction::kRun;
     StartOptions start;
-    std::string error;  // what was wrong, for kRefuse
+    std::string record;  // --record FILE: where the run's input goes, or empty
+    std::string error;   // what was wrong, for kRefuse
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
@@ -31,6 +33,10 @@ std::string Usage(const std::string& program);
 bool ParseSceneChoice(const std::string& text, int32_t& index);
 // Comma-separated layer names ("joints,contacts"); false for an empty list or an unknown name.
 bool ParseLayerList(const std::string& text, uint32_t& layers);
+
+// The options a record's header keeps for a run that starts as `start` does, in the order of
+// the table and with the layers in theirs; the scene has a header line of its own.
+std::vector<std::string> RecordedOptions(const StartOptions& start);
 
 // The program: reads the command line, then prints the usage or the version (exit 0), refuses
 // with what was wrong and the usage on standard error (exit 2, no window), or runs the demo.

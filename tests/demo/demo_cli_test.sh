@@ -33,4 +33,13 @@ refused "bad value for --scene: 7" --scene 7
 refused "bad value for --scene: Pyramids" --scene Pyramids
 refused "missing value for --scene" --paused --scene
 refused "bad value for --draw: joints,springs" --draw joints,springs
+refused "missing value for --record" --scene 2 --record
+
+# A record that cannot be created: said before anything starts, exit 2.
+env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --record "$work/no/such/dir.rec" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] || fail "--record into a missing directory exits with $status"
+[ ! -s "$work/out" ] || fail "--record into a missing directory started: $(cat "$work/out")"
+[ "$(cat "$work/err")" = "quillon-demo: cannot record into $work/no/such/dir.rec: No such file or directory" ] ||
+  fail "--record into a missing directory said '$(cat "$work/err")'"
 echo "demo command line: help, version, refusals with exit 2 and nothing started"

@@ -17,8 +17,12 @@
 #include "demo/replay/record_writer.h"
 #include "demo/replay/recording_backend.h"
 #include "demo/replay/session_recorder.h"
+#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/layers.h"
+#include "demo/sandbox/sandbox.h"
 #include "engine/state.h"
 #include "platform/headless.h"
+#include "platform/input/keycodes.h"
 #include "platform/runtime/runtime.h"
 #include "tools/replay.h"
 
@@ -240,13 +244,18 @@ TEST(RecordingBackend, AFrameAnswersEveryReadWithItsFirst) {
 // recorded through the recorder quillon-demo --record uses.
 class ScriptedSession {
 public:
-    explicit ScriptedSession(const fs::path& record) {
+    explicit ScriptedSession(const fs::path& record, const sandbox::StartOptions& start = {}) {
         auto backend = std::make_unique<platform::HeadlessBackend>();
         input_ = backend.get();
         platform::SeedRandom(7);
+        sandbox::Configure(start);
+        replay::RecordHeader header;
+        header.scene = start.scene + 1;
+        header.options = sandbox::RecordedOptions(start);
         std::string error;
-        ok_ = recorder_.Start(std::move(backend), record.string(), replay::RecordHeader{}, error);
+        ok_ = recorder_.Open(record.string(), header, error);
         EXPECT_TRUE(ok_) << error;
+        recorder_.Install(std::move(backend));
         ok_ = ok_ && demo::StartDemo("replay-test") == 1;
     }
 
@@ -261,6 +270,7 @@ public:
         recorder_.EndFrame();
         return running;
     }
+    // A key held for one frame.
     void Key(int32_t key) {
         input_->SetKey(key, true);
         Frame();
@@ -386,6 +396,57 @@ TEST(RecordedSession, ReplaysToTheIdenticalStateAndTheInputMatters) {
     const std::string other = Contents(dir / "undragged" / tour::kReplayState);
     EXPECT_EQ(other.substr(0, other.find("\nbodies")), "quillon-state 1\nframes 214\nscene 4 Tank");
     EXPECT_NE(other, recorded);
+    fs::remove_all(dir);
+}
+
+// Started paused in Tumble with the joints drawn; a single step, pause off, a scene key, a
+// drag, a restart, another scene key: all recorded and replayed.
+TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
+    const fs::path dir = FreshDirectory("sandbox_session_test");
+    const fs::path record = dir / "sandbox.rec";
+    sandbox::StartOptions start;
+    start.scene = 2;
+    start.paused = true;
+    start.layers = sandbox::kJoints;
+    {
+        ScriptedSession session(record, start);
+        ASSERT_TRUE(session.Ok());
+        session.Frames(5);
+        session.Key(platform::DIK_O);
+        session.Frames(5);
+        session.Key(platform::DIK_P);
+        session.Frames(20);
+        session.Key(platform::DIK_5);
+        session.Frames(30);
+        int32_t x = 300, y = 500;
+        session.Input().SetCursor(x, y);
+        session.Input().SetMouseButton(0, true);
+        session.Move(x, y, 2, -3, 20);
+        session.Input().SetMouseButton(0, false);
+        session.Key(platform::DIK_R);
+        session.Frames(10);
+        session.Key(platform::DIK_K);
+        session.Key(platform::DIK_2);
+        session.Frames(10);
+        session.Close();
+    }
+    const std::string text = Contents(record);
+    const std::string opening =
+        "quillon-record 1\nseed 0x0000000000000007\nscene 3\noptions --paused --draw joints\n"
+        "0\n5 key O down\n6 key O up\n11 key P down\n12 key P up\n32 key 5 down\n"
+        "33 key 5 up\n";
+    EXPECT_EQ(text.substr(0, opening.size()), opening);
+    EXPECT_NE(text.find("\n59\n63 cursor 302 497 button 0 down\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n83 key R down button 0 up\n84 key R up\n94 key K down\n"
+                        "95 key 2 down key K up\n96 key 2 up\n106 close\n"),
+              std::string::npos)
+        << text;
+
+    const std::string recorded = Contents(replay::StatePath(record.string()));
+    ASSERT_EQ(ReplayInto(record, dir / "replay"), 0);
+    EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
+    EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")),
+              "quillon-state 1\nframes 107\nscene 2 PyramidTopple");
     fs::remove_all(dir);
 }
 

@@ -47,6 +47,17 @@ TEST(DemoCommandLine, PausedAndDrawListTogether) {
     EXPECT_EQ(Parse({"--draw", "joints,contacts,sleep,bounds,stats,help"}).start.layers, 63u);
 }
 
+TEST(DemoCommandLine, RecordTakesAFileAndTheRecordKeepsTheOtherOptionsInTableOrder) {
+    const CommandLine line =
+        Parse({"--record", "session.rec", "--draw", "stats,joints", "--scene", "3", "--paused"});
+    EXPECT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_EQ(line.record, "session.rec");
+    EXPECT_EQ(sandbox::RecordedOptions(line.start),
+              (std::vector<std::string>{"--paused", "--draw", "joints,stats"}));
+    EXPECT_TRUE(sandbox::RecordedOptions(Parse({"--scene", "2"}).start).empty());
+    EXPECT_EQ(Parse({"--paused"}).record, "");
+}
+
 TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
     EXPECT_EQ(Parse({"--version"}).action, CommandLineAction::kPrintVersion);
     EXPECT_EQ(Parse({"--help"}).action, CommandLineAction::kPrintUsage);
@@ -74,6 +85,8 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
         {{"--draw", "Joints"}, "bad value for --draw: Joints"},
         {{"--paused", "--draw"}, "missing value for --draw"},
         {{"--help", "--bogus"}, "unknown option --bogus"},
+        {{"--record"}, "missing value for --record"},
+        {{"--record", ""}, "bad value for --record: "},
     };
     for (const auto& c : cases) {
         const CommandLine line = Parse(c.arguments);
@@ -85,9 +98,9 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
 TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
     const std::string usage = sandbox::Usage("quillon-demo");
     EXPECT_EQ(usage.rfind("usage: quillon-demo [--scene N|NAME] [--paused] [--draw LIST] "
-                          "[--help] [--version]\n", 0), 0u);
+                          "[--record FILE] [--help] [--version]\n", 0), 0u);
     for (const char* line : {"\n  --scene N|NAME ", "\n  --paused ", "\n  --draw LIST ",
-                             "\n  --help ", "\n  --version "})
+                             "\n  --record FILE ", "\n  --help ", "\n  --version "})
         EXPECT_NE(usage.find(line), std::string::npos) << line;
 }
 
