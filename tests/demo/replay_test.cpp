@@ -24,6 +24,7 @@
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
 #include "platform/runtime/runtime.h"
+#include "tests/fuzz/record_properties.h"
 #include "tools/replay.h"
 
 namespace {
@@ -238,6 +239,22 @@ TEST(RecordingBackend, AFrameAnswersEveryReadWithItsFirst) {
     expected.keys[0] = false;
     EXPECT_EQ(recording.EndFrame(close), expected);
     EXPECT_FALSE(close);
+}
+
+// The inputs kept from fuzzing (and the real records it started from), in this tree's build.
+TEST(RecordReader, KeepsItsPromisesOnEveryKeptFuzzInput) {
+    int sound = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(QUILLON_RECORD_CORPUS)) {
+        const std::string text = Contents(entry.path());
+        EXPECT_TRUE(replay::ReaderKeepsItsPromises(text)) << entry.path();
+        replay::Record record;
+        const bool read = !replay::ParseRecord(text, record).has_value();
+        if (entry.path().extension() == ".rec") {
+            EXPECT_TRUE(read) << entry.path();
+        }
+        sound += read ? 1 : 0;
+    }
+    EXPECT_GE(sound, 3);  // the real records at least
 }
 
 // A session of the demo on the headless backend, its input scripted frame by frame and
