@@ -3,28 +3,25 @@
 # private Xvfb, a few keys and a drag through XTEST (xdotool), closed by a window manager's
 # close request; then quillon-tour --replay gives the state file byte for byte, and the same
 # record without its drag gives another. Exit 77 (skipped) when the X tools are missing.
-# Usage: record_replay_x11_test.sh QUILLON_DEMO QUILLON_TOUR X11_PROBE
+# Usage: private-x record_replay_x11_test.sh QUILLON_DEMO QUILLON_TOUR X11_PROBE
 set -uo pipefail
 demo=$1
 tour=$2
 probe=${3:-}
 
-for tool in Xvfb xdotool xwininfo; do
+for tool in xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 [ -n "$probe" ] && [ -x "$probe" ] || { echo "SKIP: x11-probe was not built (no Xlib)"; exit 77; }
 
 work=$(mktemp -d)
-xvfb_pid=""
 demo_pid=""
-# The demo first: SDL turns SIGTERM into a quit event, which a demo without its X server
-# never reads.
+# SDL turns SIGTERM into a quit event; a demo that no longer reads its events is killed.
 cleanup() {
   if [ -n "$demo_pid" ]; then
     kill "$demo_pid" 2>/dev/null
     wait_for 5 eval '! kill -0 "$demo_pid" 2>/dev/null' || kill -KILL "$demo_pid" 2>/dev/null
   fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -51,14 +48,8 @@ wait_for() {
   return 1
 }
 
-for n in $(seq 79 -1 60); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "${display:-}" ] || fail "no free X display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+# On the private Xvfb that private-x started, up and answering, before this script.
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run this under private-x"
 
 record=$work/session.rec
 SDL_VIDEODRIVER=x11 "$demo" --record "$record" >"$work/demo.out" 2>"$work/demo.err" &
