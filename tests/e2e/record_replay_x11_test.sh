@@ -133,3 +133,24 @@ fi
 [ "$(head -n 4 "$work/undragged/replay.state")" = "$(head -n 4 "$record.state")" ] ||
   fail "without the drag the frame count, scene or bodies differ"
 echo "without the drag: another state, the same frames, scene and bodies"
+
+# Killed outright: the record ends on the whole line of its last flush, less than a second
+# before, and replays up to that frame.
+killed=$work/killed.rec
+SDL_VIDEODRIVER=x11 "$demo" --record "$killed" >"$work/demo.out" 2>"$work/demo.err" &
+demo_pid=$!
+killed_lines() { if [ -e "$killed" ]; then wc -l <"$killed"; else echo 0; fi; }
+killed_grows() { [ "$(killed_lines)" -gt 5 ]; }
+wait_for 15 killed_grows || fail "the record of the run to be killed stays at $(killed_lines) lines"
+sleep 1.5
+kill -KILL "$demo_pid"
+wait "$demo_pid" 2>/dev/null
+demo_pid=""
+[ ! -e "$killed.state" ] || fail "a killed run wrote a state file"
+last_frame=$(tail -n 1 "$killed" | cut -d' ' -f1)
+[ "$(tail -c 1 "$killed" | od -An -c | tr -d ' ')" = '\n' ] || fail "the killed record ends part-way"
+"$tour" --replay "$killed" --out "$work/killed" >/dev/null 2>"$work/replay.err" ||
+  fail "the killed record's replay ended with $?"
+[ "$(sed -n 2p "$work/killed/replay.state")" = "frames $((last_frame + 1))" ] ||
+  fail "the killed record replayed to '$(sed -n 2p "$work/killed/replay.state")', not frame $last_frame"
+echo "killed: the record reaches frame $last_frame, replayed to it"
