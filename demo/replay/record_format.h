@@ -53,7 +53,7 @@ constexpr int32_t kMouseButtons = 4;
 constexpr int32_t kSceneCount = 5;
 constexpr int32_t kOutside = -1;       // a cursor coordinate while the cursor is outside
 constexpr int32_t kMostCursor = 32767;  // client pixels
-constexpr int32_t kMostFrame = INT32_MAX;
+constexpr int32_t kMostFrame = INT32_MAX - 1;  // so that the frame count fits too
 
 // What the demo reads of its input in one frame. Before the first frame: every key and button
 // up, the cursor outside.

@@ -80,7 +80,7 @@ TEST(RecordLines, AFrameLineListsOnlyWhatChangedInTheReadersOrder) {
     leaving.buttons[3] = true;
     EXPECT_EQ(replay::FrameLine(18, dragging, leaving, true),
               "18 key D up cursor -1 0 button 0 up button 3 down close\n");
-    EXPECT_EQ(replay::FrameLine(2147483647, leaving, leaving, true), "2147483647 close\n");
+    EXPECT_EQ(replay::FrameLine(2147483646, leaving, leaving, true), "2147483646 close\n");
 }
 
 TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
@@ -111,6 +111,10 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(record.frames[2].frame, 61);
     EXPECT_EQ(record.frames[2].input, second);
     EXPECT_TRUE(record.frames[2].close);
+    // The last frame a record may have: its frame count still fits the state's.
+    ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "2147483646 close\n", record),
+              std::nullopt);
+    EXPECT_EQ(record.frames.back().frame, 2147483646);
 }
 
 // Every way a record can be unreadable, with the line and the words the reader gives.
@@ -149,7 +153,7 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "9\n3\n", 6, "frame 3 is not after frame 9"},
         {head + "-1\n", 5, "bad frame number '-1'"},
         {head + "007\n", 5, "bad frame number '007'"},
-        {head + "2147483648\n", 5, "bad frame number '2147483648'"},
+        {head + "2147483647\n", 5, "bad frame number '2147483647'"},
         {head + "0 key Q down\n", 5, "unknown key 'Q'"},
         {head + "0 key D pressed\n", 5, "key D: 'pressed' is neither down nor up"},
         {head + "0 key D up\n", 5, "key D is up already"},
