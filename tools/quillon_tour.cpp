@@ -9,7 +9,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillon-tour [--frames F>=%d] [--cycles N] [--out DIR] [--seed S]\n"
+    "                    [--scene N|NAME] [--draw joints,contacts,sleep,bounds,stats,help]\n"
     "       quillon-tour --monkey FRAMES [--seed S]\n"
+    "       quillon-tour --help\n"
     "test option: --fail STEP makes one start-up step fail\n";
 
 // On standard error, so that standard output stays the demo's own.
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillon-tour: %s\n", error.c_str());
         std::fprintf(stderr, kUsage, static_cast<int>(tour::kMinimumFrames));
         return 2;
+    }
+    if (options.help) {
+        std::printf(kUsage, static_cast<int>(tour::kMinimumFrames));
+        return 0;
     }
     const tour::TourReport report = tour::RunTour(options);
     if (!report.started) return 1;

@@ -11,7 +11,10 @@
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
+#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/sandbox.h"
 #include "platform/headless.h"
+#include "platform/input/keycodes.h"
 #include "tools/fault_steps.h"
 
 namespace tour {
@@ -130,6 +133,10 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
                       std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--help") {
+            options.help = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = "missing value for " + option;
             return false;
@@ -153,8 +160,10 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
             options.cycles = static_cast<int32_t>(number);
         } else if (option == "--seed" && ParseNumber(value, 0, kMostSeed, number)) {
             options.seed = static_cast<uint32_t>(number);
+        } else if (option == "--scene" && sandbox::ParseSceneChoice(value, options.scene)) {
+        } else if (option == "--draw" && sandbox::ParseLayerList(value, options.layers)) {
         } else if (option == "--frames" || option == "--cycles" || option == "--seed" ||
-                   option == "--monkey") {
+                   option == "--monkey" || option == "--scene" || option == "--draw") {
             error = "bad value for " + option + ": " + value;
             return false;
         } else {
@@ -182,6 +191,10 @@ TourReport RunTour(const TourOptions& options) {
     platform::SeedRandom(options.seed);
 
     TourReport report;
+    sandbox::StartOptions start;
+    start.scene = std::max(options.scene, 0);
+    start.layers = options.layers;
+    sandbox::Configure(start);
     if (demo::StartDemo("quillon-tour") != 1) return report;
     report.started = true;
     if (options.monkeyFrames > 0) {
@@ -191,17 +204,22 @@ TourReport RunTour(const TourOptions& options) {
     }
     std::filesystem::create_directories(options.outDir);
     input.SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
+    // One scene alone is visited again by its scene key, all five in turn by F12.
+    const bool oneScene = options.scene >= 0;
+    const int32_t firstScene = oneScene ? options.scene : 0;
+    const int32_t lastScene = oneScene ? options.scene : kScenes - 1;
+    const int32_t nextKey = oneScene ? platform::DIK_1 + options.scene : demo::kKeyF12;
     for (int32_t round = 0; round < options.cycles; ++round) {
-        for (int32_t scene = 0; scene < kScenes; ++scene) {
-            SceneVisit visit(input, options.frames, scene, round == 0 && scene == 0);
+        for (int32_t scene = firstScene; scene <= lastScene; ++scene) {
+            SceneVisit visit(input, options.frames, scene, round == 0 && scene == firstScene);
             if (visit.Run()) ++report.drags;
             ++report.visits;
             const std::string name = PictureName(scene + 1, CurrentScene()->name);
             const std::filesystem::path picture = std::filesystem::path(options.outDir) / name;
             if (input.WriteLastFramePng(picture.string())) ++report.pictures;
-            input.SetKey(demo::kKeyF12, true);
+            input.SetKey(nextKey, true);
             demo::RunFrame();
-            input.SetKey(demo::kKeyF12, false);
+            input.SetKey(nextKey, false);
         }
     }
     input.QueueEvent(platform::kEventCloseRequested);

@@ -18,11 +18,15 @@ struct TourOptions {
     uint32_t seed = 1;
     int32_t monkeyFrames = 0;  // non-zero: the monkey's frames instead of the visits
     std::string failStep;      // a start-up step to fail (fault_steps.h), or empty
+    int32_t scene = -1;        // 0 to 4: visit only that scene; -1: all five
+    uint32_t layers = 0;       // the sandbox's layers shown from the start (demo/sandbox/layers.h)
+    bool help = false;         // print the usage instead
 };
 
 constexpr int32_t kMinimumFrames = 8;  // room for the drag and the two D presses
 
-// Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES and --fail STEP. False,
+// Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES, --fail STEP,
+// --scene N|NAME, --draw LIST and --help. False,
 // with the reason in `error`, for an unknown option or step, a missing or malformed value,
 // fewer than kMinimumFrames frames, or a monkey of no frames.
 bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,

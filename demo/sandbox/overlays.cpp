@@ -11,20 +11,20 @@ namespace sandbox {
 namespace {
 
 constexpr int32_t kAlignLeft = 0;
-constexpr int32_t kAlignRight = 1;
 constexpr int32_t kLineHeight = 18;
 constexpr int32_t kBelowHeadUp = 44;  // the head-up text holds the lines at 0 and 20
 constexpr int32_t kMargin = 6;
 constexpr int32_t kViewSize = 600;
+constexpr int32_t kStatisticsLeft = 424;  // room for "contact points 9999" at the right edge
 constexpr uint32_t kStatisticsColour = 0xFFFFFFFF;
 constexpr uint32_t kHelpColour = 0xFFFFFF80;
 constexpr uint32_t kPausedColour = 0xFFFFFF00;
 constexpr uint32_t kNoticeColour = 0xFF80FF80;
 
-void Lines(int32_t x, int32_t align, uint32_t colour, const std::string* lines, size_t count) {
+void Lines(int32_t x, uint32_t colour, const std::string* lines, size_t count) {
     for (size_t k = 0; k < count; ++k)
         DrawText(x, kBelowHeadUp + static_cast<int32_t>(k) * kLineHeight, lines[k], nullptr,
-                 colour, align, 0.0f);
+                 colour, kAlignLeft, 0.0f);
 }
 
 std::string Format(const char* format, auto... values) {
@@ -62,15 +62,19 @@ constexpr const char* kSandboxControls[] = {
 }  // namespace
 
 void DrawStatistics(const SpaceFigures& f, const StageMeans& means) {
-    std::string lines[3 + std::size(kStageLabels)] = {
-        Format("bodies %d awake, %d sleeping, %d static", f.awake, f.sleeping, f.statics),
-        Format("shapes %d, constraints %d", f.shapes, f.constraints),
-        Format("arbiters %d, contact points %d", f.arbiters, f.contactPoints),
+    std::string lines[7 + std::size(kStageLabels)] = {
+        Format("awake bodies %d", f.awake),
+        Format("sleeping %d", f.sleeping),
+        Format("static %d", f.statics),
+        Format("shapes %d", f.shapes),
+        Format("constraints %d", f.constraints),
+        Format("arbiters %d", f.arbiters),
+        Format("contact points %d", f.contactPoints),
     };
-    size_t k = 3;
+    size_t k = 7;
     for (const StageLabel& stage : kStageLabels)
         lines[k++] = Format("%s %.2f ms", stage.name, means.MeanMilliseconds(stage.column));
-    Lines(kViewSize - kMargin, kAlignRight, kStatisticsColour, lines, std::size(lines));
+    Lines(kStatisticsLeft, kStatisticsColour, lines, std::size(lines));
 }
 
 void DrawHelp(uint32_t layers, bool paused) {
@@ -83,7 +87,7 @@ void DrawHelp(uint32_t layers, bool paused) {
     for (const LayerEntry& entry : kLayers)
         lines[k++] = Format("%s  %s: %s", entry.keyName, entry.meaning,
                             (layers & entry.layer) ? "on" : "off");
-    Lines(kMargin, kAlignLeft, kHelpColour, lines, std::size(lines));
+    Lines(kMargin, kHelpColour, lines, std::size(lines));
 }
 
 void DrawPausedMarker() {

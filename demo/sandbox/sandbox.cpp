@@ -146,6 +146,8 @@ void SaveRequestedScreenshot() {
 
 void FinishSandbox() { state = SandboxState(); }
 
+const std::string& CurrentNotice() { return state.notice; }
+
 bool Timing() { return (state.layers & kStats) != 0; }
 
 void NoteStageTicks(Stage stage, int64_t ticks) { state.means.Add(static_cast<int>(stage), ticks); }

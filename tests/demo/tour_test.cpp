@@ -42,6 +42,42 @@ TEST(TourOptions, DefaultsAndValues) {
     EXPECT_EQ(monkey.failStep, "mouse-acquire");
 }
 
+TEST(TourOptions, OneSceneLayersAndHelp) {
+    tour::TourOptions options;
+    std::string error;
+    const char* args[] = {"quillon-tour", "--scene", "gravity & bounce", "--draw",
+                          "contacts,sleep", "--help"};
+    ASSERT_TRUE(tour::ParseTourOptions(6, args, options, error)) << error;
+    EXPECT_EQ(options.scene, 4);
+    EXPECT_EQ(options.layers, 2u | 4u);
+    EXPECT_TRUE(options.help);
+    tour::TourOptions defaults;
+    EXPECT_EQ(defaults.scene, -1);
+    EXPECT_EQ(defaults.layers, 0u);
+    EXPECT_FALSE(defaults.help);
+}
+
+TEST(TourRun, OneSceneWithLayersWritesOnlyItsPictureEachCycle) {
+    const std::filesystem::path root =
+        std::filesystem::path(testing::TempDir()) / "tour_one_scene_test";
+    std::filesystem::remove_all(root);
+    tour::TourOptions options;
+    options.frames = 16;
+    options.cycles = 2;
+    options.scene = 3;
+    options.layers = 1u;  // joints
+    options.outDir = root.string();
+    const tour::TourReport report = tour::RunTour(options);
+    ReleaseEngine();
+    EXPECT_EQ(report.visits, 2);
+    EXPECT_EQ(report.pictures, 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(std::filesystem::exists(root / "04-Tank.png"));
+    std::filesystem::remove_all(root);
+}
+
 TEST(TourOptions, RejectsWhatItCannotRun) {
     const std::vector<std::vector<const char*>> bad = {
         {"quillon-tour", "--frames"},        {"quillon-tour", "--frames", "7"},
@@ -50,6 +86,8 @@ TEST(TourOptions, RejectsWhatItCannotRun) {
         {"quillon-tour", "--monkey", "many"}, {"quillon-tour", "--fail", "everything"},
         {"quillon-tour", "--fail"},           {"quillon-tour", "--frames", "3000000000"},
         {"quillon-tour", "--cycles", "4294967295"}, {"quillon-tour", "--seed", "4294967296"},
+        {"quillon-tour", "--scene", "6"},    {"quillon-tour", "--scene", "Tanks"},
+        {"quillon-tour", "--draw", "joints,wires"}, {"quillon-tour", "--draw"},
     };
     for (const auto& args : bad) {
         tour::TourOptions options;
