@@ -11,7 +11,7 @@ namespace sandbox {
 namespace {
 
 constexpr int32_t kAlignLeft = 0;
-constexpr int32_t kLineHeight = 18;
+constexpr int32_t kLineHeight = 18;  // of the markers at the bottom
 constexpr int32_t kBelowHeadUp = 44;  // the head-up text holds the lines at 0 and 20
 constexpr int32_t kMargin = 6;
 constexpr int32_t kViewSize = 600;
@@ -21,10 +21,12 @@ constexpr uint32_t kHelpColour = 0xFFFFFF80;
 constexpr uint32_t kPausedColour = 0xFFFFFF00;
 constexpr uint32_t kNoticeColour = 0xFF80FF80;
 
-void Lines(int32_t x, uint32_t colour, const std::string* lines, size_t count) {
-    for (size_t k = 0; k < count; ++k)
-        DrawText(x, kBelowHeadUp + static_cast<int32_t>(k) * kLineHeight, lines[k], nullptr,
-                 colour, kAlignLeft, 0.0f);
+// One block of text, so that the font keeps it as one picture from frame to frame: it keeps
+// only the last few texts it drew, fewer than an overlay has lines.
+void Block(int32_t x, uint32_t colour, const std::string* lines, size_t count) {
+    std::string block;
+    for (size_t k = 0; k < count; ++k) block += (k == 0 ? "" : "\n") + lines[k];
+    DrawText(x, kBelowHeadUp, block, nullptr, colour, kAlignLeft, 0.0f);
 }
 
 std::string Format(const char* format, auto... values) {
@@ -74,7 +76,7 @@ void DrawStatistics(const SpaceFigures& f, const StageMeans& means) {
     size_t k = 7;
     for (const StageLabel& stage : kStageLabels)
         lines[k++] = Format("%s %.2f ms", stage.name, means.MeanMilliseconds(stage.column));
-    Lines(kStatisticsLeft, kStatisticsColour, lines, std::size(lines));
+    Block(kStatisticsLeft, kStatisticsColour, lines, std::size(lines));
 }
 
 void DrawHelp(uint32_t layers, bool paused) {
@@ -87,7 +89,7 @@ void DrawHelp(uint32_t layers, bool paused) {
     for (const LayerEntry& entry : kLayers)
         lines[k++] = Format("%s  %s: %s", entry.keyName, entry.meaning,
                             (layers & entry.layer) ? "on" : "off");
-    Lines(kMargin, kHelpColour, lines, std::size(lines));
+    Block(kMargin, kHelpColour, lines, std::size(lines));
 }
 
 void DrawPausedMarker() {
