@@ -23,10 +23,10 @@ constexpr uint32_t kNoticeColour = 0xFF80FF80;
 
 // One block of text, so that the font keeps it as one picture from frame to frame: it keeps
 // only the last few texts it drew, fewer than an overlay has lines.
-void Block(int32_t x, uint32_t colour, const std::string* lines, size_t count) {
+std::string Block(const std::string* lines, size_t count) {
     std::string block;
     for (size_t k = 0; k < count; ++k) block += (k == 0 ? "" : "\n") + lines[k];
-    DrawText(x, kBelowHeadUp, block, nullptr, colour, kAlignLeft, 0.0f);
+    return block;
 }
 
 std::string Format(const char* format, auto... values) {
@@ -63,7 +63,7 @@ constexpr const char* kSandboxControls[] = {
 
 }  // namespace
 
-void DrawStatistics(const SpaceFigures& f, const StageMeans& means) {
+std::string StatisticsText(const SpaceFigures& f, const StageMeans& means) {
     std::string lines[7 + std::size(kStageLabels)] = {
         Format("awake bodies %d", f.awake),
         Format("sleeping %d", f.sleeping),
@@ -76,7 +76,11 @@ void DrawStatistics(const SpaceFigures& f, const StageMeans& means) {
     size_t k = 7;
     for (const StageLabel& stage : kStageLabels)
         lines[k++] = Format("%s %.2f ms", stage.name, means.MeanMilliseconds(stage.column));
-    Block(kStatisticsLeft, kStatisticsColour, lines, std::size(lines));
+    return Block(lines, std::size(lines));
+}
+
+void DrawStatistics(const std::string& text) {
+    DrawText(kStatisticsLeft, kBelowHeadUp, text, nullptr, kStatisticsColour, kAlignLeft, 0.0f);
 }
 
 void DrawHelp(uint32_t layers, bool paused) {
@@ -89,7 +93,8 @@ void DrawHelp(uint32_t layers, bool paused) {
     for (const LayerEntry& entry : kLayers)
         lines[k++] = Format("%s  %s: %s", entry.keyName, entry.meaning,
                             (layers & entry.layer) ? "on" : "off");
-    Block(kMargin, kHelpColour, lines, std::size(lines));
+    DrawText(kMargin, kBelowHeadUp, Block(lines, std::size(lines)), nullptr, kHelpColour,
+             kAlignLeft, 0.0f);
 }
 
 void DrawPausedMarker() {
