@@ -11,6 +11,8 @@
 #include "demo/globals.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
+#include "demo/sandbox/space_layers.h"
+#include "demo/sandbox/stage_means.h"
 #include "demo/scene_pictures.h"
 #include "engine/state.h"
 #include "platform/headless.h"
@@ -348,6 +350,59 @@ TEST(SandboxLayers, TheMouseJointHasItsOwnColour) {
     run.Input().SetMouseButton(0, false);
     run.Frames(3);
     EXPECT_EQ(CountColour(run.LastFrame(), 0xFF00FF), 0);
+}
+
+TEST(SandboxStatistics, CountWhatTheSceneWasBuiltWith) {
+    sandbox::StartOptions start;
+    start.scene = 3;
+    DemoRun run(start);
+    // Tank: 101 boxes, the tank and its kinematic control body; four walls on the space's own
+    // static body; a pivot and a gear for every box and for the tank.
+    sandbox::SpaceFigures f = sandbox::MeasureSpace(space);
+    EXPECT_EQ(f.awake, 103);
+    EXPECT_EQ(f.sleeping, 0);
+    EXPECT_EQ(f.statics, 1);
+    EXPECT_EQ(f.shapes, 106);
+    EXPECT_EQ(f.constraints, 204);
+    // A grab adds the mouse joint.
+    cpVect tank;
+    cpwBodyGetPosition(&tank, tankBody);
+    run.Input().SetCursor(static_cast<int32_t>(tank.x), static_cast<int32_t>(tank.y));
+    run.Input().SetMouseButton(0, true);
+    run.Frames(2);
+    EXPECT_EQ(sandbox::MeasureSpace(space).constraints, 205);
+}
+
+TEST(SandboxStatistics, ContactsAndSleepInThePyramid) {
+    DemoRun run;
+    run.Frames(30);  // the stack has settled onto itself
+    sandbox::SpaceFigures f = sandbox::MeasureSpace(space);
+    EXPECT_EQ(f.awake, 121);  // 120 boxes and the ball
+    EXPECT_EQ(f.shapes, 124);  // and three walls
+    EXPECT_GT(f.arbiters, 100);
+    // One or two points each, between two boxes or a box and the floor.
+    EXPECT_GE(f.contactPoints, f.arbiters);
+    EXPECT_LE(f.contactPoints, 2 * f.arbiters);
+    run.Frames(400);
+    f = sandbox::MeasureSpace(space);
+    EXPECT_GT(f.sleeping, 0);
+    EXPECT_EQ(f.awake + f.sleeping, 121);
+}
+
+TEST(SandboxStatistics, MeansCoverTheLastSixtyFrames) {
+    sandbox::StageMeans means;
+    EXPECT_EQ(means.MeanMilliseconds(sandbox::kFrameColumn), 0.0);
+    int64_t now = 0;
+    means.StartFrame(now);
+    for (int f = 0; f < 60; ++f) means.StartFrame(now += 10000);  // 1 ms frames
+    EXPECT_DOUBLE_EQ(means.MeanMilliseconds(sandbox::kFrameColumn), 1.0);
+    for (int f = 0; f < 30; ++f) {  // then 2 ms frames, 0.5 ms of them the step
+        means.Add(sandbox::kStepColumn, 5000);
+        means.StartFrame(now += 20000);
+    }
+    EXPECT_DOUBLE_EQ(means.MeanMilliseconds(sandbox::kFrameColumn), 1.5);
+    EXPECT_DOUBLE_EQ(means.MeanMilliseconds(sandbox::kStepColumn), 0.25);
+    EXPECT_EQ(means.MeanMilliseconds(sandbox::kRenderColumn), 0.0);
 }
 
 class SandboxScreenshot : public ::testing::Test {
