@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
@@ -72,11 +75,39 @@ bool HeldByMouse(cpBody* body) {
     return held;
 }
 
+// Every option takes a value.
+constexpr std::string_view kValueOptions[] = {"--out", "--fail", "--monkey", "--frames",
+                                               "--cycles", "--seed", "--scene", "--draw"};
+
 // A whole decimal number in [minimum, maximum]; counts are int32, the seed uint32.
 bool ParseNumber(const char* text, long long minimum, long long maximum, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
     return end != text && *end == '\0' && value >= minimum && value <= maximum;
+}
+
+// The output directory, made where it is missing; false, said on standard error, when it
+// cannot be had.
+bool MakeOutputDirectory(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!error && !std::filesystem::is_directory(dir, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (!error) return true;
+    std::fprintf(stderr, "quillon-tour: cannot make the output directory %s: %s\n", dir.c_str(),
+                 error.message().c_str());
+    return false;
+}
+
+// Writes the last frame to `path`; false, said on standard error, when the file cannot be
+// written.
+bool WritePicture(const platform::HeadlessBackend& backend, const std::string& path) {
+    errno = 0;
+    if (backend.WriteLastFramePng(path)) return true;
+    const int reason = errno;
+    std::fprintf(stderr, "quillon-tour: cannot write %s: %s\n", path.c_str(),
+                 reason != 0 ? std::strerror(reason) : "no frame to write");
+    return false;
 }
 
 // One scripted pass over the current scene; returns whether the drag held a body.
@@ -137,6 +168,11 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
             options.help = true;
             continue;
         }
+        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), option) ==
+            std::end(kValueOptions)) {
+            error = "unknown option " + option;
+            return false;
+        }
         if (i + 1 >= argc) {
             error = "missing value for " + option;
             return false;
@@ -162,12 +198,8 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
             options.seed = static_cast<uint32_t>(number);
         } else if (option == "--scene" && sandbox::ParseSceneChoice(value, options.scene)) {
         } else if (option == "--draw" && sandbox::ParseLayerList(value, options.layers)) {
-        } else if (option == "--frames" || option == "--cycles" || option == "--seed" ||
-                   option == "--monkey" || option == "--scene" || option == "--draw") {
-            error = "bad value for " + option + ": " + value;
-            return false;
         } else {
-            error = "unknown option " + option;
+            error = "bad value for " + option + ": " + value;
             return false;
         }
     }
@@ -184,13 +216,14 @@ std::string PictureName(int32_t index, const std::string& sceneName) {
 }
 
 TourReport RunTour(const TourOptions& options) {
+    TourReport report;
+    if (options.monkeyFrames == 0 && !MakeOutputDirectory(options.outDir)) return report;
     auto backend = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend& input = *backend;
     if (!options.failStep.empty()) InjectStartupFault(options.failStep, backend->faults);
     platform::InstallBackend(std::move(backend));
     platform::SeedRandom(options.seed);
 
-    TourReport report;
     sandbox::StartOptions start;
     start.scene = std::max(options.scene, 0);
     start.layers = options.layers;
@@ -202,7 +235,6 @@ TourReport RunTour(const TourOptions& options) {
         demo::FinishDemo();
         return report;
     }
-    std::filesystem::create_directories(options.outDir);
     input.SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
     // One scene alone is visited again by its scene key, all five in turn by F12.
     const bool oneScene = options.scene >= 0;
@@ -216,7 +248,11 @@ TourReport RunTour(const TourOptions& options) {
             ++report.visits;
             const std::string name = PictureName(scene + 1, CurrentScene()->name);
             const std::filesystem::path picture = std::filesystem::path(options.outDir) / name;
-            if (input.WriteLastFramePng(picture.string())) ++report.pictures;
+            if (WritePicture(input, picture.string())) {
+                ++report.pictures;
+            } else {
+                ++report.unwrittenPictures;
+            }
             input.SetKey(nextKey, true);
             demo::RunFrame();
             input.SetKey(nextKey, false);

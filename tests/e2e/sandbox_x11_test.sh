@@ -4,7 +4,7 @@
 # boxes, F9 writes a screenshot into the working directory; the command line starts in a
 # scene; standard output stays the banner and the end line. Exit 77 (skipped) without the
 # X tools.
-# Usage: sandbox_x11_test.sh QUILLON_DEMO X11_PROBE
+# Usage: private-x sandbox_x11_test.sh QUILLON_DEMO X11_PROBE
 set -uo pipefail
 demo=$1
 probe=${2:-}
@@ -15,11 +15,9 @@ done
 [ -n "$probe" ] && [ -x "$probe" ] || { echo "SKIP: x11-probe was not built (no Xlib)"; exit 77; }
 
 work=$(mktemp -d)
-xvfb_pid=""
 demo_pid=""
 cleanup() {
   [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -44,14 +42,8 @@ wait_for() {
   return 1
 }
 
-for n in $(seq 79 -1 60); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "${display:-}" ] || fail "no free X display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+# On the private Xvfb that private-x started, up and answering, before this script.
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run this under private-x"
 
 mkdir "$work/shots"
 (cd "$work/shots" && exec env SDL_VIDEODRIVER=x11 "$demo" --scene tank) \
