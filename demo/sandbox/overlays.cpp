@@ -11,11 +11,11 @@ namespace sandbox {
 namespace {
 
 constexpr int32_t kAlignLeft = 0;
+constexpr int32_t kAlignRight = 1;
 constexpr int32_t kLineHeight = 18;  // of the markers at the bottom
 constexpr int32_t kBelowHeadUp = 44;  // the head-up text holds the lines at 0 and 20
 constexpr int32_t kMargin = 6;
 constexpr int32_t kViewSize = 600;
-constexpr int32_t kStatisticsLeft = 424;  // room for "contact points 9999" at the right edge
 constexpr uint32_t kStatisticsColour = 0xFFFFFFFF;
 constexpr uint32_t kHelpColour = 0xFFFFFF80;
 constexpr uint32_t kPausedColour = 0xFFFFFF00;
@@ -80,7 +80,8 @@ std::string StatisticsText(const SpaceFigures& f, const StageMeans& means) {
 }
 
 void DrawStatistics(const std::string& text) {
-    DrawText(kStatisticsLeft, kBelowHeadUp, text, nullptr, kStatisticsColour, kAlignLeft, 0.0f);
+    DrawText(kViewSize - kMargin, kBelowHeadUp, text, nullptr, kStatisticsColour, kAlignRight,
+             0.0f);
 }
 
 void DrawHelp(uint32_t layers, bool paused) {
