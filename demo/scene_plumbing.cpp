@@ -34,11 +34,13 @@ intptr_t TeardownSpace() {
 namespace demo {
 
 void StepCurrentSpace() {
-    sandbox::Timed(sandbox::Stage::kStep, [] { cpwSpaceStep(space, CurrentScene()->timeStep); });
+    sandbox::Timed(sandbox::Stage::kStep,
+                   [] { cpwSpaceStep(space, CurrentScene()->timeStep); });
 }
 
 void WalkCurrentSpace() {
-    sandbox::Timed(sandbox::Stage::kWalk, [] { cpwSpaceEachShape(space, drawShapeFunc, nullptr); });
+    sandbox::Timed(sandbox::Stage::kWalk,
+                   [] { cpwSpaceEachShape(space, drawShapeFunc, nullptr); });
 }
 
 namespace {

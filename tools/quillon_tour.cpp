@@ -10,8 +10,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillon-tour [--frames F>=%d] [--cycles N] [--out DIR] [--seed S]\n"
+    "                    [--scene N|NAME] [--draw joints,contacts,sleep,bounds,stats,help]\n"
     "       quillon-tour --monkey FRAMES [--seed S]\n"
     "       quillon-tour --replay RECORD [--out DIR]\n"
+    "       quillon-tour --help\n"
     "test option: --fail STEP makes one start-up step fail\n";
 
 // On standard error, so that standard output stays the demo's own.
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillon-tour: %s\n", error.c_str());
         std::fprintf(stderr, kUsage, static_cast<int>(tour::kMinimumFrames));
         return 2;
+    }
+    if (options.help) {
+        std::printf(kUsage, static_cast<int>(tour::kMinimumFrames));
+        return 0;
     }
     if (!options.replayFile.empty()) return tour::RunReplay(options.replayFile, options.outDir);
     const tour::TourReport report = tour::RunTour(options);

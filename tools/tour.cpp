@@ -12,7 +12,10 @@
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
+#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/sandbox.h"
 #include "platform/headless.h"
+#include "platform/input/keycodes.h"
 #include "tools/fault_steps.h"
 #include "tools/output_files.h"
 
@@ -72,8 +75,9 @@ bool HeldByMouse(cpBody* body) {
 }
 
 // Every option takes a value.
-constexpr std::string_view kValueOptions[] = {"--out",    "--fail",   "--monkey", "--frames",
-                                               "--cycles", "--seed",   "--replay"};
+constexpr std::string_view kValueOptions[] = {"--out",    "--fail",  "--monkey", "--frames",
+                                               "--cycles", "--seed",  "--scene",  "--draw",
+                                               "--replay"};
 
 // A whole decimal number in [minimum, maximum]; counts are int32, the seed uint32.
 bool ParseNumber(const char* text, long long minimum, long long maximum, long long& value) {
@@ -137,6 +141,10 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
     bool besidesReplay = false;  // an option that a replay cannot take
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--help") {
+            options.help = true;
+            continue;
+        }
         if (std::find(std::begin(kValueOptions), std::end(kValueOptions), option) ==
             std::end(kValueOptions)) {
             error = "unknown option " + option;
@@ -168,6 +176,8 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
             options.cycles = static_cast<int32_t>(number);
         } else if (option == "--seed" && ParseNumber(value, 0, kMostSeed, number)) {
             options.seed = static_cast<uint32_t>(number);
+        } else if (option == "--scene" && sandbox::ParseSceneChoice(value, options.scene)) {
+        } else if (option == "--draw" && sandbox::ParseLayerList(value, options.layers)) {
         } else {
             error = "bad value for " + option + ": " + value;
             return false;
@@ -197,6 +207,10 @@ TourReport RunTour(const TourOptions& options) {
     platform::InstallBackend(std::move(backend));
     platform::SeedRandom(options.seed);
 
+    sandbox::StartOptions start;
+    start.scene = std::max(options.scene, 0);
+    start.layers = options.layers;
+    sandbox::Configure(start);
     if (demo::StartDemo("quillon-tour") != 1) return report;
     report.started = true;
     if (options.monkeyFrames > 0) {
@@ -210,9 +224,14 @@ TourReport RunTour(const TourOptions& options) {
         return report;
     }
     input.SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
+    // One scene alone is visited again by its scene key, all five in turn by F12.
+    const bool oneScene = options.scene >= 0;
+    const int32_t firstScene = oneScene ? options.scene : 0;
+    const int32_t lastScene = oneScene ? options.scene : kScenes - 1;
+    const int32_t nextKey = oneScene ? platform::DIK_1 + options.scene : demo::kKeyF12;
     for (int32_t round = 0; round < options.cycles; ++round) {
-        for (int32_t scene = 0; scene < kScenes; ++scene) {
-            SceneVisit visit(input, options.frames, scene, round == 0 && scene == 0);
+        for (int32_t scene = firstScene; scene <= lastScene; ++scene) {
+            SceneVisit visit(input, options.frames, scene, round == 0 && scene == firstScene);
             if (visit.Run()) ++report.drags;
             ++report.visits;
             const std::string name = PictureName(scene + 1, CurrentScene()->name);
@@ -222,9 +241,9 @@ TourReport RunTour(const TourOptions& options) {
             } else {
                 ++report.unwrittenPictures;
             }
-            input.SetKey(demo::kKeyF12, true);
+            input.SetKey(nextKey, true);
             demo::RunFrame();
-            input.SetKey(demo::kKeyF12, false);
+            input.SetKey(nextKey, false);
         }
     }
     input.QueueEvent(platform::kEventCloseRequested);

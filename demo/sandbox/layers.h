@@ -27,8 +27,8 @@ struct LayerEntry {
 
 inline constexpr LayerEntry kLayers[] = {
     {kJoints, "joints", platform::DIK_J, "J", "constraints"},
-    {kContacts, "contacts", platform::DIK_K, "K", "contact points and normals"},
-    {kSleep, "sleep", platform::DIK_Z, "Z", "sleeping and static bodies"},
+    {kContacts, "contacts", platform::DIK_K, "K", "contacts"},
+    {kSleep, "sleep", platform::DIK_Z, "Z", "sleeping bodies"},
     {kBounds, "bounds", platform::DIK_B, "B", "bounding boxes"},
     {kStats, "stats", platform::DIK_I, "I", "statistics"},
     {kHelp, "help", platform::DIK_H, "H", "this help"},

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int32_t kAlignLeft = 0;
 constexpr int32_t kAlignRight = 1;
-constexpr int32_t kLineHeight = 18;
+constexpr int32_t kLineHeight = 18;  // of the markers at the bottom
 constexpr int32_t kBelowHeadUp = 44;  // the head-up text holds the lines at 0 and 20
 constexpr int32_t kMargin = 6;
 constexpr int32_t kViewSize = 600;
@@ -21,10 +21,12 @@ constexpr uint32_t kHelpColour = 0xFFFFFF80;
 constexpr uint32_t kPausedColour = 0xFFFFFF00;
 constexpr uint32_t kNoticeColour = 0xFF80FF80;
 
-void Lines(int32_t x, int32_t align, uint32_t colour, const std::string* lines, size_t count) {
-    for (size_t k = 0; k < count; ++k)
-        DrawText(x, kBelowHeadUp + static_cast<int32_t>(k) * kLineHeight, lines[k], nullptr,
-                 colour, align, 0.0f);
+// One block of text, so that the font keeps it as one picture from frame to frame: it keeps
+// only the last few texts it drew, fewer than an overlay has lines.
+std::string Block(const std::string* lines, size_t count) {
+    std::string block;
+    for (size_t k = 0; k < count; ++k) block += (k == 0 ? "" : "\n") + lines[k];
+    return block;
 }
 
 std::string Format(const char* format, auto... values) {
@@ -61,16 +63,25 @@ constexpr const char* kSandboxControls[] = {
 
 }  // namespace
 
-void DrawStatistics(const SpaceFigures& f, const StageMeans& means) {
-    std::string lines[3 + std::size(kStageLabels)] = {
-        Format("bodies %d awake, %d sleeping, %d static", f.awake, f.sleeping, f.statics),
-        Format("shapes %d, constraints %d", f.shapes, f.constraints),
-        Format("arbiters %d, contact points %d", f.arbiters, f.contactPoints),
+std::string StatisticsText(const SpaceFigures& f, const StageMeans& means) {
+    std::string lines[7 + std::size(kStageLabels)] = {
+        Format("awake bodies %d", f.awake),
+        Format("sleeping %d", f.sleeping),
+        Format("static %d", f.statics),
+        Format("shapes %d", f.shapes),
+        Format("constraints %d", f.constraints),
+        Format("arbiters %d", f.arbiters),
+        Format("contact points %d", f.contactPoints),
     };
-    size_t k = 3;
+    size_t k = 7;
     for (const StageLabel& stage : kStageLabels)
         lines[k++] = Format("%s %.2f ms", stage.name, means.MeanMilliseconds(stage.column));
-    Lines(kViewSize - kMargin, kAlignRight, kStatisticsColour, lines, std::size(lines));
+    return Block(lines, std::size(lines));
+}
+
+void DrawStatistics(const std::string& text) {
+    DrawText(kViewSize - kMargin, kBelowHeadUp, text, nullptr, kStatisticsColour, kAlignRight,
+             0.0f);
 }
 
 void DrawHelp(uint32_t layers, bool paused) {
@@ -83,7 +94,8 @@ void DrawHelp(uint32_t layers, bool paused) {
     for (const LayerEntry& entry : kLayers)
         lines[k++] = Format("%s  %s: %s", entry.keyName, entry.meaning,
                             (layers & entry.layer) ? "on" : "off");
-    Lines(kMargin, kAlignLeft, kHelpColour, lines, std::size(lines));
+    DrawText(kMargin, kBelowHeadUp, Block(lines, std::size(lines)), nullptr, kHelpColour,
+             kAlignLeft, 0.0f);
 }
 
 void DrawPausedMarker() {

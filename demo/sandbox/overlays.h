@@ -10,7 +10,9 @@
 
 namespace sandbox {
 
-void DrawStatistics(const SpaceFigures& figures, const StageMeans& means);
+// The statistics' lines, as one block of text.
+std::string StatisticsText(const SpaceFigures& figures, const StageMeans& means);
+void DrawStatistics(const std::string& text);
 void DrawHelp(uint32_t layers, bool paused);
 void DrawPausedMarker();
 void DrawNotice(const std::string& notice);

@@ -19,7 +19,11 @@ namespace sandbox {
 namespace {
 
 constexpr int32_t kAnyKey = -1;
-constexpr int64_t kNoticeTicks = 2 * 10'000'000;  // two seconds of the 100-ns clock
+constexpr int64_t kTicksPerSecond = 10'000'000;  // the clock counts 100 ns
+constexpr int64_t kNoticeTicks = 2 * kTicksPerSecond;
+// The statistics are written anew four times a second: figures that change every frame
+// cannot be read, and an unchanged text costs the font nothing to draw again.
+constexpr int64_t kStatisticsTicks = kTicksPerSecond / 4;
 
 // The whole of the sandbox's state.
 struct SandboxState {
@@ -33,6 +37,8 @@ struct SandboxState {
     std::string notice;            // the last screenshot's file name, or why it failed
     int64_t noticeUntil = 0;
     StageMeans means;
+    std::string statistics;        // the overlay's text, and when it is written anew
+    int64_t statisticsDue = 0;
 };
 
 SandboxState state;
@@ -53,7 +59,10 @@ void GoToScene(uint32_t index) { demo::SwitchToScene(static_cast<int32_t>(index)
 
 void ToggleLayer(uint32_t layer) {
     state.layers ^= layer;
-    if (layer == kStats) state.means.Clear();
+    if (layer == kStats) {
+        state.means.Clear();
+        state.statisticsDue = 0;
+    }
 }
 
 void RequestScreenshot(uint32_t) { state.screenshotRequested = true; }
@@ -86,6 +95,7 @@ constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
 
 constexpr std::array<KeyRow, kKeyCount> kKeys = MakeKeys();
 static_assert(demo::kSceneCount == 5, "a scene key for every scene");
+static_assert(kKeyCount <= 32, "a bit of keysHeld for every key");
 
 }  // namespace
 
@@ -125,7 +135,14 @@ bool TimeRuns() {
 
 void QueueSandboxDrawing() {
     DrawSpaceLayers(space, state.layers);
-    if (state.layers & kStats) DrawStatistics(MeasureSpace(space), state.means);
+    if (state.layers & kStats) {
+        const int64_t now = ClockTicks();
+        if (now >= state.statisticsDue) {
+            state.statistics = StatisticsText(MeasureSpace(space), state.means);
+            state.statisticsDue = now + kStatisticsTicks;
+        }
+        DrawStatistics(state.statistics);
+    }
     if (state.layers & kHelp) DrawHelp(state.layers, state.paused);
     if (state.paused) DrawPausedMarker();
     if (!state.notice.empty()) {
@@ -145,6 +162,8 @@ void SaveRequestedScreenshot() {
 }
 
 void FinishSandbox() { state = SandboxState(); }
+
+const std::string& CurrentNotice() { return state.notice; }
 
 bool Timing() { return (state.layers & kStats) != 0; }
 

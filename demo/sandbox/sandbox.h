@@ -4,6 +4,7 @@
 // and no start option given, none of these calls changes anything the demo does.
 
 #include <cstdint>
+#include <string>
 
 #include "demo/sandbox/command_line.h"
 
@@ -25,6 +26,10 @@ void QueueSandboxDrawing();
 void SaveRequestedScreenshot();
 // The exit.
 void FinishSandbox();
+
+// What the notice line shows now: the last screenshot's file name, or why it failed; empty
+// once its two seconds are over.
+const std::string& CurrentNotice();
 
 // The stages the statistics overlay times.
 enum class Stage { kStep, kWalk, kRender, kPresent };
