@@ -40,6 +40,13 @@ TEST(TourOptions, DefaultsAndValues) {
     EXPECT_EQ(monkey.monkeyFrames, 20000);
     EXPECT_EQ(monkey.seed, 5u);
     EXPECT_EQ(monkey.failStep, "mouse-acquire");
+
+    tour::TourOptions replaying;
+    const char* replay[] = {"quillon-tour", "--out", "replayed", "--replay", "session.rec"};
+    ASSERT_TRUE(tour::ParseTourOptions(5, replay, replaying, error)) << error;
+    EXPECT_EQ(replaying.replayFile, "session.rec");
+    EXPECT_EQ(replaying.outDir, "replayed");
+    EXPECT_EQ(defaults.replayFile, "");
 }
 
 TEST(TourOptions, OneSceneLayersAndHelp) {
@@ -98,6 +105,9 @@ TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
         {{"--frames", "3000000000"}, "bad value for --frames: 3000000000"},
         {{"--cycles", "4294967295"}, "bad value for --cycles: 4294967295"},
         {{"--seed", "4294967296"}, "bad value for --seed: 4294967296"},
+        {{"--replay"}, "missing value for --replay"},
+        {{"--replay", "a.rec", "--seed", "2"}, "--replay takes no option but --out"},
+        {{"--scene", "3", "--replay", "a.rec"}, "--replay takes no option but --out"},
         {{"--scene", "6"}, "bad value for --scene: 6"},
         {{"--scene", "Tanks"}, "bad value for --scene: Tanks"},
         {{"--draw", "joints,wires"}, "bad value for --draw: joints,wires"},
