@@ -13,6 +13,7 @@ using Fault = std::optional<std::string>;
 constexpr size_t kHeaderLines = 4;
 constexpr size_t kMostDecimalDigits = 10;  // enough for any int32
 constexpr size_t kSeedHexDigits = 16;
+constexpr int64_t kMostVersion = INT32_MAX;
 
 // The record's text cut into lines at '\n'; the last line without one was cut off.
 struct Lines {
@@ -100,7 +101,7 @@ std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"
 Fault ParseVersion(const Words& words) {
     if (words.size() != 2 || words[0] != kRecordMagic) return "not a quillon record";
     int64_t version = 0;
-    if (!ParseDecimal(words[1], kMostFrame, version)) return "bad format version " + Quoted(words[1]);
+    if (!ParseDecimal(words[1], kMostVersion, version)) return "bad format version " + Quoted(words[1]);
     if (version != kRecordVersion)
         return "unknown format version " + std::string(words[1]) + " (this build reads " +
                std::to_string(kRecordVersion) + ")";
