@@ -18,7 +18,7 @@ import os
 
 from ._location import LIBRARY
 from ._signatures import *  # noqa: F401,F403
-from ._signatures import CALLBACK_TYPES, ENTRY_POINTS, LEFT_OUT_CALLBACKS, cpCollisionHandler
+from ._signatures import CALLBACK_TYPES, ENTRY_POINTS, cpCollisionHandler
 
 lib = ctypes.CDLL(os.path.join(os.path.dirname(os.path.abspath(__file__)), LIBRARY))
 

@@ -60,6 +60,12 @@ class Records(Space):
         self.assertEqual((info.point.x, info.point.y), (10.0, 0.0))
         self.assertEqual((info.gradient.x, info.gradient.y), (1.0, 0.0))
 
+    def test_an_array_parameter_takes_a_ctypes_array(self):
+        rectangle = (q.cpVect * 4)(q.vect(0, 0), q.vect(2, 0), q.vect(2, 1), q.vect(0, 1))
+        self.assertEqual(q.cpwAreaForPoly(4, rectangle, 0), 2.0)
+        centroid = q.cpwCentroidForPoly(4, rectangle)
+        self.assertEqual((centroid.x, centroid.y), (1.0, 0.5))
+
     def test_cpbool_is_one_byte_and_pointers_keep_all_their_bits(self):
         self.assertEqual(q.cpwBBContainsVect(q.cpBB(0, 0, 2, 2), q.vect(1, 1)), 1)
         self.assertEqual(q.cpwBBContainsVect(q.cpBB(0, 0, 2, 2), q.vect(3, 1)), 0)
