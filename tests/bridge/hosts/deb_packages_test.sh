@@ -3,7 +3,7 @@
 # builds and runs README's C host (pkg-config), README's Python example and the CMake host
 # against the installed files alone; then purges the packages again. It needs root and
 # skips itself when one of the packages is installed already, rather than replace or remove
-# someone's copy. CTest runs it alone, so no other test sees the system-wide files.
+# someone's copy. CTest runs it alone, so no other test of the tree sees the system-wide files.
 # Usage: deb_packages_test.sh BUILD_DIR README CMAKE_CONSUMER_DIR C_COMPILER
 set -euo pipefail
 build=$(realpath "$1") readme=$(realpath "$2") consumer=$(realpath "$3") cc=$4
@@ -11,6 +11,9 @@ packages=(libquillon1 libquillon-dev python3-quillon)
 skip() { echo "skipped: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "installing packages needs root"
 command -v dpkg >/dev/null || skip "no dpkg"
+# Another tree's run of this test waits here rather than purge the packages under this one.
+exec 9>/run/lock/quillon-packages-test.lock
+flock 9
 for package in "${packages[@]}"; do
     if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
         skip "$package is installed already"

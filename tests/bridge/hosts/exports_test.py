@@ -10,7 +10,7 @@ import quillon
 def exported_names(path):
     listing = subprocess.run(["nm", "-D", "--defined-only", path], check=True,
                              capture_output=True, text=True).stdout
-    return {line.split()[2] for line in listing.splitlines() if line.split()[1] == "T"}
+    return {line.split()[2] for line in listing.splitlines()}
 
 
 class Exports(unittest.TestCase):
