@@ -20,7 +20,8 @@ from ._location import LIBRARY
 from ._signatures import *  # noqa: F401,F403
 from ._signatures import CALLBACK_TYPES, ENTRY_POINTS, cpCollisionHandler
 
-lib = ctypes.CDLL(os.path.join(os.path.dirname(os.path.abspath(__file__)), LIBRARY))
+lib = ctypes.CDLL(os.path.normpath(
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), LIBRARY)))
 
 
 def vect(x, y):
