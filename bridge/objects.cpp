@@ -65,6 +65,39 @@ void QueueBodyRemoval(cpBody *body, void *space)
     cpSpaceAddPostStepCallback(static_cast<cpSpace *>(space), RemoveBody, body, nullptr);
 }
 
+// Each iteration locks the space and runs the queued removals when it ends,
+// so all shapes are gone before the constraints are visited, and those
+// before the bodies. Run from a post-step callback, the removals run after
+// it instead, in the order queued: shapes, constraints, bodies all the same.
+//
+// A sleeping body's constraints are out of the space's constraint list until
+// the body wakes, and only the removal of one of its shapes wakes it. So the
+// sleeping bodies are woken first: otherwise the constraint of a sleeping body
+// without shapes would be missed, and come back into the space pointing at a
+// freed body when that body is removed. The space's list of sleeping groups
+// is read directly rather than through an iteration, whose end would run
+// post-step callbacks that the host has queued (and so change which objects
+// the passes below skip); it is copied because waking a group removes it.
+void RemoveEverything(cpSpace *space)
+{
+    const cpArray *groups = space->sleepingComponents;
+    const std::vector<void *> sleepingRoots(groups->arr, groups->arr + groups->num);
+    for (void *root : sleepingRoots) {
+        cpBodyActivate(static_cast<cpBody *>(root));
+    }
+    cpSpaceEachShape(space, QueueShapeRemoval, space);
+    cpSpaceEachConstraint(space, QueueConstraintRemoval, space);
+    cpSpaceEachBody(space, QueueBodyRemoval, space);
+}
+
+// The key of the one post-step callback that a call on a locked space leaves.
+char deferredRemovalKey;
+
+void RemoveEverythingAfterTheLock(cpSpace *space, void *, void *)
+{
+    RemoveEverything(space);
+}
+
 }  // namespace
 
 extern "C" {
@@ -111,28 +144,19 @@ PhysicsObject *cpwNewBoxObject(cpSpace *space, double x, double y, double width,
     return object;
 }
 
-// Each iteration locks the space and runs the queued removals when it ends,
-// so all shapes are gone before the constraints are visited, and those
-// before the bodies.
-//
-// A sleeping body's constraints are out of the space's constraint list until
-// the body wakes, and only the removal of one of its shapes wakes it. So the
-// sleeping bodies are woken first: otherwise the constraint of a sleeping body
-// without shapes would be missed, and come back into the space pointing at a
-// freed body when that body is removed. The space's list of sleeping groups
-// is read directly rather than through an iteration, whose end would run
-// post-step callbacks that the host has queued (and so change which objects
-// the passes below skip); it is copied because waking a group removes it.
+// A locked space is inside a step, a query or an iteration: waking its
+// sleeping bodies then is what Chipmunk forbids (from a collision callback it
+// corrupts the contact graph), and the constraints of bodies still asleep
+// would be missed. So the whole removal waits for the lock's end, as one
+// post-step callback; a second call before then adds nothing.
 void cpwRemoveAll(cpSpace *space)
 {
-    const cpArray *groups = space->sleepingComponents;
-    const std::vector<void *> sleepingRoots(groups->arr, groups->arr + groups->num);
-    for (void *root : sleepingRoots) {
-        cpBodyActivate(static_cast<cpBody *>(root));
+    if (cpSpaceIsLocked(space)) {
+        cpSpaceAddPostStepCallback(space, RemoveEverythingAfterTheLock, &deferredRemovalKey,
+                                   nullptr);
+        return;
     }
-    cpSpaceEachShape(space, QueueShapeRemoval, space);
-    cpSpaceEachConstraint(space, QueueConstraintRemoval, space);
-    cpSpaceEachBody(space, QueueBodyRemoval, space);
+    RemoveEverything(space);
 }
 
 void cpwFree(void *memory)

@@ -17,15 +17,12 @@
 namespace platform {
 namespace {
 
-// A build-mode choice for the sanitized tree (QUILLON_SANITIZE): Mesa's GL drivers are unloaded
-// with allocations LeakSanitizer cannot trace back to them, so the presenter uses SDL's
-// software renderer on a plain X framebuffer there, which keeps sanitized runs meaningful.
-// Normal builds keep SDL's accelerated default. Environment variables still override.
-void PreferRendererForThisBuild() {
-#if defined(__SANITIZE_ADDRESS__)
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+// The presenter copies each frame into the window's surface. Left to itself SDL backs that
+// surface on X11 with a GL texture, which makes it recreate the window with a GL visual and,
+// without a GPU, rasterise on the processor in a pool of threads; off, the surface is an X
+// shared-memory image. The environment variable still overrides.
+void PresentWithoutARenderer() {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-#endif
 }
 
 bool Set(const char* variable) {
@@ -84,7 +81,7 @@ void QuitSdlAndDbus() {
 // Starts SDL's video before the parts that use it and ends SDL after they are gone.
 struct SdlVideo {
     SdlVideo() {
-        PreferRendererForThisBuild();
+        PresentWithoutARenderer();
         OnlyDriversThatShowAWindow();
         SkipADoomedSessionBusSearch();
         ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

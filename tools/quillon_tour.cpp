@@ -36,5 +36,5 @@ int main(int argc, char** argv) {
     const tour::TourReport report = tour::RunTour(options);
     if (!report.started) return 1;
     if (options.monkeyFrames > 0) SayWhatTheMonkeyDid(report.monkey, options.seed);
-    return 0;
+    return report.unwrittenPictures > 0 ? 1 : 0;
 }

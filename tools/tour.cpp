@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
@@ -69,11 +72,39 @@ bool HeldByMouse(cpBody* body) {
     return held;
 }
 
+// Every option takes a value.
+constexpr std::string_view kValueOptions[] = {"--out", "--fail", "--monkey", "--frames",
+                                               "--cycles", "--seed"};
+
 // A whole decimal number in [minimum, maximum]; counts are int32, the seed uint32.
 bool ParseNumber(const char* text, long long minimum, long long maximum, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
     return end != text && *end == '\0' && value >= minimum && value <= maximum;
+}
+
+// The output directory, made where it is missing; false, said on standard error, when it
+// cannot be had.
+bool MakeOutputDirectory(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!error && !std::filesystem::is_directory(dir, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (!error) return true;
+    std::fprintf(stderr, "quillon-tour: cannot make the output directory %s: %s\n", dir.c_str(),
+                 error.message().c_str());
+    return false;
+}
+
+// Writes the last frame to `path`; false, said on standard error, when the file cannot be
+// written.
+bool WritePicture(const platform::HeadlessBackend& backend, const std::string& path) {
+    errno = 0;
+    if (backend.WriteLastFramePng(path)) return true;
+    const int reason = errno;
+    std::fprintf(stderr, "quillon-tour: cannot write %s: %s\n", path.c_str(),
+                 reason != 0 ? std::strerror(reason) : "no frame to write");
+    return false;
 }
 
 // One scripted pass over the current scene; returns whether the drag held a body.
@@ -130,6 +161,11 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
                       std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), option) ==
+            std::end(kValueOptions)) {
+            error = "unknown option " + option;
+            return false;
+        }
         if (i + 1 >= argc) {
             error = "missing value for " + option;
             return false;
@@ -153,12 +189,8 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
             options.cycles = static_cast<int32_t>(number);
         } else if (option == "--seed" && ParseNumber(value, 0, kMostSeed, number)) {
             options.seed = static_cast<uint32_t>(number);
-        } else if (option == "--frames" || option == "--cycles" || option == "--seed" ||
-                   option == "--monkey") {
-            error = "bad value for " + option + ": " + value;
-            return false;
         } else {
-            error = "unknown option " + option;
+            error = "bad value for " + option + ": " + value;
             return false;
         }
     }
@@ -175,13 +207,14 @@ std::string PictureName(int32_t index, const std::string& sceneName) {
 }
 
 TourReport RunTour(const TourOptions& options) {
+    TourReport report;
+    if (options.monkeyFrames == 0 && !MakeOutputDirectory(options.outDir)) return report;
     auto backend = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend& input = *backend;
     if (!options.failStep.empty()) InjectStartupFault(options.failStep, backend->faults);
     platform::InstallBackend(std::move(backend));
     platform::SeedRandom(options.seed);
 
-    TourReport report;
     if (demo::StartDemo("quillon-tour") != 1) return report;
     report.started = true;
     if (options.monkeyFrames > 0) {
@@ -189,7 +222,6 @@ TourReport RunTour(const TourOptions& options) {
         demo::FinishDemo();
         return report;
     }
-    std::filesystem::create_directories(options.outDir);
     input.SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
     for (int32_t round = 0; round < options.cycles; ++round) {
         for (int32_t scene = 0; scene < kScenes; ++scene) {
@@ -198,7 +230,11 @@ TourReport RunTour(const TourOptions& options) {
             ++report.visits;
             const std::string name = PictureName(scene + 1, CurrentScene()->name);
             const std::filesystem::path picture = std::filesystem::path(options.outDir) / name;
-            if (input.WriteLastFramePng(picture.string())) ++report.pictures;
+            if (WritePicture(input, picture.string())) {
+                ++report.pictures;
+            } else {
+                ++report.unwrittenPictures;
+            }
             input.SetKey(demo::kKeyF12, true);
             demo::RunFrame();
             input.SetKey(demo::kKeyF12, false);

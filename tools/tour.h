@@ -33,6 +33,7 @@ struct TourReport {
     int32_t visits = 0;    // scene visits run
     int32_t drags = 0;     // visits whose drag held a body
     int32_t pictures = 0;  // PNGs written
+    int32_t unwrittenPictures = 0;  // PNGs that could not be written, each said on stderr
     MonkeyReport monkey;   // what the monkey did, when it ran
 };
 
@@ -40,7 +41,8 @@ struct TourReport {
 std::string PictureName(int32_t index, const std::string& sceneName);
 
 // Runs the whole tour (or the monkey) on a fresh headless backend and ends with the demo's
-// exit sequence. A start-up that fails has been reported and shut down; nothing else runs.
+// exit sequence. A start-up that fails has been reported and shut down, and an output
+// directory that cannot be made has been reported; nothing else runs then.
 TourReport RunTour(const TourOptions& options);
 
 }  // namespace tour

@@ -1,5 +1,8 @@
 #include "bench/frame/scene_frames.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 
 #include "demo/demo_loop.h"
@@ -15,6 +18,29 @@ namespace bench {
 namespace {
 
 constexpr uint32_t kSceneSeed = 1;
+
+// While it lives, whatever is written to standard output lands on standard error: the bridge's
+// banner and Chipmunk's debug notice at start-up would otherwise break the benchmark's own
+// report (JSON, say) on standard output.
+class StdoutToStderr {
+public:
+    StdoutToStderr() {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        if (saved_ >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
+    }
+    ~StdoutToStderr() {
+        std::fflush(stdout);
+        if (saved_ < 0) return;
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+    StdoutToStderr(const StdoutToStderr&) = delete;
+    StdoutToStderr& operator=(const StdoutToStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 }  // namespace
 
@@ -37,6 +63,7 @@ DemoSession::DemoSession() {
     input_ = backend.get();
     platform::InstallBackend(std::move(backend));
     platform::SeedRandom(kSceneSeed);
+    const StdoutToStderr banner;
     demo::StartDemo("quillon-bench");
     input_->SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
 }

@@ -112,8 +112,10 @@ class ID3DXFont : public Unknown {
 public:
     // Text is UTF-8; count -1 means up to the terminating zero. With DT_CALCRECT only measures:
     // rect's right and bottom become left + width and top + height. Otherwise draws the text
-    // through `sprite` (with its transform; a private sprite when null) in `colour`, at rect's
-    // top-left or at the origin when rect is null. Returns the text's height in pixels.
+    // through `sprite` (with its transform; a private sprite when null) in `colour`. The lines
+    // are aligned (DT_LEFT, DT_CENTER, DT_RIGHT) within the block of text, and the block within
+    // rect; without a rect the block's top-left is the origin, as the caller has placed the
+    // block itself. Returns the text's height in pixels.
     virtual int32_t DrawTextW(ID3DXSprite* sprite, const char* text, int32_t count, RECT* rect,
                               uint32_t format, uint32_t colour) = 0;
     virtual HRESULT OnLostDevice() = 0;

@@ -122,13 +122,16 @@ private:
         return texture;
     }
 
-    // The block of text is aligned within the rectangle (without one, about x = 0).
+    // The block of text is aligned within the rectangle. Without one it starts at the origin:
+    // the caller has placed the block there by its own alignment, and the lines have theirs
+    // within the block already.
     void Draw(ID3DXSprite* sprite, const gfx::Ref<gfx::SoftTexture>& texture, int32_t width,
               const RECT* rect, uint32_t format, uint32_t colour) {
-        const RECT box = rect ? *rect : RECT{};
-        const int32_t left =
-            box.left + AlignmentOffset(format, box.right - box.left - width) - kOverhang;
-        const D3DXVECTOR3 at{static_cast<float>(left), static_cast<float>(box.top), 0.0f};
+        const int32_t blockLeft =
+            rect ? rect->left + AlignmentOffset(format, rect->right - rect->left - width) : 0;
+        const int32_t top = rect ? rect->top : 0;
+        const D3DXVECTOR3 at{static_cast<float>(blockLeft - kOverhang), static_cast<float>(top),
+                             0.0f};
         if (sprite) {
             sprite->Draw(texture.get(), nullptr, nullptr, &at, colour);
             return;

@@ -32,7 +32,7 @@ void SdlInput::ReadKeyboard(uint8_t state[256]) {
 }
 
 bool SdlInput::ReadPointer(int32_t& x, int32_t& y, uint8_t buttons[4]) {
-    if (x11_) return x11_->ReadPointer(x, y, buttons);
+    if (x11_) return x11_->ReadPointer(windows_.Window(0), x, y, buttons);
     if (!videoReady_) return false;
     SDL_PumpEvents();
     int gx = 0, gy = 0;

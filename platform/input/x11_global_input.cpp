@@ -13,12 +13,58 @@ namespace {
 constexpr int kEvdevOffset = 8;
 constexpr uint8_t kDown = 0x80;
 
+using Moment = std::chrono::steady_clock::time_point;
+
+bool Fresh(bool read, Moment readAt, Moment now) {
+    return read && now - readAt < X11GlobalInput::kFreshFor;
+}
+
+// The X window behind an SDL window; 0 when SDL runs it on another system.
+Window XWindowOf(SDL_Window* window) {
+    if (window == nullptr) return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+// One XQueryPointer: the screen position and buttons, and the position relative to a window.
+struct PointerReading {
+    bool read = false;
+    Moment readAt;
+    Window relativeTo = 0;
+    bool sameScreen = false;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+};
+
 }  // namespace
 
 struct X11GlobalInput::Impl {
     Display* display = nullptr;
+    bool keysRead = false;
+    Moment keysReadAt;
+    char keymap[32] = {};
+    PointerReading pointer;
+
     ~Impl() {
         if (display) XCloseDisplay(display);
+    }
+
+    // Against the window when it is given, else against the root window.
+    const PointerReading& Pointer(Window window) {
+        const Window relativeTo = window ? window : DefaultRootWindow(display);
+        const Moment now = std::chrono::steady_clock::now();
+        if (Fresh(pointer.read, pointer.readAt, now) && pointer.relativeTo == relativeTo)
+            return pointer;
+        Window rootReturn = 0, child = 0;
+        pointer.sameScreen =
+            XQueryPointer(display, relativeTo, &rootReturn, &child, &pointer.rootX,
+                          &pointer.rootY, &pointer.windowX, &pointer.windowY, &pointer.mask);
+        pointer.read = true;
+        pointer.readAt = now;
+        pointer.relativeTo = relativeTo;
+        return pointer;
     }
 };
 
@@ -33,42 +79,40 @@ std::unique_ptr<X11GlobalInput> X11GlobalInput::Connect() {
 }
 
 void X11GlobalInput::ReadKeys(uint8_t state[256]) {
-    char keymap[32] = {};
-    XQueryKeymap(impl_->display, keymap);
+    const Moment now = std::chrono::steady_clock::now();
+    if (!Fresh(impl_->keysRead, impl_->keysReadAt, now)) {
+        XQueryKeymap(impl_->display, impl_->keymap);
+        impl_->keysRead = true;
+        impl_->keysReadAt = now;
+    }
     for (int keycode = kEvdevOffset; keycode < 256; ++keycode) {
-        if ((keymap[keycode / 8] & (1 << (keycode % 8))) == 0) continue;
+        if ((impl_->keymap[keycode / 8] & (1 << (keycode % 8))) == 0) continue;
         if (uint8_t dik = DikFromEvdev(keycode - kEvdevOffset)) state[dik] = kDown;
     }
 }
 
-bool X11GlobalInput::ReadPointer(int32_t& x, int32_t& y, uint8_t buttons[4]) {
-    Window root = DefaultRootWindow(impl_->display), rootReturn = 0, child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned int mask = 0;
-    if (!XQueryPointer(impl_->display, root, &rootReturn, &child, &rootX, &rootY, &winX, &winY,
-                       &mask))
-        return false;
-    x = rootX;
-    y = rootY;
-    buttons[0] = (mask & Button1Mask) ? kDown : 0;
-    buttons[1] = (mask & Button3Mask) ? kDown : 0;
-    buttons[2] = (mask & Button2Mask) ? kDown : 0;
+// The screen position and buttons come with every reading, whichever window it was taken
+// against.
+bool X11GlobalInput::ReadPointer(SDL_Window* window, int32_t& x, int32_t& y,
+                                 uint8_t buttons[4]) {
+    const PointerReading& reading = impl_->Pointer(XWindowOf(window));
+    if (!reading.sameScreen) return false;
+    x = reading.rootX;
+    y = reading.rootY;
+    buttons[0] = (reading.mask & Button1Mask) ? kDown : 0;
+    buttons[1] = (reading.mask & Button3Mask) ? kDown : 0;
+    buttons[2] = (reading.mask & Button2Mask) ? kDown : 0;
     buttons[3] = 0;
     return true;
 }
 
 bool X11GlobalInput::ReadPointerIn(SDL_Window* window, int32_t& x, int32_t& y) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    Window rootReturn = 0, child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned int mask = 0;
-    if (!XQueryPointer(impl_->display, info.info.x11.window, &rootReturn, &child, &rootX, &rootY,
-                       &winX, &winY, &mask))
-        return false;  // the pointer is on another screen
-    x = winX;
-    y = winY;
+    const Window xWindow = XWindowOf(window);
+    if (xWindow == 0) return false;
+    const PointerReading& reading = impl_->Pointer(xWindow);
+    if (!reading.sameScreen) return false;
+    x = reading.windowX;
+    y = reading.windowY;
     return true;
 }
 

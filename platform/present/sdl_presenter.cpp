@@ -1,5 +1,7 @@
 #include "platform/present/sdl_presenter.h"
 
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -10,52 +12,52 @@ int RefreshRateOf(SDL_Window* window) {
     return mode.refresh_rate;
 }
 
+// A frame the window's size and format is copied row by row: SDL's own same-format blit
+// streams its stores past the cache and costs several times a memcpy. Any other size or format
+// is left to SDL's blits, which scale to the nearest pixel and convert.
+bool CopyInto(SDL_Surface* target, const std::vector<uint32_t>& frame, int width, int height) {
+    if (target->w != width || target->h != height ||
+        target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(target))
+        return false;
+    const size_t row = static_cast<size_t>(width) * sizeof(uint32_t);
+    auto* pixels = static_cast<uint8_t*>(target->pixels);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels + static_cast<size_t>(y) * target->pitch,
+                    frame.data() + static_cast<size_t>(y) * width, row);
+    return true;
+}
+
+bool BlitInto(SDL_Surface* target, std::vector<uint32_t>& frame, int width, int height) {
+    // X8R8G8B8 is SDL's RGB888: the back buffer is read where it lies.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), width, height, 32,
+                                                             width * 4, SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr) return false;
+    const bool blitted = target->w == width && target->h == height
+                             ? SDL_BlitSurface(source, nullptr, target, nullptr) == 0
+                             : SDL_BlitScaled(source, nullptr, target, nullptr) == 0;
+    SDL_FreeSurface(source);
+    return blitted;
+}
+
 }  // namespace
 
 SdlPresenter::SdlPresenter(SdlWindows& windows, MonotonicClock& clock)
     : windows_(windows), clock_(clock), pacer_(RefreshPeriodTicks(0)) {
+    // A window opened later may take a destroyed one's address; its refresh rate is asked anew.
     windows_.OnDestroying([this](SDL_Window* window) {
-        if (window == window_) Drop();
+        if (window == pacedWindow_) pacedWindow_ = nullptr;
     });
 }
 
-SdlPresenter::~SdlPresenter() {
-    windows_.OnDestroying(nullptr);
-    Drop();
-}
+SdlPresenter::~SdlPresenter() { windows_.OnDestroying(nullptr); }
 
-void SdlPresenter::Drop() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
-    textureWidth_ = textureHeight_ = 0;
-}
-
-// The renderer lives as long as its window; the texture follows the frame size.
-bool SdlPresenter::Prepare(SDL_Window* window, int width, int height, bool waitForRetrace) {
-    if (window != window_) {
-        Drop();
-        renderer_ = SDL_CreateRenderer(window, -1, waitForRetrace ? SDL_RENDERER_PRESENTVSYNC : 0);
-        if (renderer_ == nullptr) return false;
-        window_ = window;
-        vsync_ = waitForRetrace;
-        pacer_.SetPeriod(RefreshPeriodTicks(RefreshRateOf(window)));
-    }
-    if (vsync_ != waitForRetrace) {
-        SDL_RenderSetVSync(renderer_, waitForRetrace ? 1 : 0);
-        vsync_ = waitForRetrace;
-    }
-    if (texture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        // X8R8G8B8 is SDL's RGB888: the back buffer goes in as it is.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, width, height);
-        textureWidth_ = texture_ ? width : 0;
-        textureHeight_ = texture_ ? height : 0;
-    }
-    return texture_ != nullptr;
+// The window's surface is SDL's to keep: it follows the window's size and goes with the window.
+void SdlPresenter::Show(SDL_Window* window, std::vector<uint32_t>& frame, int width,
+                        int height) {
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (target == nullptr) return;
+    if (CopyInto(target, frame, width, height) || BlitInto(target, frame, width, height))
+        SDL_UpdateWindowSurface(window);
 }
 
 void SdlPresenter::Present(std::vector<uint32_t>& frame, int width, int height,
@@ -63,14 +65,14 @@ void SdlPresenter::Present(std::vector<uint32_t>& frame, int width, int height,
     SDL_Window* window = windows_.Window(0);
     const bool whole = width > 0 && height > 0 &&
                        frame.size() >= static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (window && whole && Prepare(window, width, height, waitForRetrace)) {
-        SDL_UpdateTexture(texture_, nullptr, frame.data(), width * 4);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
-    }
+    if (window && whole) Show(window, frame, width, height);
     if (!waitForRetrace) {
         pacer_.Forget();
         return;
+    }
+    if (window && window != pacedWindow_) {
+        pacer_.SetPeriod(RefreshPeriodTicks(RefreshRateOf(window)));
+        pacedWindow_ = window;
     }
     MonotonicClock::SleepUntil(pacer_.NextFrameAt(clock_.Now()));
 }

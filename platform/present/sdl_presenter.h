@@ -1,8 +1,10 @@
 #pragma once
-// Shows presented frames in window 0 through an SDL renderer and one streaming texture: a
-// frame costs one copy into the texture. With waitForRetrace the renderer's vsync is on, and
-// the frame pacer holds the presents to the display's refresh period where that vsync does not
-// wait, or waits at another pace.
+// Shows presented frames in window 0 through SDL's window surface, with no renderer: on X11,
+// with framebuffer acceleration off (the SDL backend's default), the surface is an X
+// shared-memory image, so a frame costs one copy into it (nearest-pixel scaled where the
+// window's size differs from the frame's, as a stretched texture would show it) and one put
+// of that image. The surface never waits for the retrace: with waitForRetrace the frame pacer
+// holds the presents to the display's refresh period.
 
 #include <SDL2/SDL.h>
 
@@ -22,17 +24,12 @@ public:
                  bool waitForRetrace) override;
 
 private:
-    bool Prepare(SDL_Window* window, int width, int height, bool waitForRetrace);
-    void Drop();
+    void Show(SDL_Window* window, std::vector<uint32_t>& frame, int width, int height);
 
     SdlWindows& windows_;
     MonotonicClock& clock_;
     FramePacer pacer_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0, textureHeight_ = 0;
-    bool vsync_ = false;
+    SDL_Window* pacedWindow_ = nullptr;  // the window whose refresh rate the pacer keeps
 };
 
 }  // namespace platform

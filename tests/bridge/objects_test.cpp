@@ -1,6 +1,8 @@
 // PhysicsObject constructors and the space teardown.
 #include "space_fixture.h"
 
+#include <string>
+
 namespace {
 
 using Objects = SpaceTest;
@@ -206,6 +208,164 @@ TEST_F(Objects, RemoveAllFromInsideAnIterationRunsWhenTheLockEnds)
     EXPECT_EQ(visited, 2);
     EXPECT_TRUE(Shapes().empty());
     EXPECT_TRUE(Bodies().empty());
+}
+
+// Four boxes asleep on a floor, the middle two pinned together, and a static
+// floor: what a scene has made once it has settled.
+class LockedRemoveAll : public SpaceTest {
+public:
+    static constexpr int kBoxes = 4;
+    static constexpr cpCollisionType kBall = 7;
+
+    void SetUp() override
+    {
+        SpaceTest::SetUp();
+        // Chipmunk gives arbiters their wildcard handlers only once the space
+        // has one: added after the boxes settle, their separation would crash.
+        ballHandler = cpSpaceAddWildcardHandler(space, kBall);
+        cpSpaceSetGravity(space, cpv(0.0, -100.0));
+        cpSpaceSetSleepTimeThreshold(space, 0.5);
+        Keep(cpwNewSegmentObject(space, -300.0, 0.0, 300.0, 0.0, 1.0, 1));
+        for (int i = 0; i < kBoxes; ++i) {
+            boxes[i] = Keep(cpwNewBoxObject(space, -90.0 + 60.0 * i, 11.0, 20.0, 20.0, 0));
+        }
+        cpSpaceAddConstraint(space,
+                             cpPivotJointNew(boxes[1]->body, boxes[2]->body, cpv(0.0, 11.0)));
+        for (int step = 0; step < 600 && !AllAsleep(); ++step) {
+            cpSpaceStep(space, 1.0 / 60.0);
+        }
+        ASSERT_TRUE(AllAsleep());
+        ASSERT_TRUE(Constraints().empty()) << "a sleeping group's joint leaves the list";
+    }
+
+    bool AllAsleep() const
+    {
+        for (PhysicsObject *box : boxes) {
+            if (!cpBodyIsSleeping(box->body)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Nothing has been removed or woken: every box is asleep and in the space.
+    void ExpectUntouched() const
+    {
+        EXPECT_TRUE(AllAsleep());
+        for (PhysicsObject *box : boxes) {
+            EXPECT_TRUE(cpSpaceContainsShape(space, box->shape));
+            EXPECT_TRUE(cpSpaceContainsBody(space, box->body));
+        }
+    }
+
+    // No shape, constraint or body but the static body, and the space steps on.
+    void ExpectEmptyAndUsable()
+    {
+        EXPECT_TRUE(Shapes().empty());
+        EXPECT_TRUE(Bodies().empty());
+        EXPECT_TRUE(Constraints().empty());
+        EXPECT_NE(cpSpaceGetStaticBody(space), nullptr);
+        PhysicsObject *again = Keep(cpwNewBoxObject(space, 0.0, 50.0, 10.0, 10.0, 0));
+        cpSpaceStep(space, 1.0 / 60.0);
+        EXPECT_TRUE(cpSpaceContainsShape(space, again->shape));
+    }
+
+    using SpaceTest::space;
+    PhysicsObject *boxes[kBoxes] = {};
+    cpCollisionHandler *ballHandler = nullptr;
+};
+
+// What a host does inside an iteration: on the first item, empty the space
+// twice over, look whether anything went already, and queue a callback of
+// its own in the same lock.
+struct Visitor {
+    LockedRemoveAll *test;
+    int visits = 0;
+    int hostCalls = 0;
+
+    void Visit()
+    {
+        if (visits++ > 0) {
+            return;
+        }
+        cpwRemoveAll(test->space);
+        cpwRemoveAll(test->space);
+        test->ExpectUntouched();
+        cpSpaceAddPostStepCallback(
+            test->space,
+            [](cpSpace *, void *, void *data) { ++static_cast<Visitor *>(data)->hostCalls; },
+            this, this);
+    }
+};
+
+struct Iteration {
+    const char *name;
+    void (*run)(cpSpace *, Visitor *);
+};
+
+const Iteration kIterations[] = {
+    {"EachBody",
+     [](cpSpace *s, Visitor *v) {
+         cpSpaceEachBody(s, [](cpBody *, void *d) { static_cast<Visitor *>(d)->Visit(); }, v);
+     }},
+    {"EachShape",
+     [](cpSpace *s, Visitor *v) {
+         cpSpaceEachShape(s, [](cpShape *, void *d) { static_cast<Visitor *>(d)->Visit(); }, v);
+     }},
+};
+
+class LockedRemoveAllInIteration : public LockedRemoveAll,
+                                   public testing::WithParamInterface<Iteration> {};
+
+// Called from inside an iteration, the call only leaves a note: every box
+// sleeps on until the iteration ends, then everything goes at once, and the
+// host's own callback still runs.
+TEST_P(LockedRemoveAllInIteration, RemovesEverythingWhenTheIterationEnds)
+{
+    Visitor visitor{this};
+    GetParam().run(space, &visitor);
+    EXPECT_GT(visitor.visits, 1);
+    EXPECT_EQ(visitor.hostCalls, 1);
+    ExpectEmptyAndUsable();
+}
+
+INSTANTIATE_TEST_SUITE_P(SleepingBoxes, LockedRemoveAllInIteration,
+                         testing::ValuesIn(kIterations),
+                         [](const testing::TestParamInfo<Iteration> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// A begin callback runs inside the step, where waking a sleeping body breaks
+// the contact graph: the removal waits for the step's end.
+TEST_F(LockedRemoveAll, FromACollisionBeginCallbackRemovesEverythingWhenTheStepEnds)
+{
+    PhysicsObject *ball = Keep(cpwNewCircleObject(space, 250.0, 30.0, 5.0, 0));
+    cpShapeSetCollisionType(ball->shape, kBall);
+    struct Landing {
+        LockedRemoveAll *test;
+        int begins = 0;
+    } landing{this};
+    ballHandler->userData = &landing;
+    ballHandler->beginFunc = [](cpArbiter *, cpSpace *space, cpDataPointer data) -> cpBool {
+        auto *landing = static_cast<Landing *>(data);
+        if (landing->begins++ == 0) {
+            cpwRemoveAll(space);
+            landing->test->ExpectUntouched();
+        }
+        return cpTrue;
+    };
+    for (int step = 0; step < 120 && landing.begins == 0; ++step) {
+        cpSpaceStep(space, 1.0 / 60.0);
+    }
+    ASSERT_EQ(landing.begins, 1) << "the ball never landed";
+    ExpectEmptyAndUsable();
+}
+
+// Unlocked, sleeping groups and the joint between them go as before.
+TEST_F(LockedRemoveAll, UnlockedRemovesSleepingGroupsAndTheirJoint)
+{
+    cpwRemoveAll(space);
+    ExpectEmptyAndUsable();
 }
 
 TEST(VectFromInts, ConvertsExactly)

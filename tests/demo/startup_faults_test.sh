@@ -22,7 +22,7 @@ for entry in $window_steps; do
   [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q \
     "^quillon-tour: cannot open the graphics window (code $code: [a-z]" "$work/err" ||
     { echo "$step: standard error"; cat "$work/err"; exit 1; }
-  [ ! -e "$work/pictures" ] || { echo "$step: the tour went on"; exit 1; }
+  [ -z "$(ls -A "$work/pictures" 2>/dev/null)" ] || { echo "$step: the tour went on"; exit 1; }
 done
 
 for device in keyboard mouse; do

@@ -42,22 +42,36 @@ TEST(TourOptions, DefaultsAndValues) {
     EXPECT_EQ(monkey.failStep, "mouse-acquire");
 }
 
-TEST(TourOptions, RejectsWhatItCannotRun) {
-    const std::vector<std::vector<const char*>> bad = {
-        {"quillon-tour", "--frames"},        {"quillon-tour", "--frames", "7"},
-        {"quillon-tour", "--frames", "12x"}, {"quillon-tour", "--cycles", "-1"},
-        {"quillon-tour", "--colour", "red"},  {"quillon-tour", "--monkey", "0"},
-        {"quillon-tour", "--monkey", "many"}, {"quillon-tour", "--fail", "everything"},
-        {"quillon-tour", "--fail"},           {"quillon-tour", "--frames", "3000000000"},
-        {"quillon-tour", "--cycles", "4294967295"}, {"quillon-tour", "--seed", "4294967296"},
+TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;
     };
-    for (const auto& args : bad) {
+    const std::vector<Case> bad = {
+        {{"--frames"}, "missing value for --frames"},
+        {{"--frames", "7"}, "bad value for --frames: 7"},
+        {{"--frames", "12x"}, "bad value for --frames: 12x"},
+        {{"--cycles", "-1"}, "bad value for --cycles: -1"},
+        {{"--colour", "red"}, "unknown option --colour"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--seed", "1", "--bogus"}, "unknown option --bogus"},
+        {{"--monkey", "0"}, "bad value for --monkey: 0"},
+        {{"--monkey", "many"}, "bad value for --monkey: many"},
+        {{"--fail", "everything"}, "unknown start-up step for --fail: everything"},
+        {{"--fail"}, "missing value for --fail"},
+        {{"--frames", "3000000000"}, "bad value for --frames: 3000000000"},
+        {{"--cycles", "4294967295"}, "bad value for --cycles: 4294967295"},
+        {{"--seed", "4294967296"}, "bad value for --seed: 4294967296"},
+    };
+    for (const Case& c : bad) {
+        std::vector<const char*> argv = {"quillon-tour"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
         tour::TourOptions options;
         std::string error;
-        EXPECT_FALSE(tour::ParseTourOptions(static_cast<int>(args.size()), args.data(), options,
+        EXPECT_FALSE(tour::ParseTourOptions(static_cast<int>(argv.size()), argv.data(), options,
                                             error))
-            << args.back();
-        EXPECT_FALSE(error.empty());
+            << c.error;
+        EXPECT_EQ(error, c.error);
     }
 }
 

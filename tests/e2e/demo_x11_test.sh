@@ -3,7 +3,7 @@
 # through XTEST (xdotool), pixels read back from the window, a close request sent the way a
 # window manager sends it; and first the same program without any display. Exit 77 (skipped)
 # when the X tools are missing.
-# Usage: demo_x11_test.sh QUILLON_DEMO X11_PROBE
+# Usage: private-x demo_x11_test.sh QUILLON_DEMO X11_PROBE
 set -uo pipefail
 demo=$1
 probe=${2:-}
@@ -14,11 +14,9 @@ done
 [ -n "$probe" ] && [ -x "$probe" ] || { echo "SKIP: x11-probe was not built (no Xlib)"; exit 77; }
 
 work=$(mktemp -d)
-xvfb_pid=""
 demo_pid=""
 cleanup() {
   [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -53,15 +51,8 @@ grep -qx "quillon-demo: cannot open the graphics window (code [0-9]*: .*)" "$wor
   fail "without a display the end line is missing"
 echo "no display: $(cat "$work/demo.err"), exit code $status"
 
-# A display number nobody uses.
-for n in $(seq 97 -1 80); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "${display:-}" ] || fail "no free X display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+# The rest on the private Xvfb that private-x started, up and answering, before this script.
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run this under private-x"
 
 SDL_VIDEODRIVER=x11 "$demo" >"$work/demo.out" 2>"$work/demo.err" &
 demo_pid=$!

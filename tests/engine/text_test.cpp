@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/text.h"
 #include "fakes.h"
@@ -194,6 +195,29 @@ TEST_F(TextTest, DefaultFontDrawsRedPixelsFromTheTopLeftCorner) {
         }
     EXPECT_GT(red, 20);
     EXPECT_EQ(other, 0);
+}
+
+// The text ends at x when right-aligned and is centred on x when centred: the very pixels of the
+// text drawn left-aligned at x - w and at x - w / 2 (ties to even), w being its measured width.
+TEST_F(TextTest, RightAndCentredTextEndAndCentreOnX) {
+    const char* const kText = "Chipmunk";
+    RECT measured{0, 0, 0, 0};
+    defaultFont->font->DrawTextW(nullptr, kText, -1, &measured, DT_CALCRECT, 0xFF000000);
+    const int32_t w = measured.right;
+    ASSERT_GT(w, 20);
+    auto frameOf = [&](int32_t x, int32_t align) {
+        EXPECT_EQ(DrawText(x, 100, kText, nullptr, 0xFFFF0000, align, 0.0f), 1);
+        EXPECT_EQ(RenderWorld(), 0);
+        std::vector<uint32_t> frame;
+        for (int y = 0; y < kScreen; ++y)
+            for (int x = 0; x < kScreen; ++x) frame.push_back(Rgb(x, y));
+        return frame;
+    };
+    const std::vector<uint32_t> right = frameOf(300, 1);
+    EXPECT_TRUE(right == frameOf(300 - w, 0));
+    const std::vector<uint32_t> centred = frameOf(300, 2);
+    EXPECT_TRUE(centred == frameOf(static_cast<int32_t>(std::nearbyint(300 - w / 2.0)), 0));
+    EXPECT_NE(right, centred);
 }
 
 }  // namespace

@@ -130,6 +130,63 @@ TEST_F(FontTest, WithoutASpriteTheFontDrawsThroughItsOwn) {
     EXPECT_LT(inked.bottom, 60 + height + 1);
 }
 
+// Aligned text, one line and several, within a rectangle and without one, lands pixel for
+// pixel where its lines land when each is drawn left-aligned at the place worked out by hand:
+// the lines are aligned within the block (as wide as the widest line), and the block within
+// the rectangle; without a rectangle the block starts at the sprite's origin, where the caller
+// has placed it.
+TEST_F(FontTest, AlignedLinesLandWhereTheirLeftAlignedCopiesDo) {
+    const char* const kNames[] = {"one line", "three lines"};
+    const char* const kTexts[] = {"Tank", "FPS: 60\nTank\nBox"};
+    const std::vector<std::vector<const char*>> kLines = {{"Tank"}, {"FPS: 60", "Tank", "Box"}};
+    const uint32_t kFormats[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+    const RECT kRect{20, 10, 180, 110};
+    const D3DXVECTOR2 kOrigin{60, 30};
+    const int32_t spacing = Measure("A\nA").bottom - Measure("A").bottom;
+    ASSERT_GT(spacing, 0);
+    auto offset = [](uint32_t format, int32_t room) {
+        return format == DT_RIGHT ? room : format == DT_CENTER ? room / 2 : 0;
+    };
+    auto drawAt = [&](const D3DXVECTOR2& at, const char* text, RECT* rect, uint32_t format) {
+        D3DXMATRIX transform;
+        D3DXMatrixTranslation(&transform, at.x, at.y, 0);
+        ASSERT_EQ(textSprite->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
+        textSprite->SetTransform(&transform);
+        font->DrawTextW(textSprite.get(), text, -1, rect, format, kRed);
+        textSprite->End();
+    };
+    for (size_t t = 0; t < std::size(kTexts); ++t) {
+        int32_t blockWidth = 0;
+        for (const char* line : kLines[t]) blockWidth = std::max(blockWidth, Measure(line).right);
+        for (uint32_t format : kFormats) {
+            for (bool inRect : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << kNames[t] << ", format " << format
+                                                  << (inRect ? ", in a rectangle" : ", no rectangle"));
+                const int32_t blockLeft =
+                    inRect ? kRect.left + offset(format, kRect.right - kRect.left - blockWidth)
+                           : static_cast<int32_t>(kOrigin.x);
+                const int32_t top = inRect ? kRect.top : static_cast<int32_t>(kOrigin.y);
+                device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+                for (size_t i = 0; i < kLines[t].size(); ++i) {
+                    const char* line = kLines[t][i];
+                    const int32_t left = blockLeft + offset(format, blockWidth - Measure(line).right);
+                    drawAt(D3DXVECTOR2(static_cast<float>(left),
+                                       static_cast<float>(top + static_cast<int32_t>(i) * spacing)),
+                           line, nullptr, DT_LEFT);
+                }
+                const std::vector<uint32_t> expected = Frame();
+                ASSERT_NE(Inked().right, -1);
+
+                device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+                RECT rect = kRect;
+                drawAt(inRect ? D3DXVECTOR2(0, 0) : kOrigin, kTexts[t], inRect ? &rect : nullptr,
+                       format);
+                EXPECT_TRUE(Frame() == expected);
+            }
+        }
+    }
+}
+
 TEST_F(FontTest, CreationFaultFails) {
     CurrentBackend().faults.createFont = true;
     const D3DXFONT_DESCW desc = EngineFont();

@@ -1,22 +1,21 @@
 // The SDL2 backend against a real X server: a private Xvfb, driven with xdotool and read back
-// with ImageMagick's import. Skipped where those programs are missing.
+// with ImageMagick's import. Skipped where those programs are missing; failed, with Xvfb's
+// reason, where they are there but the server does not start.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/input/dinput.h"
 #include "platform/present/png_file.h"
+#include "tools/private_x/private_x_server.h"
 
 namespace platform {
 namespace {
@@ -25,14 +24,6 @@ constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 constexpr int kWidth = 320, kHeight = 240;
 // Where a centred window's client area lands on an undecorated Xvfb screen.
 constexpr int kLeft = (kScreenWidth - kWidth) / 2, kTop = (kScreenHeight - kHeight) / 2;
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    return false;
-}
 
 std::string Output(const std::string& command) {
     std::string out;
@@ -46,49 +37,15 @@ std::string Output(const std::string& command) {
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-// Xvfb on a display number it picks itself (-displayfd), ready once it has written it.
-class Xvfb {
-public:
-    bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::freopen("/dev/null", "w", stderr);
-            std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char digits[16] = {};
-        ssize_t n = read(fds[0], digits, sizeof digits - 1);
-        close(fds[0]);
-        if (pid_ < 0 || n <= 0) return false;
-        display_ = ":" + std::to_string(std::atoi(digits));
-        return true;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 class SdlBackendOnX : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("import")) return;
-        server = new Xvfb;
-        if (!server->Start()) return;
+        using privatex::OnPath;
+        toolsMissing = !OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("import");
+        if (toolsMissing) return;
+        server = new privatex::PrivateXServer;
+        if (!server->Start(std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"))
+            return;
         setenv("DISPLAY", server->Display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -102,7 +59,8 @@ protected:
         ready = false;
     }
     void SetUp() override {
-        if (!ready) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
+        if (toolsMissing) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's import";
+        ASSERT_TRUE(ready) << server->Failure();
         windows = &CurrentBackend().Windows();
         ASSERT_NE(windows->Open(0, 0, 0, kWidth, kHeight, "First", kWindowCentred), 0);
         Shell("xdotool mousemove 0 0");
@@ -124,7 +82,8 @@ protected:
         return device;
     }
 
-    static inline Xvfb* server = nullptr;
+    static inline privatex::PrivateXServer* server = nullptr;
+    static inline bool toolsMissing = false;
     static inline bool ready = false;
     WindowService* windows = nullptr;
 };
@@ -238,17 +197,21 @@ TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
             ASSERT_EQ(shown[y * kWidth + x], frame[y * kWidth + x]) << x << "," << y;
 }
 
-// Xvfb has no retrace: the presenter must keep 60 frames a second itself. Only the lower
-// bound is checked; a loaded machine can only make the frames slower.
+// Xvfb has no retrace: the presenter must keep 60 frames a second itself. The pacer's first
+// deadline is the moment the first waited present returns, and each later one comes at least
+// a period less a fiftieth after the one before (a present back within a fiftieth of its
+// deadline counts as the display's own retrace). So, timed from before that first present,
+// 30 more frames take at least 30 * 0.98 / 60 s. Only that lower bound is checked: a loaded
+// machine can only make the frames slower.
 TEST_F(SdlBackendOnX, WaitingForTheRetraceKeepsTheRefreshRate) {
     std::vector<uint32_t> frame(kWidth * kHeight, 0);
     Presenter& display = CurrentBackend().Display();
+    const auto start = std::chrono::steady_clock::now();
     display.Present(frame, kWidth, kHeight, true);
-    auto start = std::chrono::steady_clock::now();
     constexpr int kFrames = 30;
     for (int i = 0; i < kFrames; ++i) display.Present(frame, kWidth, kHeight, true);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, kFrames / 60.0 - 0.002);
+    EXPECT_GE(seconds, 0.49);
 }
 
 }  // namespace
