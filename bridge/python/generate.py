@@ -306,6 +306,7 @@ def write_python(model, out):
         "from ctypes import (CFUNCTYPE, POINTER, Structure, c_double, c_int, c_int32,",
         "                    c_size_t, c_ssize_t, c_ubyte, c_uint, c_uint32, c_void_p)",
         "",
+        "from . import _records",
         "from ._records import *  # noqa: F401,F403",
         "",
         "# Types the bridge hands over only by pointer.",
@@ -339,6 +340,11 @@ def write_python(model, out):
         "Entry = namedtuple('Entry', 'name restype argtypes params signature')",
         "ENTRY_POINTS = (",
     ] + rows + [")", ""]
+    exported = sorted(types.opaque) + types.callbacks + list(model.structs) + [
+        "CALLBACK_TYPES", "LEFT_OUT_CALLBACKS", "Entry", "ENTRY_POINTS"]
+    lines += ["# What `from ._signatures import *` gives the package.",
+              "__all__ = _records.__all__ + ["]
+    lines += [f"    {name!r}," for name in exported] + ["]", ""]
     out.write("\n".join(lines))
 
 

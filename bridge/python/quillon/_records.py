@@ -67,3 +67,8 @@ class cpShapeMassInfo(Structure):
 class PhysicsObject(Structure):
     """A host sprite tied to a body and a shape; the host frees it with cpwFree."""
     _fields_ = [("sprite", c_ssize_t), ("body", POINTER(cpBody)), ("shape", POINTER(cpShape))]
+
+
+__all__ = [name for name, value in dict(globals()).items()
+           if isinstance(value, type) and issubclass(value, Structure) and value is not Structure]
+__all__.append("CP_MAX_CONTACTS_PER_ARBITER")
