@@ -112,7 +112,9 @@ QUILLON_API PhysicsObject *QUILLON_STDCALL cpwNewBoxObject(cpSpace *space, doubl
 /*
  * Removes and frees every shape, then every constraint, then every body of
  * the space (its static body stays). Records are not freed. A grab whose joint
- * is freed here ends: the next release does nothing.
+ * is freed here ends: the next release does nothing. Called while the space is
+ * locked (inside a step, query or iteration), it wakes and removes nothing
+ * then, and does all of it when the space unlocks.
  */
 QUILLON_API void QUILLON_STDCALL cpwRemoveAll(cpSpace *space);
 /* Releases a PhysicsObject (or any block of the C heap); null does nothing. */

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
+#include "engine/clock.h"
 #include "engine/engine.h"
-#include "engine/frames.h"
 #include "engine/state.h"
+#include "engine/units.h"
 #include "platform/backend.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/gfx/d3dx9.h"
@@ -27,8 +28,7 @@ constexpr int32_t kNoFont = 10;
 constexpr int32_t kNoCaps = 11;
 constexpr int32_t kAlreadyOpen = 12;
 
-constexpr uint32_t kOneMillisecond = 10000;  // 100-ns units
-constexpr HMODULE kProgramModule = 0;        // the program itself, as GetModuleHandleW(null)
+constexpr HMODULE kProgramModule = 0;  // the program itself, as GetModuleHandleW(null)
 constexpr int kGraphicsWindow = 0;
 
 struct RenderStateValue {

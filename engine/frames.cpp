@@ -3,20 +3,19 @@
 
 #include "engine/frames.h"
 
+#include "engine/clock.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/state.h"
+#include "engine/units.h"
 #include "platform/backend.h"
 #include "platform/gfx/d3dx9.h"
-#include "platform/timer.h"
 
 using namespace platform;
 
 namespace {
 
 constexpr float kTicksToSeconds = 1e-7f;
-constexpr float kDegreesToRadians = 0.017453f;
-constexpr uint32_t kOneMillisecond = 10000;  // 100-ns units
 constexpr int kResetWaitMilliseconds = 100;
 
 // Whether the device already presents with the interval the mode asks for and is usable, so
@@ -90,20 +89,6 @@ void RecreateRenderTargets() {
 }
 
 }  // namespace
-
-int64_t ReadInterruptTime() {
-    return CurrentBackend().Time().Now();
-}
-
-uint32_t SetTimerResolution(uint32_t resolution) {
-    uint32_t coarsest = 0, finest = 0, current = 0;
-    if (NtQueryTimerResolution(&coarsest, &finest, &current) != 0) return 0;
-    // Larger values are coarser.
-    if (resolution > coarsest) resolution = coarsest;
-    else if (resolution < finest) resolution = finest;
-    if (NtSetTimerResolution(resolution, 1, &current) != 0) return 0;
-    return current;
-}
 
 void ResetDevice(int32_t mode) {
     // Nothing to reset before the device exists.

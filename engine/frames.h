@@ -1,5 +1,5 @@
 #pragma once
-// Device reset, timer resolution and the frame clock behind Flip, FrameRate and SetVSync.
+// Device reset, behind Flip and SetVSync.
 
 #include <cstdint>
 
@@ -10,7 +10,3 @@ enum ResetMode : int32_t {
 };
 
 void ResetDevice(int32_t mode);
-// Resolution in 100-ns units; answers the resolution in force afterwards, 0 when refused.
-uint32_t SetTimerResolution(uint32_t resolution);
-// Monotonic time in 100-ns units.
-int64_t ReadInterruptTime();

@@ -5,6 +5,8 @@
 #include "engine/primitives.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/state.h"
 #include "engine/textures.h"
+#include "engine/units.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/gfx/d3dx9.h"
 
@@ -21,7 +24,6 @@ using namespace platform;
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453f;
 constexpr int32_t kOpaque = 255;
 
 // ---- pixel writers -------------------------------------------------------------------------
@@ -227,9 +229,15 @@ public:
     }
 
 private:
+    // An item whose sprite is not listed breaks the invariant above: it would be drawn with
+    // another sprite, or read past the list, so it ends the program instead.
     size_t GroupOf(const EngineSprite* sprite) const {
         const auto it = std::lower_bound(listed_.begin(), listed_.end(),
                                          std::pair<const EngineSprite*, uint32_t>{sprite, 0});
+        if (it == listed_.end() || it->first != sprite) {
+            std::fputs("engine: a queued sprite draw names a sprite that is not listed\n", stderr);
+            std::abort();
+        }
         return it->second;
     }
 
@@ -335,12 +343,4 @@ void DrawPrimitiveQueue() {
     backBuffer->UnlockRect();
     backBuffer->Release();
     engine.primitiveQueue.Clear();
-}
-
-void DropSpriteDraws(const EngineSprite* sprite) {
-    RuntimeList<SpriteDrawItem>& queue = engine.spriteDrawQueue;
-    for (SpriteDrawItem* item = queue.First(); item; item = queue.Next())
-        if (item->sprite == sprite) queue.DeleteCurrent();
-    // New draws go after the last one queued.
-    queue.Last();
 }

@@ -6,13 +6,13 @@
 
 #include "engine/engine.h"
 #include "engine/state.h"
+#include "engine/units.h"
 #include "platform/gfx/d3dx9.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453f;
 constexpr uint32_t kMeasuringColour = 0xFF000000;
 
 enum Alignment : int32_t { kAlignRight = 1, kAlignCentre = 2 };
@@ -96,16 +96,18 @@ int32_t DrawText(int32_t x, int32_t y, const std::string& text, EngineFont* font
     return 1;
 }
 
+// A font whose sprite could not be made (start-up does not look at that result) has nothing
+// to draw its texts with: they leave the queue undrawn, as every text leaves it.
 void DrawTextQueue() {
     RuntimeList<TextItem>& queue = engine.textQueue;
     for (EngineFont& font : engine.fontList) {
-        font.sprite->Begin(D3DXSPRITE_ALPHABLEND);
+        if (font.sprite) font.sprite->Begin(D3DXSPRITE_ALPHABLEND);
         for (TextItem* item = queue.First(); item; item = queue.Next()) {
             if (item->font != &font) continue;
-            DrawItem(font, *item);
+            if (font.sprite) DrawItem(font, *item);
             queue.DeleteCurrent();
         }
-        font.sprite->End();
+        if (font.sprite) font.sprite->End();
     }
     engine.fontList.First();
 }

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "engine/engine.h"
-#include "engine/primitives.h"
 #include "engine/state.h"
 #include "platform/gfx/d3dx9.h"
 #include "platform/runtime/runtime.h"
@@ -76,6 +75,15 @@ void ConvertToKeyedTexture(EngineTexture& record) {
     if (created != 0 || replacement == nullptr) return;
     record.texture->Release();
     record.texture = replacement;
+}
+
+// Removes every queued draw of the sprite (it is being freed).
+void DropSpriteDraws(const EngineSprite* sprite) {
+    RuntimeList<SpriteDrawItem>& queue = engine.spriteDrawQueue;
+    for (SpriteDrawItem* item = queue.First(); item; item = queue.Next())
+        if (item->sprite == sprite) queue.DeleteCurrent();
+    // New draws go after the last one queued.
+    queue.Last();
 }
 
 // Releases the current sprite of spriteList, drops its queued draws and deletes it.

@@ -31,6 +31,7 @@ struct FaultPlan {
     bool noHardwareVertexProcessing = false;  // caps report VertexProcessingCaps 0
     bool createDevice = false;       // CreateDevice fails
     bool createFont = false;         // D3DXCreateFontIndirectW fails
+    bool createSprite = false;       // D3DXCreateSprite fails
     bool openWindow = false;         // the window service cannot open a window (no display)
 
     // Input start-up.

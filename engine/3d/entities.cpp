@@ -9,6 +9,7 @@
 #include "engine/3d/steps.h"
 #include "engine/3d/vectors.h"
 #include "engine/state.h"
+#include "engine/units.h"
 
 using namespace platform;
 

@@ -7,9 +7,6 @@
 
 #include "engine/3d/records.h"
 
-// Degrees to radians, as every angle of the 3D pass is turned.
-constexpr float kDegreesToRadians = 0.017453f;
-
 // Draws one entity: z-write, culling, world transform, then its effect, its surfaces or its
 // material by its blend mode.
 void DrawEntity(EngineEntity* entity);

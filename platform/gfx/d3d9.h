@@ -368,8 +368,9 @@ public:
     // current state; startOrBase holds the subset.
     virtual HRESULT RecordMeshSubset(uint32_t subset, uint32_t primitiveCount) = 0;
 
-    // Test and tool access: the flags CreateDevice was given, and what was drawn since the last
-    // ClearRecordedDraws.
+    // Test and tool access: the flags CreateDevice was given, and what was drawn in the current
+    // frame (since the first scene or draw after the last Present) or since the last
+    // ClearRecordedDraws, so that the record never holds more than a frame.
     virtual uint32_t BehaviourFlags() const = 0;
     virtual const std::vector<RecordedDraw>& RecordedDraws() const = 0;
     virtual void ClearRecordedDraws() = 0;

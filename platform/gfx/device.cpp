@@ -114,6 +114,7 @@ HRESULT SoftDevice::Reset(D3DPRESENT_PARAMETERS* params) {
 HRESULT SoftDevice::Present(const RECT*, const RECT*, HWND, const void*) {
     Backend& backend = CurrentBackend();
     backend.calls.Hit(Call::Present);
+    frameEnded_ = true;
     if (backend.faults.presentFailures > 0) {
         --backend.faults.presentFailures;
         lost_ = true;
@@ -165,7 +166,14 @@ HRESULT SoftDevice::BeginScene() {
     CurrentBackend().calls.Hit(Call::BeginScene);
     if (inScene_) return D3DERR_INVALIDCALL;
     inScene_ = true;
+    StartFrameRecord();
     return D3D_OK;
+}
+
+void SoftDevice::StartFrameRecord() {
+    if (!frameEnded_) return;
+    draws_.clear();
+    frameEnded_ = false;
 }
 
 HRESULT SoftDevice::EndScene() {

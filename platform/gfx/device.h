@@ -95,6 +95,9 @@ private:
     HRESULT BuildSwapChain(const D3DPRESENT_PARAMETERS& params);
     void ResetState();
     HRESULT Record(RecordedDraw draw);
+    // The first scene or draw after a Present starts a new frame, whose draws replace the
+    // record of the frame before.
+    void StartFrameRecord();
 
     uint32_t behaviourFlags_;
     D3DPRESENT_PARAMETERS params_{};
@@ -124,6 +127,7 @@ private:
     D3DVIEWPORT9 viewport_{};
 
     std::vector<RecordedDraw> draws_;
+    bool frameEnded_ = false;  // a Present since the last scene or draw
     std::vector<uint32_t> presentPixels_;  // a 2-byte back buffer widened for the presenter
 };
 

@@ -237,6 +237,7 @@ HRESULT SoftDevice::GetFVF(uint32_t* fvf) {
 }
 
 HRESULT SoftDevice::Record(RecordedDraw draw) {
+    StartFrameRecord();
     draw.fvf = fvf_;
     if (draw.kind != RecordedDraw::PrimitiveUP) {
         draw.stride = streams_[0].stride;

@@ -122,6 +122,7 @@ platform::HRESULT platform::D3DXCreateSprite(IDirect3DDevice9* device, ID3DXSpri
     *sprite = nullptr;
     gfx::SoftDevice* soft = gfx::AsSoft(device);
     if (!soft) return D3DERR_INVALIDCALL;
+    if (CurrentBackend().faults.createSprite) return D3DERR_NOTAVAILABLE;
     *sprite = new gfx::SoftSprite(*soft);
     return D3D_OK;
 }

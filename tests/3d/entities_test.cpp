@@ -115,11 +115,9 @@ TEST_F(FrustumTest, CulledEntitiesAreNotDrawnOrCounted) {
         }
 }
 
+// The handedness and the bump light's direction are checked with the engine's other start
+// values (EngineTest.StateRightAfterOpening).
 TEST_F(Engine3DTest, OpeningGivesThe3DSettingsTheirStartValues) {
-    EXPECT_EQ(engine.leftHanded, 1);
-    EXPECT_EQ(engine.bumpLightDirection.x, -1.0f);
-    EXPECT_EQ(engine.bumpLightDirection.y, 0.0f);
-    EXPECT_EQ(engine.bumpLightDirection.z, 1.0f);
     for (const D3DXPLANE& p : engine.frustumPlanes) EXPECT_EQ(p.a + p.b + p.c + p.d, 0.0f);
     EXPECT_EQ(engine.drawnEntityCount, 0);
     EXPECT_EQ(engine.currentEffect, nullptr);

@@ -48,6 +48,22 @@ TEST_F(VertexObjectTest, StrideAndFormatFollowTheFvf) {
     }
 }
 
+// A program that draws in 3D every frame keeps the device's record at one frame's draws.
+TEST_F(VertexObjectTest, AThousandFramesKeepOneFramesRecord) {
+    for (int i = 0; i < 2; ++i) {
+        EngineVertexObject& object = engine.vertexObjectList.Add();
+        object.vertexBuffer = buffer;
+        object.fvf = 98;
+        object.primitiveType = D3DPT_TRIANGLELIST;
+        object.primitiveCount = 1;
+    }
+    for (int frame = 0; frame < 1000; ++frame) {
+        RenderWorld();
+        Flip();
+        ASSERT_EQ(Draws().size(), 2u) << "frame " << frame;
+    }
+}
+
 TEST_F(VertexObjectTest, BlendsWorldAndPointSpriteComeFromTheObject) {
     EngineEntity& parent = engine.entityList.Add();
     parent.world = Translation(0, 0, 7);

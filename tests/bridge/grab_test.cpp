@@ -60,7 +60,8 @@ TEST_F(Grab, ClickInsideGrabsAtTheClickPoint)
 
     cpConstraint *joint = Joint();
     EXPECT_EQ(cpConstraintGetMaxForce(joint), 90000.0);
-    EXPECT_EQ(cpConstraintGetErrorBias(joint), static_cast<double>(std::pow(0.85f, 60.0f)));
+    // 0.85 in single precision to the power 60, rounded to single precision.
+    EXPECT_EQ(cpConstraintGetErrorBias(joint), 0x1.e874f2p-15);
     EXPECT_NEAR(cpConstraintGetErrorBias(joint), 5.8228590e-5, 1e-12);
     // Maximum bias and collide-bodies keep Chipmunk's defaults.
     cpConstraint *plain = cpPivotJointNew2(mouse, box->body, cpvzero, cpvzero);

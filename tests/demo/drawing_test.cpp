@@ -100,7 +100,9 @@ TEST_F(Drawing, ASpriteIsCentredOnItsBodyAndTurnedWithIt) {
     EXPECT_EQ(item.sprite, sprite);
     EXPECT_EQ(item.x, 85.0f);  // 100 - 15
     EXPECT_EQ(item.y, 90.0f);  // 100 - 10.5 = 89.5 rounds to 90
-    EXPECT_EQ(item.rotation, platform::DegreesFromRadians(std::numbers::pi / 2) * 0.017453f);
+    // pi / 2 in single precision is 90.0000025 degrees, which rounds to 90; 90 x 0.017453 in
+    // single precision is 1.57077.
+    EXPECT_EQ(item.rotation, 1.57077f);
     engine.spriteDrawQueue.Clear();
 }
 

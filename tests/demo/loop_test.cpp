@@ -6,6 +6,7 @@
 
 #include "demo/scene_pictures.h"
 #include "demo/space_census.h"
+#include "engine/engine.h"
 #include "platform/runtime/runtime.h"
 #include "running_demo.h"
 
@@ -265,26 +266,48 @@ TEST(StartAndExit, TheBannerComesFirstAndTheEndLineLast) {
 }
 
 TEST(StartAndExit, AWindowThatCannotOpenIsReportedAndShutDownCleanly) {
+    using platform::FaultPlan;
     struct Case {
-        void (*fail)(platform::FaultPlan&);
-        int32_t code;
+        const char* name;
+        void (*fail)(FaultPlan&);
+        bool alreadyOpen;  // the engine's window is open before the demo starts
+        const char* line;
     };
     const Case cases[] = {
-        {[](platform::FaultPlan& f) { f.openWindow = true; }, 2},
-        {[](platform::FaultPlan& f) { f.displayMode = true; }, 5},
+        {"open-window", [](FaultPlan& f) { f.openWindow = true; }, false,
+         "code 2: no display or no graphics device"},
+        {"create-device", [](FaultPlan& f) { f.createDevice = true; }, false,
+         "code 2: no display or no graphics device"},
+        {"direct-input-create", [](FaultPlan& f) { f.directInputCreate = true; }, false,
+         "code 3: no input devices, or no 16-bit depth buffer for the desktop format"},
+        {"depth-format", [](FaultPlan& f) { f.depthFormat = true; }, false,
+         "code 3: no input devices, or no 16-bit depth buffer for the desktop format"},
+        {"device-type", [](FaultPlan& f) { f.deviceType = true; }, false,
+         "code 4: the desktop format cannot serve as a window's back buffer"},
+        {"display-mode", [](FaultPlan& f) { f.displayMode = true; }, false,
+         "code 5: the desktop's display mode cannot be read"},
+        {"create-font", [](FaultPlan& f) { f.createFont = true; }, false,
+         "code 10: the default font cannot be created"},
+        {"caps", [](FaultPlan& f) { f.caps = true; }, false,
+         "code 11: the graphics device's capabilities cannot be read"},
+        {"already-open", [](FaultPlan&) {}, true,
+         "code 12: the graphics window is already open"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto backend = std::make_unique<platform::HeadlessBackend>();
         c.fail(backend->faults);
         platform::InstallBackend(std::move(backend));
+        if (c.alreadyOpen) {
+            ASSERT_EQ(OpenGraphicsWindow(0, 0, 600, 600, "open", 0), 1);
+        }
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         EXPECT_EQ(demo::RunDemo("quillon-demo"), 1);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
                   "Quillon Version: 20170831\nThis is our end function\n");
-        EXPECT_EQ(err, "quillon-demo: cannot open the graphics window (code " +
-                           std::to_string(c.code) + ": " + demo::WindowResultMeaning(c.code) +
+        EXPECT_EQ(err, std::string("quillon-demo: cannot open the graphics window (") + c.line +
                            ")\n");
         ReleaseEngine();
     }

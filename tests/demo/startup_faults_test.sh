@@ -10,20 +10,27 @@ trap 'rm -rf "$work"' EXIT
 banner="Quillon Version: 20170831"
 end="This is our end function"
 
-window_steps="direct3d-create:2 open-window:2 create-device:2 direct-input-create:3
-  depth-format:3 device-type:4 display-mode:5 create-font:10 caps:11"
-for entry in $window_steps; do
-  step=${entry%%:*} code=${entry##*:}
+# step|what standard error must say, whole
+window_steps="direct3d-create|code 2: no display or no graphics device
+open-window|code 2: no display or no graphics device
+create-device|code 2: no display or no graphics device
+direct-input-create|code 3: no input devices, or no 16-bit depth buffer for the desktop format
+depth-format|code 3: no input devices, or no 16-bit depth buffer for the desktop format
+device-type|code 4: the desktop format cannot serve as a window's back buffer
+display-mode|code 5: the desktop's display mode cannot be read
+create-font|code 10: the default font cannot be created
+caps|code 11: the graphics device's capabilities cannot be read"
+while IFS='|' read -r step reason; do
   status=0
   "$tour" --fail "$step" --out "$work/pictures" >"$work/out" 2>"$work/err" || status=$?
   [ "$status" -eq 1 ] || { echo "$step: exit code $status"; cat "$work/err"; exit 1; }
   [ "$(cat "$work/out")" = "$(printf '%s\n%s' "$banner" "$end")" ] ||
     { echo "$step: standard output"; cat "$work/out"; exit 1; }
-  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q \
-    "^quillon-tour: cannot open the graphics window (code $code: [a-z]" "$work/err" ||
+  [ "$(wc -l <"$work/err")" -eq 1 ] &&
+    [ "$(cat "$work/err")" = "quillon-tour: cannot open the graphics window ($reason)" ] ||
     { echo "$step: standard error"; cat "$work/err"; exit 1; }
   [ -z "$(ls -A "$work/pictures" 2>/dev/null)" ] || { echo "$step: the tour went on"; exit 1; }
-done
+done <<<"$window_steps"
 
 for device in keyboard mouse; do
   for step in create data-format cooperative-level acquire; do

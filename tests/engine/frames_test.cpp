@@ -1,9 +1,11 @@
 // Frame time, the frame counter, the vertical-retrace switch and the device reset.
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/frames.h"
 #include "fakes.h"
 #include "fixture.h"
@@ -17,12 +19,13 @@ using ::operator<<;
 
 struct FrameRateCase {
     const char* name;
-    float frameTime;
-    int firstFigureCall;  // the call that first answers non-zero
+    std::optional<float> frameTime;  // none: the value opening the engine gives it
+    int firstFigureCall;             // the call that first answers non-zero
     int32_t figure;
 };
 
 const FrameRateCase kFrameRateCases[] = {
+    {"StartValue", std::nullopt, 30, 60},
     {"SixtyHertz", 1.0f / 60.0f, 30, 60},
     {"FiftyHertz", 0.02f, 25, 50},
     {"TenHertz", 0.1f, 6, 12},
@@ -33,7 +36,7 @@ class FrameRateTest : public EngineTest, public ::testing::WithParamInterface<Fr
 TEST_P(FrameRateTest, FigureAppearsOnceHalfASecondHasPassed) {
     Open();
     const FrameRateCase& c = GetParam();
-    engine.frameTime = c.frameTime;
+    if (c.frameTime) engine.frameTime = *c.frameTime;
     for (int call = 1; call < c.firstFigureCall; ++call)
         ASSERT_EQ(FrameRate(), 0) << "call " << call;
     EXPECT_EQ(FrameRate(), c.figure);
@@ -47,12 +50,6 @@ TEST_P(FrameRateTest, FigureAppearsOnceHalfASecondHasPassed) {
 
 INSTANTIATE_TEST_SUITE_P(Steady, FrameRateTest, ::testing::ValuesIn(kFrameRateCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(EngineTest, StartValueOfFrameTimeGivesSixtyFromTheThirtiethCall) {
-    Open();
-    for (int call = 1; call < 30; ++call) ASSERT_EQ(FrameRate(), 0);
-    EXPECT_EQ(FrameRate(), 60);
-}
 
 // The figure counts calls: called twice a frame it reaches its value in half the frames.
 TEST_F(EngineTest, FrameRateCountsCallsNotFrames) {

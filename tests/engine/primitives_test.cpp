@@ -236,6 +236,18 @@ TEST_F(PrimitiveTest, InterleavedDrawsKeepQueueOrderWithinEachSpriteAndEverySpri
     EXPECT_TRUE(engine.spriteDrawQueue.Empty());
 }
 
+// DrawSprite queues only listed sprites and freeing a sprite drops its draws, so no operation
+// makes a draw of an unlisted sprite; one put into the queue by hand ends the pass instead of
+// being drawn with another sprite.
+TEST_F(PrimitiveTest, ADrawOfAnUnlistedSpriteEndsThePass) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static EngineSprite unlisted;
+    EngineSprite* listed = NewSprite(20, 20, 0x0000FF);
+    DrawSprite(listed, 100, 100);
+    engine.spriteDrawQueue.Add().sprite = &unlisted;
+    EXPECT_DEATH(DrawSpriteQueue(), "a queued sprite draw names a sprite that is not listed");
+}
+
 TEST_F(PrimitiveTest, TopLeftLandsOnTheRequestedPositionAndTheCentreIsRecorded) {
     EngineSprite* sprite = NewSprite(20, 10, 0xFFFFFF);
     DrawSprite(sprite, 30, 40);

@@ -220,4 +220,19 @@ TEST_F(TextTest, RightAndCentredTextEndAndCentreOnX) {
     EXPECT_NE(right, centred);
 }
 
+// Start-up does not look at whether the font's sprite was made: without one the engine still
+// opens, and its texts are queued and leave the queue undrawn.
+using FontWithoutSpriteTest = EngineTest;
+
+TEST_F(FontWithoutSpriteTest, TextsLeaveTheQueueUndrawn) {
+    Faults().createSprite = true;
+    Open();
+    ASSERT_NE(engine.fontList.First(), nullptr);
+    ASSERT_EQ(engine.fontList.First()->sprite, nullptr);
+    EXPECT_EQ(DrawText(0, 0, "FPS: 60", nullptr, 0xFFFF0000, 0, 0.0f), 1);
+    EXPECT_EQ(RenderWorld(), 0);
+    EXPECT_TRUE(engine.textQueue.Empty());
+    EXPECT_EQ(CountRgb(0x000000, 0, 0, kScreen, kScreen), kScreen * kScreen);
+}
+
 }  // namespace

@@ -67,6 +67,14 @@ TEST_F(TextureTest, FailedCreationLeavesNoRecord) {
     EXPECT_EQ(engine.textureList.Size(), 1u);
 }
 
+TEST_F(TextureTest, SpriteWhoseSpriteObjectCannotBeMadeLeavesNoRecord) {
+    EngineTexture* texture = TextureFromImage(NewImage(8, 8, 0xFFFFFF));
+    ASSERT_NE(texture, nullptr);
+    Faults().createSprite = true;
+    EXPECT_EQ(SpriteFromTexture(texture), nullptr);
+    EXPECT_TRUE(engine.spriteList.Empty());
+}
+
 TEST_F(TextureTest, TextureOfA64By32Image) {
     EngineTexture* texture = TextureFromImage(NewImage(64, 32, 0x0000FF));
     ASSERT_NE(texture, nullptr);

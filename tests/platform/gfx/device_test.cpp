@@ -402,6 +402,35 @@ TEST_F(DeviceTest, DrawsAreRecordedWithTheirState) {
     EXPECT_TRUE(device->RecordedDraws().empty());
 }
 
+// The record holds one frame: what the presented frame drew stays readable until the next
+// frame's first scene or draw, which starts the record afresh.
+TEST_F(DeviceTest, TheRecordHoldsOneFrame) {
+    MakeDevice(16, 16);
+    const float points[5] = {};
+    auto drawScene = [&](int draws) {
+        device->BeginScene();
+        for (int i = 0; i < draws; ++i) device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, points, 20);
+        device->EndScene();
+    };
+    drawScene(3);
+    drawScene(1);
+    EXPECT_EQ(device->RecordedDraws().size(), 4u) << "every scene of a frame";
+    device->Present(nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(device->RecordedDraws().size(), 4u) << "still readable once presented";
+    for (int frame = 0; frame < 1000; ++frame) {
+        drawScene(2);
+        device->Present(nullptr, nullptr, 0, nullptr);
+        ASSERT_EQ(device->RecordedDraws().size(), 2u) << "frame " << frame;
+    }
+    // A draw outside any scene starts the frame's record as well.
+    device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, points, 20);
+    EXPECT_EQ(device->RecordedDraws().size(), 1u);
+    // A frame whose scenes draw nothing leaves nothing.
+    device->Present(nullptr, nullptr, 0, nullptr);
+    drawScene(0);
+    EXPECT_TRUE(device->RecordedDraws().empty());
+}
+
 TEST_F(DeviceTest, RenderTargetTexturesTakeTheDrawingAndCopyBack) {
     MakeDevice(8, 8);
     IDirect3DTexture9* made = nullptr;

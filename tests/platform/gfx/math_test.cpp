@@ -135,14 +135,22 @@ TEST(MatrixInverse, UndoesTheMatrixAndRefusesSingular) {
 }
 
 TEST(MatrixRotation, YawPitchRollIsRollThenPitchThenYaw) {
-    D3DXMATRIX ypr, z, x, y, zx, expected;
+    D3DXMATRIX ypr;
+    // Roll -1 about z, then pitch 0.25 about x, then yaw 0.5 about y, for row vectors.
     D3DXMatrixRotationYawPitchRoll(&ypr, 0.5f, 0.25f, -1.0f);
-    D3DXMatrixRotationZ(&z, -1.0f);
-    D3DXMatrixRotationX(&x, 0.25f);
-    D3DXMatrixRotationY(&y, 0.5f);
-    D3DXMatrixMultiply(&expected, D3DXMatrixMultiply(&zx, &z, &x), &y);
+    const float expected[4][4] = {
+        {0.3743515f, -0.8153117f, -0.4417327f, 0},
+        {0.8025465f, 0.5235056f, -0.2861136f, 0},
+        {0.4645214f, -0.2474040f, 0.8503006f, 0},
+        {0, 0, 0, 1},
+    };
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(ypr.m[i][j], expected.m[i][j], kEps);
+        for (int j = 0; j < 4; ++j) EXPECT_NEAR(ypr.m[i][j], expected[i][j], kEps) << i << j;
+    // Three quarter turns: +x rolls to +y, pitches to +z and yaws back to +x; +y rolls to -x,
+    // which the pitch leaves and the yaw turns to +z. The reverse order would send +x to -x.
+    D3DXMatrixRotationYawPitchRoll(&ypr, kQuarterTurn, kQuarterTurn, kQuarterTurn);
+    ExpectPoint(Apply(ypr, 1, 0, 0), 1, 0, 0);
+    ExpectPoint(Apply(ypr, 0, 1, 0), 0, 0, 1);
     // Left-handed: a quarter yaw turns +z towards +x.
     D3DXMatrixRotationYawPitchRoll(&ypr, kQuarterTurn, 0, 0);
     ExpectPoint(Apply(ypr, 0, 0, 1), 1, 0, 0);
