@@ -11,8 +11,8 @@
 #include "demo/sandbox/space_layers.h"
 #include "demo/sandbox/stage_means.h"
 #include "demo/scene_plumbing.h"
+#include "engine/clock.h"
 #include "engine/engine.h"
-#include "platform/backend.h"
 
 namespace sandbox {
 
@@ -169,6 +169,6 @@ bool Timing() { return (state.layers & kStats) != 0; }
 
 void NoteStageTicks(Stage stage, int64_t ticks) { state.means.Add(static_cast<int>(stage), ticks); }
 
-int64_t ClockTicks() { return platform::CurrentBackend().Time().Now(); }
+int64_t ClockTicks() { return ReadInterruptTime(); }
 
 }  // namespace sandbox
