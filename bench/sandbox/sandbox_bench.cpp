@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/frame/scene_frames.h"
+#include "bench/support/bench_main.h"
 #include "demo/demo_loop.h"
 #include "demo/globals.h"
 #include "demo/sandbox/layers.h"
@@ -39,17 +40,18 @@ void PlainFrame() {
 }
 
 void BM_LayersOff(benchmark::State& state, int scene) {
+    if (!DemoStarted(state)) return;
     DemoSession& session = DemoSession::Get();
     for (auto _ : state) {
         session.Enter(scene);
         double withSandbox = 0, plain = 0, keyCheck = 0;
-        for (int f = 0; f < kFramesPerVisit; ++f) {
+        for (int f = 0; f < framesPerVisit; ++f) {
             // Taking turns, so that both see the same scene at the same point of its visit.
             if (f % 2 == 0) withSandbox += Seconds([] { demo::RunFrame(); });
             else plain += Seconds(PlainFrame);
             keyCheck += Seconds(sandbox::HandleSandboxKeys);
         }
-        const int half = kFramesPerVisit / 2;
+        const int half = framesPerVisit / 2;
         state.counters["frame_with_sandbox"] = withSandbox / half;
         state.counters["frame_plain"] = plain / half;
         state.counters["off_over_plain"] = withSandbox / plain;
@@ -71,12 +73,13 @@ double VisitSeconds(int scene, bool layersOn) {
     if (layersOn) SwitchEveryLayer();
     else demo::RunFrame();  // the same number of frames before the measured ones
     double seconds = 0;
-    for (int f = 0; f < kFramesPerVisit; ++f) seconds += Seconds([] { demo::RunFrame(); });
+    for (int f = 0; f < framesPerVisit; ++f) seconds += Seconds([] { demo::RunFrame(); });
     if (layersOn) SwitchEveryLayer();
-    return seconds / kFramesPerVisit;
+    return seconds / framesPerVisit;
 }
 
 void BM_LayersOn(benchmark::State& state, int scene) {
+    if (!DemoStarted(state)) return;
     for (auto _ : state) {
         const double off = VisitSeconds(scene, false);
         const double on = VisitSeconds(scene, true);
@@ -100,11 +103,10 @@ void RegisterAll() {
 
 }  // namespace
 
+// Besides the common options, --frames N: frames per scene visit instead of 600, for a short
+// smoke run.
 int main(int argc, char** argv) {
+    if (!TakeFramesOption(argc, argv)) return 2;
     RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
