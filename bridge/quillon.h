@@ -171,15 +171,7 @@ QUILLON_API void QUILLON_STDCALL cpwMouseGrab(cpSpace *space, int32_t kind, int3
 
 /* ---- The forwarding family ---------------------------------------------- */
 
-/* How a row's result kind reads as a return type and as a leading parameter. */
-#define QW_UNPAREN(...) __VA_ARGS__
-#define QW_RETURN_VOID void
-#define QW_RETURN_VALUE(type) type
-#define QW_RETURN_RECORD(type) type *
-#define QW_OUT_VOID
-#define QW_OUT_VALUE(type)
-#define QW_OUT_RECORD(type) type *out,
-
+#include "quillon_row_macros.h"
 #define QW_VAL(type, name) type name
 #define QW_REC(type, name) const type *name
 #define QW_NONE void
@@ -187,10 +179,18 @@ QUILLON_API void QUILLON_STDCALL cpwMouseGrab(cpSpace *space, int32_t kind, int3
     QUILLON_API QW_RETURN_##result QUILLON_##convention       \
         cpw##name(QW_OUT_##result QW_UNPAREN parameters);
 #include "quillon_forwarding.h"
+/* The table's helpers are the bridge's business, not the host's. */
 #undef QW_FORWARD
 #undef QW_NONE
 #undef QW_REC
 #undef QW_VAL
+#undef QW_UNPAREN
+#undef QW_RETURN_VOID
+#undef QW_RETURN_VALUE
+#undef QW_RETURN_RECORD
+#undef QW_OUT_VOID
+#undef QW_OUT_VALUE
+#undef QW_OUT_RECORD
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "quillon.h"
+#include "quillon_row_macros.h"
 
 // QW_MAP(f, items...) applies f to each item, keeping the commas. The
 // expansion levels bound the number of parameters a row may have (64).

@@ -5,6 +5,7 @@
 #include "demo/demo_math.h"
 #include "demo/draw_procedures.h"
 #include "demo/globals.h"
+#include "demo/sandbox/sandbox.h"
 #include "demo/scene_plumbing.h"
 #include "engine/engine.h"
 #include "platform/backend.h"
@@ -36,11 +37,8 @@ void ResetLoopState() {
 }
 
 void SwitchToNextScene() {
-    cpwCall(CurrentScene()->destroy);
-    Scene* next = sceneList.Next();
-    if (next == nullptr) next = sceneList.First();
-    platform::SetWindowTitle(next->name);
-    cpwCall(next->init);
+    const int32_t next = sceneList.Index() + 1;
+    SwitchToScene(next < static_cast<int32_t>(sceneList.Size()) ? next : 0);
 }
 
 // A coordinate reported outside the window keeps its last in-window value.
@@ -76,6 +74,13 @@ void HandleLeftButton() {
 
 }  // namespace
 
+void SwitchToScene(int32_t index) {
+    cpwCall(CurrentScene()->destroy);
+    Scene* next = sceneList.Select(index);
+    platform::SetWindowTitle(next->name);
+    cpwCall(next->init);
+}
+
 int32_t StartDemo(const char* program) {
     RegisterBridgeHooks();
     ResetLoopState();
@@ -108,7 +113,7 @@ int32_t StartDemo(const char* program) {
     cpwSetDebugDraw(1);
     pushVelocityX = 100.0;
     sceneKeyHeld = 0;
-    Scene* first = sceneList.First();
+    Scene* first = sceneList.Select(sandbox::StartSandbox());
     platform::SetWindowTitle(first->name);
     cpwCall(first->init);
     return opened;
@@ -132,6 +137,7 @@ void HandleFrameInput() {
         SwitchToNextScene();
     }
     if (KeyReleased(kKeyF12)) sceneKeyHeld = 0;
+    sandbox::HandleSandboxKeys();
 
     if (KeyDown(kKeyLeft)) {
         pushVelocityX = -100.0;
@@ -148,11 +154,16 @@ void HandleFrameInput() {
     HandleLeftButton();
 }
 
-void UpdateCurrentScene() { cpwCall(CurrentScene()->update); }
+void UpdateCurrentScene() {
+    if (sandbox::TimeRuns()) cpwCall(CurrentScene()->update);
+    else WalkCurrentSpace();  // paused: the space stands still, but is drawn
+}
 
 void PresentFrame() {
-    RenderWorld();
-    Flip();
+    sandbox::QueueSandboxDrawing();
+    sandbox::Timed(sandbox::Stage::kRender, RenderWorld);
+    sandbox::SaveRequestedScreenshot();
+    sandbox::Timed(sandbox::Stage::kPresent, Flip);
 }
 
 bool RunFrame() {
@@ -164,6 +175,7 @@ bool RunFrame() {
 
 void FinishDemo() {
     cpwCall(CurrentScene()->destroy);
+    sandbox::FinishSandbox();
     platform::ShutdownRuntime();
 }
 

@@ -21,6 +21,10 @@ constexpr uint32_t kHeadUpColour = 0xFFFF0000;
 // runtime has been shut down again (the end line appears), so the caller only exits.
 int32_t StartDemo(const char* program);
 
+// Leaves the current scene and starts scene `index` of the list: its destroy, the title, the
+// new scene's init. F12 goes through here, and so do the sandbox's scene keys.
+void SwitchToScene(int32_t index);
+
 // A pass of the main loop in its three stages:
 // the window event, the head-up text, the keys, the cursor and the grab;
 void HandleFrameInput();

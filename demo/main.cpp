@@ -1,4 +1,4 @@
-// quillon-demo: the physics demo in its window.
-#include "demo/demo_loop.h"
+// quillon-demo: the physics demo in its window; the command line is the sandbox's.
+#include "demo/sandbox/command_line.h"
 
-int main() { return demo::RunDemo("quillon-demo"); }
+int main(int argc, char** argv) { return sandbox::RunDemoCommand("quillon-demo", argc, argv); }

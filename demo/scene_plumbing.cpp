@@ -1,6 +1,7 @@
 #include "demo/scene_plumbing.h"
 
 #include "demo/globals.h"
+#include "demo/sandbox/sandbox.h"
 #include "demo/scene_pictures.h"
 #include "demo/scenes/scenes.h"
 
@@ -32,9 +33,15 @@ intptr_t TeardownSpace() {
 
 namespace demo {
 
-void StepCurrentSpace() { cpwSpaceStep(space, CurrentScene()->timeStep); }
+void StepCurrentSpace() {
+    sandbox::Timed(sandbox::Stage::kStep,
+                   [] { cpwSpaceStep(space, CurrentScene()->timeStep); });
+}
 
-void WalkCurrentSpace() { cpwSpaceEachShape(space, drawShapeFunc, nullptr); }
+void WalkCurrentSpace() {
+    sandbox::Timed(sandbox::Stage::kWalk,
+                   [] { cpwSpaceEachShape(space, drawShapeFunc, nullptr); });
+}
 
 namespace {
 
@@ -46,7 +53,7 @@ struct SceneEntry {
     cpwProcedure destroy;
 };
 
-constexpr SceneEntry kScenes[] = {
+constexpr SceneEntry kScenes[kSceneCount] = {
     {"PyramidStack", 1.0 / 45.0, InitPyramidStack, UpdatePyramidStack, DestroyPyramidStack},
     {"PyramidTopple", 1.0 / 45.0, InitPyramidTopple, UpdatePyramidTopple, DestroyPyramidTopple},
     {"Tumble", 1.0 / 45.0, InitTumble, UpdateTumble, DestroyTumble},
@@ -67,6 +74,8 @@ void BuildSceneList() {
         scene.destroy = entry.destroy;
     }
 }
+
+const char* SceneName(int32_t index) { return kScenes[index].name; }
 
 cpShape* AddWall(cpBody* body, cpVect a, cpVect b) {
     cpShape* shape = cpwSpaceAddShape(space, cpwSegmentShapeNew(body, &a, &b, 0.0));

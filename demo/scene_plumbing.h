@@ -20,6 +20,10 @@ void WalkCurrentSpace();
 // Empties sceneList and appends the five scenes in their order; the last one is current.
 void BuildSceneList();
 
+// The scenes' names in list order, as their window titles show them; known before start-up.
+constexpr int32_t kSceneCount = 5;
+const char* SceneName(int32_t index);
+
 // A segment of thickness 0 on `body` (static or kinematic), elasticity 1.0, friction 1.0:
 // the walls, floors and containers of the scenes.
 cpShape* AddWall(cpBody* body, cpVect a, cpVect b);

@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/replay.h"
 #include "tools/tour.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: quillon-tour [--frames F>=%d] [--cycles N] [--out DIR] [--seed S]\n"
+    "                    [--scene N|NAME] [--draw joints,contacts,sleep,bounds,stats,help]\n"
     "       quillon-tour --monkey FRAMES [--seed S]\n"
+    "       quillon-tour --replay RECORD [--out DIR]\n"
+    "       quillon-tour --help\n"
     "test option: --fail STEP makes one start-up step fail\n";
 
 // On standard error, so that standard output stays the demo's own.
@@ -33,8 +37,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, kUsage, static_cast<int>(tour::kMinimumFrames));
         return 2;
     }
+    if (options.help) {
+        std::printf(kUsage, static_cast<int>(tour::kMinimumFrames));
+        return 0;
+    }
+    if (!options.replayFile.empty()) return tour::RunReplay(options.replayFile, options.outDir);
     const tour::TourReport report = tour::RunTour(options);
     if (!report.started) return 1;
     if (options.monkeyFrames > 0) SayWhatTheMonkeyDid(report.monkey, options.seed);
-    return report.unwrittenPictures > 0 ? 1 : 0;
+    return report.outputMissing || report.unwrittenPictures > 0 ? 1 : 0;
 }

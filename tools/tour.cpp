@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -14,8 +12,12 @@
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
+#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/sandbox.h"
 #include "platform/headless.h"
+#include "platform/input/keycodes.h"
 #include "tools/fault_steps.h"
+#include "tools/output_files.h"
 
 namespace tour {
 
@@ -73,38 +75,15 @@ bool HeldByMouse(cpBody* body) {
 }
 
 // Every option takes a value.
-constexpr std::string_view kValueOptions[] = {"--out", "--fail", "--monkey", "--frames",
-                                               "--cycles", "--seed"};
+constexpr std::string_view kValueOptions[] = {"--out",    "--fail",  "--monkey", "--frames",
+                                               "--cycles", "--seed",  "--scene",  "--draw",
+                                               "--replay"};
 
 // A whole decimal number in [minimum, maximum]; counts are int32, the seed uint32.
 bool ParseNumber(const char* text, long long minimum, long long maximum, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
     return end != text && *end == '\0' && value >= minimum && value <= maximum;
-}
-
-// The output directory, made where it is missing; false, said on standard error, when it
-// cannot be had.
-bool MakeOutputDirectory(const std::string& dir) {
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (!error && !std::filesystem::is_directory(dir, error))
-        error = std::make_error_code(std::errc::not_a_directory);
-    if (!error) return true;
-    std::fprintf(stderr, "quillon-tour: cannot make the output directory %s: %s\n", dir.c_str(),
-                 error.message().c_str());
-    return false;
-}
-
-// Writes the last frame to `path`; false, said on standard error, when the file cannot be
-// written.
-bool WritePicture(const platform::HeadlessBackend& backend, const std::string& path) {
-    errno = 0;
-    if (backend.WriteLastFramePng(path)) return true;
-    const int reason = errno;
-    std::fprintf(stderr, "quillon-tour: cannot write %s: %s\n", path.c_str(),
-                 reason != 0 ? std::strerror(reason) : "no frame to write");
-    return false;
 }
 
 // One scripted pass over the current scene; returns whether the drag held a body.
@@ -159,8 +138,13 @@ private:
 
 bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
                       std::string& error) {
+    bool besidesReplay = false;  // an option that a replay cannot take
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--help") {
+            options.help = true;
+            continue;
+        }
         if (std::find(std::begin(kValueOptions), std::end(kValueOptions), option) ==
             std::end(kValueOptions)) {
             error = "unknown option " + option;
@@ -172,8 +156,11 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
         }
         const char* value = argv[++i];
         long long number = 0;
+        besidesReplay |= option != "--out" && option != "--replay";
         if (option == "--out") {
             options.outDir = value;
+        } else if (option == "--replay") {
+            options.replayFile = value;
         } else if (option == "--fail") {
             platform::FaultPlan plan;
             if (!InjectStartupFault(value, plan)) {
@@ -189,10 +176,16 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
             options.cycles = static_cast<int32_t>(number);
         } else if (option == "--seed" && ParseNumber(value, 0, kMostSeed, number)) {
             options.seed = static_cast<uint32_t>(number);
+        } else if (option == "--scene" && sandbox::ParseSceneChoice(value, options.scene)) {
+        } else if (option == "--draw" && sandbox::ParseLayerList(value, options.layers)) {
         } else {
             error = "bad value for " + option + ": " + value;
             return false;
         }
+    }
+    if (!options.replayFile.empty() && besidesReplay) {
+        error = "--replay takes no option but --out";
+        return false;
     }
     return true;
 }
@@ -208,13 +201,16 @@ std::string PictureName(int32_t index, const std::string& sceneName) {
 
 TourReport RunTour(const TourOptions& options) {
     TourReport report;
-    if (options.monkeyFrames == 0 && !MakeOutputDirectory(options.outDir)) return report;
     auto backend = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend& input = *backend;
     if (!options.failStep.empty()) InjectStartupFault(options.failStep, backend->faults);
     platform::InstallBackend(std::move(backend));
     platform::SeedRandom(options.seed);
 
+    sandbox::StartOptions start;
+    start.scene = std::max(options.scene, 0);
+    start.layers = options.layers;
+    sandbox::Configure(start);
     if (demo::StartDemo("quillon-tour") != 1) return report;
     report.started = true;
     if (options.monkeyFrames > 0) {
@@ -222,10 +218,20 @@ TourReport RunTour(const TourOptions& options) {
         demo::FinishDemo();
         return report;
     }
+    if (!MakeOutputDirectory(options.outDir)) {
+        report.outputMissing = true;
+        demo::FinishDemo();
+        return report;
+    }
     input.SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
+    // One scene alone is visited again by its scene key, all five in turn by F12.
+    const bool oneScene = options.scene >= 0;
+    const int32_t firstScene = oneScene ? options.scene : 0;
+    const int32_t lastScene = oneScene ? options.scene : kScenes - 1;
+    const int32_t nextKey = oneScene ? platform::DIK_1 + options.scene : demo::kKeyF12;
     for (int32_t round = 0; round < options.cycles; ++round) {
-        for (int32_t scene = 0; scene < kScenes; ++scene) {
-            SceneVisit visit(input, options.frames, scene, round == 0 && scene == 0);
+        for (int32_t scene = firstScene; scene <= lastScene; ++scene) {
+            SceneVisit visit(input, options.frames, scene, round == 0 && scene == firstScene);
             if (visit.Run()) ++report.drags;
             ++report.visits;
             const std::string name = PictureName(scene + 1, CurrentScene()->name);
@@ -235,9 +241,9 @@ TourReport RunTour(const TourOptions& options) {
             } else {
                 ++report.unwrittenPictures;
             }
-            input.SetKey(demo::kKeyF12, true);
+            input.SetKey(nextKey, true);
             demo::RunFrame();
-            input.SetKey(demo::kKeyF12, false);
+            input.SetKey(nextKey, false);
         }
     }
     input.QueueEvent(platform::kEventCloseRequested);

@@ -18,13 +18,18 @@ struct TourOptions {
     uint32_t seed = 1;
     int32_t monkeyFrames = 0;  // non-zero: the monkey's frames instead of the visits
     std::string failStep;      // a start-up step to fail (fault_steps.h), or empty
+    std::string replayFile;    // a record to replay (replay.h) instead of the tour, or empty
+    int32_t scene = -1;        // 0 to 4: visit only that scene; -1: all five
+    uint32_t layers = 0;       // the sandbox's layers shown from the start (demo/sandbox/layers.h)
+    bool help = false;         // print the usage instead
 };
 
 constexpr int32_t kMinimumFrames = 8;  // room for the drag and the two D presses
 
-// Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES and --fail STEP. False,
-// with the reason in `error`, for an unknown option or step, a missing or malformed value,
-// fewer than kMinimumFrames frames, or a monkey of no frames.
+// Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES, --fail STEP,
+// --scene N|NAME, --draw LIST, --help and --replay FILE. False, with the reason in `error`, for
+// an unknown option or step, a missing or malformed value, fewer than kMinimumFrames frames, a
+// monkey of no frames, or --replay with anything but --out.
 bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
                       std::string& error);
 
@@ -34,6 +39,7 @@ struct TourReport {
     int32_t drags = 0;     // visits whose drag held a body
     int32_t pictures = 0;  // PNGs written
     int32_t unwrittenPictures = 0;  // PNGs that could not be written, each said on stderr
+    bool outputMissing = false;     // the output directory could not be made (said on stderr)
     MonkeyReport monkey;   // what the monkey did, when it ran
 };
 
@@ -41,8 +47,8 @@ struct TourReport {
 std::string PictureName(int32_t index, const std::string& sceneName);
 
 // Runs the whole tour (or the monkey) on a fresh headless backend and ends with the demo's
-// exit sequence. A start-up that fails has been reported and shut down, and an output
-// directory that cannot be made has been reported; nothing else runs then.
+// exit sequence. A start-up that fails has been reported and shut down; nothing else runs. An
+// output directory that cannot be made is reported and ends the tour after its start-up.
 TourReport RunTour(const TourOptions& options);
 
 }  // namespace tour

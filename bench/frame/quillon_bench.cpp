@@ -46,16 +46,6 @@ constexpr SceneName kScenes[] = {
     {kTank, "Tank"},                 {kGravityBounce, "GravityBounce"},
 };
 
-// False, the benchmark ended with the reason, when the demo did not start: no frame can run.
-bool DemoStarted(benchmark::State& state) {
-    const int32_t result = DemoSession::Get().StartResult();
-    if (result == 1) return true;
-    const std::string why = "set-up: the demo did not start (code " + std::to_string(result) +
-                            ": " + demo::WindowResultMeaning(result) + ")";
-    state.SkipWithError(why.c_str());
-    return false;
-}
-
 benchmark::Counter PerFrame(double seconds, benchmark::State& state) {
     return benchmark::Counter(seconds / static_cast<double>(state.iterations()));
 }
@@ -377,13 +367,7 @@ void RegisterAll() {
 // Besides the common options, --frames N: frames per scene visit instead of 600, for a short
 // smoke run.
 int main(int argc, char** argv) {
-    if (const std::optional<std::string> frames = TakeOption(argc, argv, "frames")) {
-        framesPerVisit = std::atoi(frames->c_str());
-        if (framesPerVisit < 1) {
-            std::fprintf(stderr, "%s: --frames needs a count of at least 1\n", argv[0]);
-            return 2;
-        }
-    }
+    if (!TakeFramesOption(argc, argv)) return 2;
     RegisterAll();
     return RunBenchmarks(argc, argv);
 }

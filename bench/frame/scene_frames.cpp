@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "bench/support/bench_main.h"
 #include "demo/demo_loop.h"
@@ -88,6 +91,24 @@ StageTimes DemoSession::RunFrame() {
     t.render = Seconds(RenderWorld);
     t.present = Seconds(Flip);
     return t;
+}
+
+bool TakeFramesOption(int& argc, char** argv) {
+    const std::optional<std::string> frames = TakeOption(argc, argv, "frames");
+    if (!frames) return true;
+    framesPerVisit = std::atoi(frames->c_str());
+    if (framesPerVisit >= 1) return true;
+    std::fprintf(stderr, "%s: --frames needs a count of at least 1\n", argv[0]);
+    return false;
+}
+
+bool DemoStarted(benchmark::State& state) {
+    const int32_t result = DemoSession::Get().StartResult();
+    if (result == 1) return true;
+    const std::string why = "set-up: the demo did not start (code " + std::to_string(result) +
+                            ": " + demo::WindowResultMeaning(result) + ")";
+    state.SkipWithError(why.c_str());
+    return false;
 }
 
 }  // namespace bench

@@ -2,6 +2,8 @@
 // The demo's own loop on the headless backend, one frame at a time, with each stage timed
 // apart: the step, the walk (and the queueing it causes), RenderWorld and Flip.
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdint>
 
@@ -13,6 +15,10 @@ namespace bench {
 // Frames measured per benchmark: the first ones after the scene's init (600; fewer for a
 // smoke run, through quillon-bench's --frames).
 extern int framesPerVisit;
+
+// Takes --frames N from the arguments into framesPerVisit; false, said on standard error, for a
+// count below 1.
+bool TakeFramesOption(int& argc, char** argv);
 
 enum SceneIndex : int { kPyramidStack, kPyramidTopple, kTumble, kTank, kGravityBounce };
 
@@ -57,5 +63,8 @@ private:
     platform::HeadlessBackend* input_ = nullptr;
     int32_t startResult_ = 0;
 };
+
+// False, the benchmark ended with the reason, when the demo did not start: no frame can run.
+bool DemoStarted(benchmark::State& state);
 
 }  // namespace bench

@@ -47,6 +47,7 @@ struct Pcg32 {
 
 Pcg32 generator;
 bool seeded = false;
+uint64_t seedInForce = 0;
 
 // Seeded once from the time and the thread, so two processes started together still differ.
 void SeedOnFirstUse() {
@@ -54,15 +55,22 @@ void SeedOnFirstUse() {
     auto now = static_cast<uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count());
     auto thread = static_cast<uint64_t>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    generator.Seed(now ^ (thread * 0x9E3779B97F4A7C15ULL));
+    seedInForce = now ^ (thread * 0x9E3779B97F4A7C15ULL);
+    generator.Seed(seedInForce);
     seeded = true;
 }
 
 }  // namespace
 
-void SeedRandom(uint32_t seed) {
+void SeedRandom(uint64_t seed) {
+    seedInForce = seed;
     generator.Seed(seed);
     seeded = true;
+}
+
+uint64_t RandomSeed() {
+    SeedOnFirstUse();
+    return seedInForce;
 }
 
 int32_t Random(int32_t max, int32_t min) {

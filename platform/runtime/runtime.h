@@ -23,7 +23,10 @@ std::string IntToString(int32_t value);  // decimal text: 60 -> "60"
 // use from the time unless SeedRandom was called.
 int32_t Random(int32_t max, int32_t min);
 int32_t Random(int32_t max);
-void SeedRandom(uint32_t seed);
+void SeedRandom(uint64_t seed);
+// The seed in force: SeedRandom's, or the one taken from the time on first use (taken now if
+// nothing has used the numbers yet). SeedRandom with it repeats the numbers from the start.
+uint64_t RandomSeed();
 
 // The angle rounded to float, times 180/pi, rounded to float.
 float DegreesFromRadians(double radians);

@@ -7,7 +7,7 @@ prefix=$2
 host_source=$3
 
 rm -rf "$prefix"
-cmake --install "$build_dir" --component quillon --prefix "$prefix" >/dev/null
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name quillon.pc)")
 export PKG_CONFIG_PATH
 

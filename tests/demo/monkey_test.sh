@@ -6,6 +6,7 @@ set -euo pipefail
 tour=$1 frames=$2 seed=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+cd "$work"  # where a screenshot the monkey takes with F9 lands
 
 "$tour" --monkey "$frames" --seed "$seed" >"$work/out" 2>"$work/err" || {
   echo "the monkey run failed with $?"; cat "$work/err"; exit 1; }

@@ -40,6 +40,49 @@ TEST(TourOptions, DefaultsAndValues) {
     EXPECT_EQ(monkey.monkeyFrames, 20000);
     EXPECT_EQ(monkey.seed, 5u);
     EXPECT_EQ(monkey.failStep, "mouse-acquire");
+
+    tour::TourOptions replaying;
+    const char* replay[] = {"quillon-tour", "--out", "replayed", "--replay", "session.rec"};
+    ASSERT_TRUE(tour::ParseTourOptions(5, replay, replaying, error)) << error;
+    EXPECT_EQ(replaying.replayFile, "session.rec");
+    EXPECT_EQ(replaying.outDir, "replayed");
+    EXPECT_EQ(defaults.replayFile, "");
+}
+
+TEST(TourOptions, OneSceneLayersAndHelp) {
+    tour::TourOptions options;
+    std::string error;
+    const char* args[] = {"quillon-tour", "--scene", "gravity & bounce", "--draw",
+                          "contacts,sleep", "--help"};
+    ASSERT_TRUE(tour::ParseTourOptions(6, args, options, error)) << error;
+    EXPECT_EQ(options.scene, 4);
+    EXPECT_EQ(options.layers, 2u | 4u);
+    EXPECT_TRUE(options.help);
+    tour::TourOptions defaults;
+    EXPECT_EQ(defaults.scene, -1);
+    EXPECT_EQ(defaults.layers, 0u);
+    EXPECT_FALSE(defaults.help);
+}
+
+TEST(TourRun, OneSceneWithLayersWritesOnlyItsPictureEachCycle) {
+    const std::filesystem::path root =
+        std::filesystem::path(testing::TempDir()) / "tour_one_scene_test";
+    std::filesystem::remove_all(root);
+    tour::TourOptions options;
+    options.frames = 16;
+    options.cycles = 2;
+    options.scene = 3;
+    options.layers = 1u;  // joints
+    options.outDir = root.string();
+    const tour::TourReport report = tour::RunTour(options);
+    ReleaseEngine();
+    EXPECT_EQ(report.visits, 2);
+    EXPECT_EQ(report.pictures, 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(std::filesystem::exists(root / "04-Tank.png"));
+    std::filesystem::remove_all(root);
 }
 
 TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
@@ -62,6 +105,13 @@ TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
         {{"--frames", "3000000000"}, "bad value for --frames: 3000000000"},
         {{"--cycles", "4294967295"}, "bad value for --cycles: 4294967295"},
         {{"--seed", "4294967296"}, "bad value for --seed: 4294967296"},
+        {{"--replay"}, "missing value for --replay"},
+        {{"--replay", "a.rec", "--seed", "2"}, "--replay takes no option but --out"},
+        {{"--scene", "3", "--replay", "a.rec"}, "--replay takes no option but --out"},
+        {{"--scene", "6"}, "bad value for --scene: 6"},
+        {{"--scene", "Tanks"}, "bad value for --scene: Tanks"},
+        {{"--draw", "joints,wires"}, "bad value for --draw: joints,wires"},
+        {{"--draw"}, "missing value for --draw"},
     };
     for (const Case& c : bad) {
         std::vector<const char*> argv = {"quillon-tour"};

@@ -64,6 +64,23 @@ TEST(Random, SameSeedRepeatsTheSequence) {
     EXPECT_NE(draw(), first);
 }
 
+// A record keeps the seed a run used, all 64 bits of it, so that a replay draws the same.
+TEST(Random, TheSeedInForceRepeatsTheNumbers) {
+    auto draw = [] {
+        std::vector<int32_t> v;
+        for (int i = 0; i < 20; ++i) v.push_back(Random(1000000, -1000000));
+        return v;
+    };
+    SeedRandom(0x0123456789abcdefULL);
+    EXPECT_EQ(RandomSeed(), 0x0123456789abcdefULL);
+    const std::vector<int32_t> first = draw();
+    EXPECT_EQ(RandomSeed(), 0x0123456789abcdefULL);  // drawing leaves the seed alone
+    SeedRandom(RandomSeed());
+    EXPECT_EQ(draw(), first);
+    SeedRandom(0x0000000089abcdefULL);  // the same low half
+    EXPECT_NE(draw(), first);
+}
+
 TEST(Random, SmallRangeIsRoughlyUniform) {
     SeedRandom(2024);
     int counts[4] = {0, 0, 0, 0};

@@ -1,0 +1,112 @@
+// What the sandbox tools cost the demo's frame, judged within one run:
+//   Sandbox/Off/<Scene>: the loop's frame with the sandbox's calls and every layer off,
+//     against the same frame without those calls (the loop as it was), frames taking turns;
+//   Sandbox/On/<Scene>: a visit with every layer and overlay on against the same visit with
+//     all of them off.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/frame/scene_frames.h"
+#include "bench/support/bench_main.h"
+#include "demo/demo_loop.h"
+#include "demo/globals.h"
+#include "demo/sandbox/layers.h"
+#include "demo/sandbox/sandbox.h"
+#include "engine/engine.h"
+
+using namespace bench;
+
+namespace {
+
+struct SceneName {
+    int index;
+    const char* name;
+};
+
+constexpr SceneName kScenes[] = {
+    {kPyramidStack, "PyramidStack"}, {kPyramidTopple, "PyramidTopple"}, {kTumble, "Tumble"},
+    {kTank, "Tank"},                 {kGravityBounce, "GravityBounce"},
+};
+
+// The frame as the loop ran it before the sandbox: input, the scene's update, render, present.
+// The input stage holds the sandbox's key check, which is timed apart.
+void PlainFrame() {
+    demo::HandleFrameInput();
+    cpwCall(CurrentScene()->update);
+    RenderWorld();
+    Flip();
+}
+
+void BM_LayersOff(benchmark::State& state, int scene) {
+    if (!DemoStarted(state)) return;
+    DemoSession& session = DemoSession::Get();
+    for (auto _ : state) {
+        session.Enter(scene);
+        double withSandbox = 0, plain = 0, keyCheck = 0;
+        for (int f = 0; f < framesPerVisit; ++f) {
+            // Taking turns, so that both see the same scene at the same point of its visit.
+            if (f % 2 == 0) withSandbox += Seconds([] { demo::RunFrame(); });
+            else plain += Seconds(PlainFrame);
+            keyCheck += Seconds(sandbox::HandleSandboxKeys);
+        }
+        const int half = framesPerVisit / 2;
+        state.counters["frame_with_sandbox"] = withSandbox / half;
+        state.counters["frame_plain"] = plain / half;
+        state.counters["off_over_plain"] = withSandbox / plain;
+        state.counters["key_check_over_frame"] = keyCheck / (withSandbox + plain);
+    }
+}
+
+// Every layer's key held for one frame: each switches once.
+void SwitchEveryLayer() {
+    platform::HeadlessBackend& input = DemoSession::Get().Input();
+    for (const sandbox::LayerEntry& entry : sandbox::kLayers) input.SetKey(entry.key, true);
+    demo::RunFrame();
+    for (const sandbox::LayerEntry& entry : sandbox::kLayers) input.SetKey(entry.key, false);
+}
+
+double VisitSeconds(int scene, bool layersOn) {
+    DemoSession& session = DemoSession::Get();
+    session.Enter(scene);
+    if (layersOn) SwitchEveryLayer();
+    else demo::RunFrame();  // the same number of frames before the measured ones
+    double seconds = 0;
+    for (int f = 0; f < framesPerVisit; ++f) seconds += Seconds([] { demo::RunFrame(); });
+    if (layersOn) SwitchEveryLayer();
+    return seconds / framesPerVisit;
+}
+
+void BM_LayersOn(benchmark::State& state, int scene) {
+    if (!DemoStarted(state)) return;
+    for (auto _ : state) {
+        const double off = VisitSeconds(scene, false);
+        const double on = VisitSeconds(scene, true);
+        state.counters["frame_off"] = off;
+        state.counters["frame_on"] = on;
+        state.counters["on_over_off"] = on / off;
+    }
+}
+
+void RegisterAll() {
+    for (const SceneName& s : kScenes) {
+        const std::string name = s.name;
+        benchmark::RegisterBenchmark(("Sandbox/Off/" + name).c_str(), BM_LayersOff, s.index)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Sandbox/On/" + name).c_str(), BM_LayersOn, s.index)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace
+
+// Besides the common options, --frames N: frames per scene visit instead of 600, for a short
+// smoke run.
+int main(int argc, char** argv) {
+    if (!TakeFramesOption(argc, argv)) return 2;
+    RegisterAll();
+    return RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,318 @@
+#include "demo/replay/record_reader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace replay {
+namespace {
+
+using Words = std::vector<std::string_view>;
+using Fault = std::optional<std::string>;
+
+constexpr size_t kHeaderLines = 4;
+constexpr size_t kMostDecimalDigits = 10;  // enough for any int32
+constexpr size_t kSeedHexDigits = 16;
+constexpr int64_t kMostVersion = INT32_MAX;
+
+// The record's text cut into lines at '\n'; the last line without one was cut off.
+struct Lines {
+    std::vector<std::string_view> lines;
+    bool cutOff = false;
+};
+
+Lines SplitLines(std::string_view text) {
+    Lines result;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            result.lines.push_back(text);
+            result.cutOff = true;
+            break;
+        }
+        result.lines.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    return result;
+}
+
+// Words are separated by exactly one space, and only printable ASCII may appear.
+Fault SplitWords(std::string_view line, Words& words) {
+    for (unsigned char c : line) {
+        if (c < 0x20 || c > 0x7E) {
+            char what[48];
+            std::snprintf(what, sizeof what, "a byte that is not printable text (0x%02x)", c);
+            return what;
+        }
+    }
+    words.clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = line.find(' ', start);
+        const std::string_view word = line.substr(start, end - start);
+        if (word.empty()) return "an empty word (two spaces, or a space at an end of the line)";
+        words.push_back(word);
+        if (end == std::string_view::npos) return std::nullopt;
+        start = end + 1;
+    }
+}
+
+// Decimal digits without a leading zero (but "0"), at most `most`.
+bool ParseDecimal(std::string_view word, int64_t most, int64_t& value) {
+    if (word.empty() || word.size() > kMostDecimalDigits) return false;
+    if (word.size() > 1 && word[0] == '0') return false;
+    value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= most;
+}
+
+bool ParseCoordinate(std::string_view word, int32_t& value) {
+    if (word == "-1") {
+        value = kOutside;
+        return true;
+    }
+    int64_t number = 0;
+    if (!ParseDecimal(word, kMostCursor, number)) return false;
+    value = static_cast<int32_t>(number);
+    return true;
+}
+
+bool ParseHex(std::string_view word, uint64_t& value) {
+    value = 0;
+    for (char c : word) {
+        uint64_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<uint64_t>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<uint64_t>(c - 'a' + 10);
+        } else {
+            return false;
+        }
+        value = value << 4 | digit;
+    }
+    return true;
+}
+
+std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+
+Fault ParseVersion(const Words& words) {
+    if (words.size() != 2 || words[0] != kRecordMagic) return "not a quillon record";
+    int64_t version = 0;
+    if (!ParseDecimal(words[1], kMostVersion, version)) return "bad format version " + Quoted(words[1]);
+    if (version != kRecordVersion)
+        return "unknown format version " + std::string(words[1]) + " (this build reads " +
+               std::to_string(kRecordVersion) + ")";
+    return std::nullopt;
+}
+
+Fault ParseSeed(const Words& words, RecordHeader& header) {
+    const bool shaped = words.size() == 2 && words[0] == "seed" &&
+                        words[1].size() == 2 + kSeedHexDigits && words[1].substr(0, 2) == "0x";
+    if (!shaped || !ParseHex(words[1].substr(2), header.seed))
+        return "bad seed line (expected 'seed 0x' and 16 lower-case hex digits)";
+    return std::nullopt;
+}
+
+Fault ParseScene(const Words& words, RecordHeader& header) {
+    int64_t scene = 0;
+    if (words.size() != 2 || words[0] != "scene") return "bad scene line (expected 'scene N')";
+    if (!ParseDecimal(words[1], kSceneCount, scene) || scene < 1)
+        return "scene " + Quoted(words[1]) + " is out of range (1 to " +
+               std::to_string(kSceneCount) + ")";
+    header.scene = static_cast<int32_t>(scene);
+    return std::nullopt;
+}
+
+Fault ParseOptions(const Words& words, RecordHeader& header) {
+    if (words[0] != "options") return "bad options line (expected 'options' and the options)";
+    header.options.assign(words.begin() + 1, words.end());
+    return std::nullopt;
+}
+
+// "down" or "up".
+bool ParsePress(std::string_view word, bool& down) {
+    down = word == "down";
+    return down || word == "up";
+}
+
+// The items of a frame line come in one order, each at most once: the keys in table order,
+// the cursor, the buttons in order, the close request. Each item's rank says where it stands.
+constexpr int32_t kCursorRank = kRecordedKeyCount;
+constexpr int32_t kFirstButtonRank = kCursorRank + 1;
+constexpr int32_t kCloseRank = kFirstButtonRank + kMouseButtons;
+
+class FrameLineParser {
+public:
+    FrameLineParser(const Words& words, RecordedFrame& frame) : words_(words), frame_(frame) {}
+
+    Fault Parse() {
+        for (size_t i = 1; i < words_.size();) {
+            const std::string_view item = words_[i];
+            size_t length = 0;
+            Fault fault;
+            if (item == "key") {
+                fault = Key(i, length);
+            } else if (item == "cursor") {
+                fault = Cursor(i, length);
+            } else if (item == "button") {
+                fault = Button(i, length);
+            } else if (item == "close") {
+                fault = Place(kCloseRank, "close");
+                frame_.close = true;
+                length = 1;
+            } else {
+                return "unknown item " + Quoted(item);
+            }
+            if (fault) return fault;
+            i += length;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // The item's words after its name, or a fault when the line ends first.
+    Fault Take(size_t at, size_t count, std::string_view item) const {
+        if (at + count >= words_.size())
+            return Quoted(item) + " needs " + std::to_string(count) + " more words";
+        return std::nullopt;
+    }
+
+    Fault Place(int32_t rank, const std::string& item) {
+        if (rank <= lastRank_)
+            return item +
+                   " out of order (keys in their order, cursor, buttons in order, close; each once)";
+        lastRank_ = rank;
+        return std::nullopt;
+    }
+
+    Fault Key(size_t at, size_t& length) {
+        if (Fault fault = Take(at, 2, "key")) return fault;
+        const std::string_view name = words_[at + 1];
+        int32_t key = 0;
+        while (key < kRecordedKeyCount && kRecordedKeys[key].name != name) ++key;
+        if (key == kRecordedKeyCount) return "unknown key " + Quoted(name);
+        const std::string item = "key " + std::string(name);
+        bool down = false;
+        if (!ParsePress(words_[at + 2], down))
+            return item + ": " + Quoted(words_[at + 2]) + " is neither down nor up";
+        if (Fault fault = Place(key, item)) return fault;
+        if (frame_.input.keys[key] == down) return item + " is " + (down ? "down" : "up") + " already";
+        frame_.input.keys[key] = down;
+        length = 3;
+        return std::nullopt;
+    }
+
+    Fault Cursor(size_t at, size_t& length) {
+        if (Fault fault = Take(at, 2, "cursor")) return fault;
+        int32_t x = 0, y = 0;
+        if (!ParseCoordinate(words_[at + 1], x) || !ParseCoordinate(words_[at + 2], y))
+            return "cursor " + std::string(words_[at + 1]) + " " + std::string(words_[at + 2]) +
+                   " is out of range (-1 to " + std::to_string(kMostCursor) + ")";
+        if (Fault fault = Place(kCursorRank, "cursor")) return fault;
+        if (x == frame_.input.cursorX && y == frame_.input.cursorY) return "the cursor does not move";
+        frame_.input.cursorX = x;
+        frame_.input.cursorY = y;
+        length = 3;
+        return std::nullopt;
+    }
+
+    Fault Button(size_t at, size_t& length) {
+        if (Fault fault = Take(at, 2, "button")) return fault;
+        int64_t button = 0;
+        if (!ParseDecimal(words_[at + 1], kMouseButtons - 1, button))
+            return "button " + Quoted(words_[at + 1]) + " is out of range (0 to " +
+                   std::to_string(kMouseButtons - 1) + ")";
+        const std::string item = "button " + std::string(words_[at + 1]);
+        bool down = false;
+        if (!ParsePress(words_[at + 2], down))
+            return item + ": " + Quoted(words_[at + 2]) + " is neither down nor up";
+        if (Fault fault = Place(kFirstButtonRank + static_cast<int32_t>(button), item)) return fault;
+        if (frame_.input.buttons[button] == down)
+            return item + " is " + (down ? "down" : "up") + " already";
+        frame_.input.buttons[button] = down;
+        length = 3;
+        return std::nullopt;
+    }
+
+    const Words& words_;
+    RecordedFrame& frame_;
+    int32_t lastRank_ = -1;
+};
+
+Fault ParseFrameLine(const Words& words, std::vector<RecordedFrame>& frames) {
+    int64_t number = 0;
+    if (!ParseDecimal(words[0], kMostFrame, number)) return "bad frame number " + Quoted(words[0]);
+    RecordedFrame frame;
+    if (!frames.empty()) {
+        if (frames.back().close) return "a line after the close request";
+        if (number <= frames.back().frame)
+            return "frame " + std::string(words[0]) + " is not after frame " +
+                   std::to_string(frames.back().frame);
+        frame.input = frames.back().input;
+    }
+    frame.frame = static_cast<int32_t>(number);
+    if (Fault fault = FrameLineParser(words, frame).Parse()) return fault;
+    frames.push_back(frame);
+    return std::nullopt;
+}
+
+Fault ParseLine(size_t index, const Words& words, Record& record) {
+    switch (index) {
+        case 0: return ParseVersion(words);
+        case 1: return ParseSeed(words, record.header);
+        case 2: return ParseScene(words, record.header);
+        case 3: return ParseOptions(words, record.header);
+        default: return ParseFrameLine(words, record.frames);
+    }
+}
+
+}  // namespace
+
+std::optional<RecordError> ParseRecord(std::string_view text, Record& record) {
+    record = Record{};
+    const Lines split = SplitLines(text);
+    const std::vector<std::string_view>& lines = split.lines;
+    auto at = [](size_t index, std::string what) {
+        return RecordError{static_cast<int32_t>(index + 1), std::move(what)};
+    };
+    if (lines.empty()) return at(0, "the file is empty");
+    Words words;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (split.cutOff && i + 1 == lines.size())
+            return at(i, "the line is cut off (it has no line end)");
+        Fault fault = SplitWords(lines[i], words);
+        if (!fault) fault = ParseLine(i, words, record);
+        if (fault) return at(i, *fault);
+    }
+    if (lines.size() < kHeaderLines) return at(lines.size(), "the record ends inside its header");
+    if (record.frames.empty()) return at(lines.size(), "the record has no frames");
+    return std::nullopt;
+}
+
+bool ReadRecordFile(const std::string& path, Record& record, std::string& message) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        message = path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (error != 0) {
+        message = path + ": " + std::strerror(error);
+        return false;
+    }
+    if (std::optional<RecordError> fault = ParseRecord(text, record)) {
+        message = path + ":" + std::to_string(fault->line) + ": " + fault->what;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace replay

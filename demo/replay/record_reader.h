@@ -1,0 +1,46 @@
+#pragma once
+// The input record's reader. A record may come from anyone, so the reader is strict: every
+// line must be exactly as the writer writes it, and the first that is not ends the reading
+// with its line number and what is wrong. It needs nothing of the demo but constants (the
+// fuzz target builds it on its own).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "demo/replay/record_format.h"
+
+namespace replay {
+
+struct RecordHeader {
+    uint64_t seed = 0;                 // the random seed the run used
+    int32_t scene = 1;                 // the scene it started in, 1 to kSceneCount
+    std::vector<std::string> options;  // its other command-line options, a word each
+};
+
+struct RecordedFrame {
+    int32_t frame = 0;
+    FrameInput input;    // what the demo read in this frame and, until the next, after it
+    bool close = false;  // a close request in this frame (only the last frame has one)
+};
+
+struct Record {
+    RecordHeader header;
+    std::vector<RecordedFrame> frames;  // at least one, frame numbers rising
+};
+
+struct RecordError {
+    int32_t line = 0;  // from 1
+    std::string what;
+};
+
+// Reads a whole record; nullopt when it is sound, otherwise the first fault.
+std::optional<RecordError> ParseRecord(std::string_view text, Record& record);
+
+// Reads the record in `path`. False with `message` as "PATH:LINE: what was wrong", or
+// "PATH: why" when the file cannot be read.
+bool ReadRecordFile(const std::string& path, Record& record, std::string& message);
+
+}  // namespace replay

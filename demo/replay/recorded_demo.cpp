@@ -1,0 +1,35 @@
+#include "demo/replay/recorded_demo.h"
+
+#include <cstdio>
+
+#include "demo/demo_loop.h"
+#include "demo/replay/session_recorder.h"
+#include "demo/scene_plumbing.h"
+#include "platform/sdl_backend.h"
+
+namespace replay {
+
+static_assert(kSceneCount == demo::kSceneCount, "a record's scene line counts the demo's scenes");
+
+int RunRecordedDemo(const char* program, const std::string& path, const RecordHeader& header) {
+    SessionRecorder recorder;
+    std::string error;
+    if (!recorder.Open(path, header, error)) {
+        std::fprintf(stderr, "%s: cannot record into %s\n", program, error.c_str());
+        return 2;
+    }
+    recorder.Install(platform::MakeSdlBackend());
+    if (demo::StartDemo(program) != 1) return 1;
+    bool running = true;
+    while (running) {
+        running = demo::RunFrame();
+        recorder.EndFrame();
+    }
+    const bool kept = recorder.Finish(error);
+    demo::FinishDemo();
+    if (kept) return 0;
+    std::fprintf(stderr, "%s: the record is not whole: %s\n", program, error.c_str());
+    return 1;
+}
+
+}  // namespace replay

@@ -1,0 +1,117 @@
+#include "demo/replay/recording_backend.h"
+
+#include <cstring>
+#include <string>
+
+namespace replay {
+namespace {
+
+constexpr uint8_t kUp = 0;
+
+// The frame's first answer of each device, kept until the frame ends.
+struct FrameReads {
+    std::optional<std::array<uint8_t, 256>> keyboard;
+    std::optional<platform::MouseSnapshot> mouse;
+    std::optional<std::array<int32_t, 2>> cursor;
+    bool closeRequested = false;
+};
+
+class LatchingWindows : public platform::WindowService {
+public:
+    LatchingWindows(platform::WindowService& inner, FrameReads& reads)
+        : inner_(inner), reads_(reads) {}
+
+    intptr_t Open(int number, int x, int y, int width, int height, const std::string& title,
+                  int32_t flags) override {
+        return inner_.Open(number, x, y, width, height, title, flags);
+    }
+    void Close(int number) override { inner_.Close(number); }
+    void CloseAll() override { inner_.CloseAll(); }
+    bool IsOpen(int number) const override { return inner_.IsOpen(number); }
+    bool ClientSize(int number, int* width, int* height) const override {
+        return inner_.ClientSize(number, width, height);
+    }
+    void SetTitle(int number, const std::string& title) override { inner_.SetTitle(number, title); }
+    std::string Title(int number) const override { return inner_.Title(number); }
+    int32_t PollEvent() override {
+        const int32_t event = inner_.PollEvent();
+        if (event == platform::kEventCloseRequested) reads_.closeRequested = true;
+        return event;
+    }
+    int32_t CursorX() const override { return Cursor()[0]; }
+    int32_t CursorY() const override { return Cursor()[1]; }
+
+private:
+    const std::array<int32_t, 2>& Cursor() const {
+        if (!reads_.cursor) reads_.cursor = std::array<int32_t, 2>{inner_.CursorX(), inner_.CursorY()};
+        return *reads_.cursor;
+    }
+
+    platform::WindowService& inner_;
+    FrameReads& reads_;
+};
+
+class LatchingInput : public platform::InputSource {
+public:
+    LatchingInput(platform::InputSource& inner, FrameReads& reads) : inner_(inner), reads_(reads) {}
+
+    void ReadKeyboard(uint8_t state[256]) override {
+        if (!reads_.keyboard) {
+            reads_.keyboard.emplace();
+            inner_.ReadKeyboard(reads_.keyboard->data());
+        }
+        std::memcpy(state, reads_.keyboard->data(), 256);
+    }
+    void ReadMouse(platform::MouseSnapshot& out) override {
+        if (!reads_.mouse) {
+            reads_.mouse.emplace();
+            inner_.ReadMouse(*reads_.mouse);
+        }
+        out = *reads_.mouse;
+    }
+
+private:
+    platform::InputSource& inner_;
+    FrameReads& reads_;
+};
+
+}  // namespace
+
+struct RecordingBackend::Latches {
+    explicit Latches(platform::Backend& inner)
+        : windows(inner.Windows(), reads), input(inner.Input(), reads) {}
+    FrameReads reads;
+    LatchingWindows windows;
+    LatchingInput input;
+    FrameInput last;
+};
+
+RecordingBackend::RecordingBackend(std::unique_ptr<platform::Backend> inner)
+    : inner_(std::move(inner)), latches_(std::make_unique<Latches>(*inner_)) {}
+
+// The latches refer to the inner backend's parts, so they go first.
+RecordingBackend::~RecordingBackend() { latches_.reset(); }
+
+platform::WindowService& RecordingBackend::Windows() { return latches_->windows; }
+platform::InputSource& RecordingBackend::Input() { return latches_->input; }
+platform::Presenter& RecordingBackend::Display() { return inner_->Display(); }
+platform::Clock& RecordingBackend::Time() { return inner_->Time(); }
+
+FrameInput RecordingBackend::EndFrame(bool& closeRequested) {
+    FrameReads& reads = latches_->reads;
+    FrameInput& input = latches_->last;
+    if (reads.keyboard)
+        for (int32_t k = 0; k < kRecordedKeyCount; ++k)
+            input.keys[k] = (*reads.keyboard)[kRecordedKeys[k].code] != kUp;
+    if (reads.mouse)
+        for (int32_t b = 0; b < kMouseButtons; ++b) input.buttons[b] = reads.mouse->buttons[b] != kUp;
+    if (reads.cursor) {
+        input.cursorX = (*reads.cursor)[0];
+        input.cursorY = (*reads.cursor)[1];
+    }
+    closeRequested = reads.closeRequested;
+    reads = FrameReads{};
+    return input;
+}
+
+}  // namespace replay

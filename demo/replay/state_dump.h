@@ -1,0 +1,20 @@
+#pragma once
+// The physics state at the end of a run, as text that reads back exactly: the frame count,
+// the scene, and every body of the space in the space's order with its position, angle,
+// velocity and angular velocity in hexadecimal floating point. Two runs reached the same
+// state when their texts are equal byte for byte.
+
+#include <cstdint>
+#include <string>
+
+namespace replay {
+
+constexpr const char* kStateMagic = "quillon-state 1";
+
+// The state of the current scene's space after `frames` frames.
+std::string DescribeState(int32_t frames);
+
+// Writes `text` to `path`; false with "PATH: reason" in `error`.
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
+
+}  // namespace replay

@@ -1,0 +1,202 @@
+#include "demo/sandbox/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <sstream>
+
+#include "demo/demo_loop.h"
+#include "demo/replay/recorded_demo.h"
+#include "demo/sandbox/layers.h"
+#include "demo/sandbox/sandbox.h"
+#include "demo/scene_plumbing.h"
+
+namespace sandbox {
+
+namespace {
+
+// An option's effect on the command line read so far; false (with `line.error`) for a bad value.
+using ApplyOption = bool (*)(const char* value, CommandLine& line);
+
+struct OptionRow {
+    const char* name;
+    const char* valueName;  // null for an option without a value
+    const char* meaning;
+    ApplyOption apply;
+};
+
+bool ApplyScene(const char* value, CommandLine& line) {
+    return ParseSceneChoice(value, line.start.scene);
+}
+
+bool ApplyPaused(const char*, CommandLine& line) {
+    line.start.paused = true;
+    return true;
+}
+
+bool ApplyDraw(const char* value, CommandLine& line) {
+    return ParseLayerList(value, line.start.layers);
+}
+
+bool ApplyRecord(const char* value, CommandLine& line) {
+    line.record = value;
+    return *value != '\0';
+}
+
+bool ApplyHelp(const char*, CommandLine& line) {
+    line.action = CommandLineAction::kPrintUsage;
+    return true;
+}
+
+bool ApplyVersion(const char*, CommandLine& line) {
+    if (line.action == CommandLineAction::kRun) line.action = CommandLineAction::kPrintVersion;
+    return true;
+}
+
+constexpr OptionRow kOptions[] = {
+    {"--scene", "N|NAME", "start in scene N (1-5) or the scene of that name, in any case",
+     ApplyScene},
+    {"--paused", nullptr, "start paused", ApplyPaused},
+    {"--draw", "LIST",
+     "start with these shown, comma-separated: joints,contacts,sleep,bounds,stats,help",
+     ApplyDraw},
+    {"--record", "FILE", "record the input into FILE, and the end state into FILE.state",
+     ApplyRecord},
+    {"--help", nullptr, "print this and exit", ApplyHelp},
+    {"--version", nullptr, "print the version and exit", ApplyVersion},
+};
+
+const OptionRow* FindOption(const std::string& name) {
+    for (const OptionRow& row : kOptions)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(a[k])) !=
+            std::tolower(static_cast<unsigned char>(b[k])))
+            return false;
+    return true;
+}
+
+CommandLine Refuse(std::string error) {
+    CommandLine line;
+    line.action = CommandLineAction::kRefuse;
+    line.error = std::move(error);
+    return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        const OptionRow* row = FindOption(name);
+        if (row == nullptr) return Refuse("unknown option " + name);
+        const char* value = nullptr;
+        if (row->valueName != nullptr) {
+            if (i + 1 >= argc) return Refuse("missing value for " + name);
+            value = argv[++i];
+        }
+        if (!row->apply(value, line)) return Refuse("bad value for " + name + ": " + value);
+    }
+    return line;
+}
+
+std::string Usage(const std::string& program) {
+    std::ostringstream usage;
+    usage << "usage: " << program;
+    for (const OptionRow& row : kOptions) {
+        usage << " [" << row.name;
+        if (row.valueName != nullptr) usage << ' ' << row.valueName;
+        usage << ']';
+    }
+    usage << '\n';
+    for (const OptionRow& row : kOptions) {
+        std::string left = std::string("  ") + row.name;
+        if (row.valueName != nullptr) left += std::string(" ") + row.valueName;
+        left.resize(std::max<size_t>(left.size() + 2, 20), ' ');
+        usage << left << row.meaning << '\n';
+    }
+    return usage.str();
+}
+
+bool ParseSceneChoice(const std::string& text, int32_t& index) {
+    if (text.size() == 1 && text[0] >= '1' && text[0] < '1' + demo::kSceneCount) {
+        index = text[0] - '1';
+        return true;
+    }
+    for (int32_t k = 0; k < demo::kSceneCount; ++k) {
+        if (SameIgnoringCase(text, demo::SceneName(k))) {
+            index = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseLayerList(const std::string& text, uint32_t& layers) {
+    uint32_t chosen = 0;
+    std::istringstream items(text);
+    std::string item;
+    bool any = false;
+    while (std::getline(items, item, ',')) {
+        const LayerEntry* found = nullptr;
+        for (const LayerEntry& entry : kLayers)
+            if (item == entry.name) found = &entry;
+        if (found == nullptr) return false;
+        chosen |= found->layer;
+        any = true;
+    }
+    // A trailing comma leaves an empty last item that getline does not return.
+    if (!any || text.back() == ',') return false;
+    layers = chosen;
+    return true;
+}
+
+std::vector<std::string> RecordedOptions(const StartOptions& start) {
+    std::vector<std::string> words;
+    if (start.paused) words.emplace_back("--paused");
+    std::string layers;
+    for (const LayerEntry& entry : kLayers) {
+        if ((start.layers & entry.layer) == 0) continue;
+        if (!layers.empty()) layers += ',';
+        layers += entry.name;
+    }
+    if (!layers.empty()) {
+        words.emplace_back("--draw");
+        words.push_back(layers);
+    }
+    return words;
+}
+
+int RunDemoCommand(const char* program, int argc, const char* const* argv) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.action) {
+        case CommandLineAction::kPrintUsage:
+            std::fputs(Usage(program).c_str(), stdout);
+            return 0;
+        case CommandLineAction::kPrintVersion:
+            std::printf("%s %s\n", program, QUILLON_VERSION);
+            return 0;
+        case CommandLineAction::kRefuse:
+            std::fprintf(stderr, "%s: %s\n%s", program, line.error.c_str(),
+                         Usage(program).c_str());
+            return 2;
+        case CommandLineAction::kRun:
+            break;
+    }
+    Configure(line.start);
+    if (!line.record.empty()) {
+        replay::RecordHeader header;
+        header.scene = line.start.scene + 1;
+        header.options = RecordedOptions(line.start);
+        return replay::RunRecordedDemo(program, line.record, header);
+    }
+    return demo::RunDemo(program);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,45 @@
+#pragma once
+// quillon-demo's command line: the scene to start in, whether to start paused and which layers
+// to start with. Every option is one row of a table, which also writes the usage text.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sandbox {
+
+// How a run of the demo starts. The defaults are the demo as it always starts.
+struct StartOptions {
+    int32_t scene = 0;    // index in the scene list
+    bool paused = false;
+    uint32_t layers = 0;  // Layer bits (layers.h)
+};
+
+enum class CommandLineAction { kRun, kPrintUsage, kPrintVersion, kRefuse };
+
+struct CommandLine {
+    CommandLineAction action = CommandLineAction::kRun;
+    StartOptions start;
+    std::string record;  // --record FILE: where the run's input goes, or empty
+    std::string error;   // what was wrong, for kRefuse
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// One line a row of the option table, after a line naming `program`.
+std::string Usage(const std::string& program);
+
+// "1" to "5", or a scene's name as its title shows it in any case; false for anything else.
+bool ParseSceneChoice(const std::string& text, int32_t& index);
+// Comma-separated layer names ("joints,contacts"); false for an empty list or an unknown name.
+bool ParseLayerList(const std::string& text, uint32_t& layers);
+
+// The options a record's header keeps for a run that starts as `start` does, in the order of
+// the table and with the layers in theirs; the scene has a header line of its own.
+std::vector<std::string> RecordedOptions(const StartOptions& start);
+
+// The program: reads the command line, then prints the usage or the version (exit 0), refuses
+// with what was wrong and the usage on standard error (exit 2, no window), or runs the demo.
+int RunDemoCommand(const char* program, int argc, const char* const* argv);
+
+}  // namespace sandbox

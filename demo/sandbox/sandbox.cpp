@@ -1,0 +1,174 @@
+#include "demo/sandbox/sandbox.h"
+
+#include <array>
+#include <string>
+
+#include "demo/demo_loop.h"
+#include "demo/globals.h"
+#include "demo/sandbox/layers.h"
+#include "demo/sandbox/overlays.h"
+#include "demo/sandbox/screenshot.h"
+#include "demo/sandbox/space_layers.h"
+#include "demo/sandbox/stage_means.h"
+#include "demo/scene_plumbing.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr int32_t kAnyKey = -1;
+constexpr int64_t kTicksPerSecond = 10'000'000;  // the clock counts 100 ns
+constexpr int64_t kNoticeTicks = 2 * kTicksPerSecond;
+// The statistics are written anew four times a second: figures that change every frame
+// cannot be read, and an unchanged text costs the font nothing to draw again.
+constexpr int64_t kStatisticsTicks = kTicksPerSecond / 4;
+
+// The whole of the sandbox's state.
+struct SandboxState {
+    StartOptions start;            // what the next start begins with
+    bool paused = false;
+    bool stepPending = false;      // one update may run while paused
+    uint32_t layers = 0;           // Layer bits
+    uint32_t keysHeld = 0;         // a bit per row of kKeys: down in the previous frame
+    int64_t frame = 0;             // frames since start-up
+    bool screenshotRequested = false;
+    std::string notice;            // the last screenshot's file name, or why it failed
+    int64_t noticeUntil = 0;
+    StageMeans means;
+    std::string statistics;        // the overlay's text, and when it is written anew
+    int64_t statisticsDue = 0;
+};
+
+SandboxState state;
+
+void TogglePause(uint32_t) {
+    state.paused = !state.paused;
+    state.stepPending = false;
+}
+
+void StepOnce(uint32_t) {
+    state.paused = true;
+    state.stepPending = true;
+}
+
+void Restart(uint32_t) { demo::SwitchToScene(sceneList.Index()); }
+
+void GoToScene(uint32_t index) { demo::SwitchToScene(static_cast<int32_t>(index)); }
+
+void ToggleLayer(uint32_t layer) {
+    state.layers ^= layer;
+    if (layer == kStats) {
+        state.means.Clear();
+        state.statisticsDue = 0;
+    }
+}
+
+void RequestScreenshot(uint32_t) { state.screenshotRequested = true; }
+
+struct KeyRow {
+    int32_t key;
+    void (*act)(uint32_t argument);
+    uint32_t argument;
+};
+
+constexpr int kFixedKeys = 3 + demo::kSceneCount + 1;
+constexpr int kKeyCount = kFixedKeys + static_cast<int>(std::size(kLayers));
+
+constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
+    std::array<KeyRow, kKeyCount> keys{{
+        {platform::DIK_P, TogglePause, 0},
+        {platform::DIK_O, StepOnce, 0},
+        {platform::DIK_R, Restart, 0},
+        {platform::DIK_1, GoToScene, 0},
+        {platform::DIK_2, GoToScene, 1},
+        {platform::DIK_3, GoToScene, 2},
+        {platform::DIK_4, GoToScene, 3},
+        {platform::DIK_5, GoToScene, 4},
+        {platform::DIK_F9, RequestScreenshot, 0},
+    }};
+    int k = kFixedKeys;
+    for (const LayerEntry& entry : kLayers) keys[k++] = {entry.key, ToggleLayer, entry.layer};
+    return keys;
+}
+
+constexpr std::array<KeyRow, kKeyCount> kKeys = MakeKeys();
+static_assert(demo::kSceneCount == 5, "a scene key for every scene");
+static_assert(kKeyCount <= 32, "a bit of keysHeld for every key");
+
+}  // namespace
+
+void Configure(const StartOptions& options) { state.start = options; }
+
+int32_t StartSandbox() {
+    const StartOptions start = state.start;
+    state = SandboxState();
+    state.start = start;
+    state.paused = start.paused;
+    state.layers = start.layers;
+    return start.scene;
+}
+
+void HandleSandboxKeys() {
+    ++state.frame;
+    if (Timing()) state.means.StartFrame(ClockTicks());
+    // One read tells that nothing is held, which is most frames; only then are all keys up.
+    if (KeyDown(kAnyKey) == 0) {
+        state.keysHeld = 0;
+        return;
+    }
+    for (size_t k = 0; k < kKeys.size(); ++k) {
+        const uint32_t bit = 1u << k;
+        const bool down = KeyDown(kKeys[k].key) != 0;
+        if (down && (state.keysHeld & bit) == 0) kKeys[k].act(kKeys[k].argument);
+        state.keysHeld = down ? state.keysHeld | bit : state.keysHeld & ~bit;
+    }
+}
+
+bool TimeRuns() {
+    if (!state.paused) return true;
+    if (!state.stepPending) return false;
+    state.stepPending = false;
+    return true;
+}
+
+void QueueSandboxDrawing() {
+    DrawSpaceLayers(space, state.layers);
+    if (state.layers & kStats) {
+        const int64_t now = ClockTicks();
+        if (now >= state.statisticsDue) {
+            state.statistics = StatisticsText(MeasureSpace(space), state.means);
+            state.statisticsDue = now + kStatisticsTicks;
+        }
+        DrawStatistics(state.statistics);
+    }
+    if (state.layers & kHelp) DrawHelp(state.layers, state.paused);
+    if (state.paused) DrawPausedMarker();
+    if (!state.notice.empty()) {
+        if (ClockTicks() < state.noticeUntil) DrawNotice(state.notice);
+        else state.notice.clear();
+    }
+}
+
+void SaveRequestedScreenshot() {
+    if (!state.screenshotRequested) return;
+    state.screenshotRequested = false;
+    const std::string name =
+        ScreenshotName(sceneList.Index(), CurrentScene()->name, state.frame);
+    const std::string failure = SaveBackBuffer(name);
+    state.notice = failure.empty() ? name : "screenshot failed: " + name + ": " + failure;
+    state.noticeUntil = ClockTicks() + kNoticeTicks;
+}
+
+void FinishSandbox() { state = SandboxState(); }
+
+const std::string& CurrentNotice() { return state.notice; }
+
+bool Timing() { return (state.layers & kStats) != 0; }
+
+void NoteStageTicks(Stage stage, int64_t ticks) { state.means.Add(static_cast<int>(stage), ticks); }
+
+int64_t ClockTicks() { return ReadInterruptTime(); }
+
+}  // namespace sandbox

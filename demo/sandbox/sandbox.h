@@ -1,0 +1,52 @@
+#pragma once
+// The sandbox tools over the demo: pause, single step, restart, scene keys, the layers and
+// overlays, screenshots. The demo's loop calls in once per stage; with no sandbox key pressed
+// and no start option given, none of these calls changes anything the demo does.
+
+#include <cstdint>
+#include <string>
+
+#include "demo/sandbox/command_line.h"
+
+namespace sandbox {
+
+// The next run's start (the command line); a run's FinishDemo forgets it again.
+void Configure(const StartOptions& options);
+
+// Start-up: the sandbox's state from the configured start; the index of the first scene.
+int32_t StartSandbox();
+// The input stage: the sandbox's keys, each acting once per press.
+void HandleSandboxKeys();
+// The update stage: whether the scene's update runs this frame. While paused it does not, and
+// the loop only draws the space; a single step lets one update through.
+bool TimeRuns();
+// The present stage, before RenderWorld: the layers and overlays that are on, queued.
+void QueueSandboxDrawing();
+// The present stage, after RenderWorld: a requested screenshot of the back buffer.
+void SaveRequestedScreenshot();
+// The exit.
+void FinishSandbox();
+
+// What the notice line shows now: the last screenshot's file name, or why it failed; empty
+// once its two seconds are over.
+const std::string& CurrentNotice();
+
+// The stages the statistics overlay times.
+enum class Stage { kStep, kWalk, kRender, kPresent };
+bool Timing();
+void NoteStageTicks(Stage stage, int64_t ticks);
+int64_t ClockTicks();
+
+// Runs `work`, timing it as `stage` while the statistics overlay is on.
+template <class Work>
+void Timed(Stage stage, Work&& work) {
+    if (!Timing()) {
+        work();
+        return;
+    }
+    const int64_t start = ClockTicks();
+    work();
+    NoteStageTicks(stage, ClockTicks() - start);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,233 @@
+#include "demo/sandbox/space_layers.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "demo/demo_math.h"
+#include "demo/draw_procedures.h"
+#include "demo/globals.h"
+#include "demo/sandbox/layers.h"
+#include "demo/space_census.h"
+#include "engine/engine.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr uint32_t kJointColour = 0xFFFFFF00;
+constexpr uint32_t kMouseJointColour = 0xFFFF00FF;
+constexpr uint32_t kContactColour = 0xFFFF8000;
+constexpr uint32_t kNormalColour = 0xFFFFFFFF;
+constexpr uint32_t kSleepingColour = 0xFF505078;
+constexpr uint32_t kStaticColour = 0xFF8C6E3C;
+constexpr uint32_t kBoundsColour = 0xFF00C0C0;
+
+constexpr int32_t kAnchorHalf = 2;   // anchor and contact squares, pixels each way
+constexpr double kNormalLength = 8.0;
+
+void Line(cpVect a, cpVect b, uint32_t colour) {
+    DrawLine(demo::RoundToInt(a.x), demo::RoundToInt(a.y), demo::RoundToInt(b.x),
+             demo::RoundToInt(b.y), colour);
+}
+
+void Square(cpVect centre, int32_t half, uint32_t colour) {
+    const int32_t x = demo::RoundToInt(centre.x), y = demo::RoundToInt(centre.y);
+    DrawLine(x - half, y - half, x + half, y - half, colour);
+    DrawLine(x + half, y - half, x + half, y + half, colour);
+    DrawLine(x + half, y + half, x - half, y + half, colour);
+    DrawLine(x - half, y + half, x - half, y - half, colour);
+}
+
+// Distinct, in address order: iterators over bodies meet a pair's arbiter and a joint from
+// each of its two bodies.
+template <class T>
+void MakeDistinct(std::vector<T*>& items) {
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+}
+
+void KeepConstraint(cpConstraint* constraint, void* kept) {
+    static_cast<std::vector<cpConstraint*>*>(kept)->push_back(constraint);
+}
+
+void KeepBodyConstraint(cpBody*, cpConstraint* constraint, void* kept) {
+    KeepConstraint(constraint, kept);
+}
+
+// The space's iterator skips the joints of sleeping bodies; their bodies still list them.
+void KeepConstraintsOfBody(cpBody* body, void* kept) {
+    cpwBodyEachConstraint(body, KeepBodyConstraint, kept);
+}
+
+std::vector<cpConstraint*> Constraints(cpSpace* space) {
+    std::vector<cpConstraint*> constraints;
+    cpwSpaceEachConstraint(space, KeepConstraint, &constraints);
+    cpwSpaceEachBody(space, KeepConstraintsOfBody, &constraints);
+    MakeDistinct(constraints);
+    return constraints;
+}
+
+void KeepArbiter(cpBody*, cpArbiter* arbiter, void* kept) {
+    static_cast<std::vector<cpArbiter*>*>(kept)->push_back(arbiter);
+}
+
+void KeepArbitersOfBody(cpBody* body, void* kept) {
+    cpwBodyEachArbiter(body, KeepArbiter, kept);
+}
+
+std::vector<cpArbiter*> Arbiters(cpSpace* space) {
+    std::vector<cpArbiter*> arbiters;
+    cpwSpaceEachBody(space, KeepArbitersOfBody, &arbiters);
+    MakeDistinct(arbiters);
+    return arbiters;
+}
+
+// Joints whose two anchors are points on their bodies; the rest join the bodies' centres.
+struct AnchoredJoint {
+    cpBool (*is)(const cpConstraint*);
+    cpVect* (*anchorA)(cpVect*, const cpConstraint*);
+    cpVect* (*anchorB)(cpVect*, const cpConstraint*);
+};
+
+constexpr AnchoredJoint kAnchoredJoints[] = {
+    {cpwConstraintIsPinJoint, cpwPinJointGetAnchorA, cpwPinJointGetAnchorB},
+    {cpwConstraintIsSlideJoint, cpwSlideJointGetAnchorA, cpwSlideJointGetAnchorB},
+    {cpwConstraintIsPivotJoint, cpwPivotJointGetAnchorA, cpwPivotJointGetAnchorB},
+    {cpwConstraintIsDampedSpring, cpwDampedSpringGetAnchorA, cpwDampedSpringGetAnchorB},
+    {cpwConstraintIsGrooveJoint, cpwGrooveJointGetGrooveA, cpwGrooveJointGetAnchorB},
+};
+
+cpVect WorldPoint(cpBody* body, const cpVect& local) {
+    cpVect world;
+    return *cpwBodyLocalToWorld(&world, body, &local);
+}
+
+void DrawJoint(cpConstraint* joint) {
+    cpBody* a = cpwConstraintGetBodyA(joint);
+    cpBody* b = cpwConstraintGetBodyB(joint);
+    const uint32_t colour = a == mouseBody || b == mouseBody ? kMouseJointColour : kJointColour;
+    for (const AnchoredJoint& kind : kAnchoredJoints) {
+        if (!kind.is(joint)) continue;
+        cpVect local;
+        const cpVect anchorA = WorldPoint(a, *kind.anchorA(&local, joint));
+        const cpVect anchorB = WorldPoint(b, *kind.anchorB(&local, joint));
+        Line(anchorA, anchorB, colour);
+        Square(anchorA, kAnchorHalf, colour);
+        Square(anchorB, kAnchorHalf, colour);
+        return;
+    }
+    cpVect centreA, centreB;
+    Line(*cpwBodyGetPosition(&centreA, a), *cpwBodyGetPosition(&centreB, b), colour);
+}
+
+void DrawJoints(cpSpace* space) {
+    for (cpConstraint* joint : Constraints(space)) DrawJoint(joint);
+}
+
+void DrawContacts(cpSpace* space) {
+    for (cpArbiter* arbiter : Arbiters(space)) {
+        cpContactPointSet set;
+        cpwArbiterGetContactPointSet(&set, arbiter);
+        for (int k = 0; k < set.count; ++k) {
+            const cpVect& a = set.points[k].pointA;
+            const cpVect& b = set.points[k].pointB;
+            const cpVect middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+            Square(middle, kAnchorHalf, kContactColour);
+            Line(middle,
+                 {middle.x + kNormalLength * set.normal.x, middle.y + kNormalLength * set.normal.y},
+                 kNormalColour);
+        }
+    }
+}
+
+// The bridge's walk draws a shape's outline whatever its kind; for this layer its outline
+// procedures are swapped for ones that draw in the layer's colour.
+uint32_t outlineColour = 0;
+
+int32_t ColouredCircle(const cpVect* centre, double angle, double radius, int32_t) {
+    return DrawCircleOutline(centre, angle, radius, static_cast<int32_t>(outlineColour));
+}
+
+int32_t ColouredSegment(const cpVect* a, const cpVect* b, double radius, int32_t) {
+    return DrawSegmentOutline(a, b, radius, static_cast<int32_t>(outlineColour));
+}
+
+int32_t ColouredPolygon(int32_t count, const cpVect* vertices, int32_t) {
+    return DrawPolygonOutline(count, vertices, static_cast<int32_t>(outlineColour));
+}
+
+void OutlineIfResting(cpShape* shape, void*) {
+    cpBody* body = cpwShapeGetBody(shape);
+    if (cpwBodyGetType(body) == CP_BODY_TYPE_STATIC) outlineColour = kStaticColour;
+    else if (cpwBodyIsSleeping(body)) outlineColour = kSleepingColour;
+    else return;
+    cpwDrawShape(shape, nullptr);
+}
+
+void DrawSleep(cpSpace* space) {
+    const int32_t outlines = cpwGetDebugDraw();
+    cpwSetDebugDraw(1);
+    cpwSetDrawObjectCallback(nullptr);
+    cpwSetDrawCircleCallback(ColouredCircle);
+    cpwSetDrawSegmentCallback(ColouredSegment);
+    cpwSetDrawPolygonCallback(ColouredPolygon);
+    cpwSpaceEachShape(space, OutlineIfResting, nullptr);
+    cpwSetDrawCircleCallback(DrawCircleOutline);
+    cpwSetDrawSegmentCallback(DrawSegmentOutline);
+    cpwSetDrawPolygonCallback(DrawPolygonOutline);
+    cpwSetDrawObjectCallback(DrawObjectSprite);
+    cpwSetDebugDraw(outlines);
+}
+
+void DrawShapeBounds(cpShape* shape, void*) {
+    cpBB box;
+    cpwShapeGetBB(&box, shape);
+    const int32_t l = demo::RoundToInt(box.l), t = demo::RoundToInt(box.t);
+    const int32_t r = demo::RoundToInt(box.r), b = demo::RoundToInt(box.b);
+    DrawLine(l, b, r, b, kBoundsColour);
+    DrawLine(r, b, r, t, kBoundsColour);
+    DrawLine(r, t, l, t, kBoundsColour);
+    DrawLine(l, t, l, b, kBoundsColour);
+}
+
+void DrawBounds(cpSpace* space) { cpwSpaceEachShape(space, DrawShapeBounds, nullptr); }
+
+struct SpaceLayer {
+    Layer layer;
+    void (*draw)(cpSpace*);
+};
+
+constexpr SpaceLayer kSpaceLayers[] = {
+    {kSleep, DrawSleep},
+    {kBounds, DrawBounds},
+    {kJoints, DrawJoints},
+    {kContacts, DrawContacts},
+};
+
+void CountBody(cpBody* body, void* data) {
+    auto* figures = static_cast<SpaceFigures*>(data);
+    if (cpwBodyGetType(body) == CP_BODY_TYPE_STATIC) ++figures->statics;
+    else if (cpwBodyIsSleeping(body)) ++figures->sleeping;
+    else ++figures->awake;
+}
+
+}  // namespace
+
+void DrawSpaceLayers(cpSpace* space, uint32_t layers) {
+    for (const SpaceLayer& entry : kSpaceLayers)
+        if (layers & entry.layer) entry.draw(space);
+}
+
+SpaceFigures MeasureSpace(cpSpace* space) {
+    SpaceFigures figures;
+    figures.statics = 1;  // the space's own static body, which the body iterator leaves out
+    cpwSpaceEachBody(space, CountBody, &figures);
+    figures.shapes = demo::CountShapes(space);
+    figures.constraints = static_cast<int32_t>(Constraints(space).size());
+    const std::vector<cpArbiter*> arbiters = Arbiters(space);
+    figures.arbiters = static_cast<int32_t>(arbiters.size());
+    for (cpArbiter* arbiter : arbiters) figures.contactPoints += cpwArbiterGetCount(arbiter);
+    return figures;
+}
+
+}  // namespace sandbox

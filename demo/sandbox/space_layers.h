@@ -1,0 +1,21 @@
+#pragma once
+// The layers over the space, each a small function that walks it through the bridge and
+// queues lines: constraints, contact points, sleeping and static bodies, bounding boxes.
+
+#include <cstdint>
+
+#include "quillon.h"
+
+namespace sandbox {
+
+// Queues every layer that is on (Layer bits) over `space`, on top of the scene's own drawing.
+void DrawSpaceLayers(cpSpace* space, uint32_t layers);
+
+struct SpaceFigures {
+    int32_t awake = 0, sleeping = 0, statics = 0;  // bodies; statics with the space's own
+    int32_t shapes = 0, constraints = 0, arbiters = 0, contactPoints = 0;
+};
+
+SpaceFigures MeasureSpace(cpSpace* space);
+
+}  // namespace sandbox

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# quillon-demo's command line as a user meets it: --help and --version on standard output
+# with exit 0, and a bad command line refused with its reason and the usage on standard
+# error, exit 2, before anything starts (not even the bridge's banner, so no window).
+# No display is needed: none of these runs opens a window.
+set -uo pipefail
+demo=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --help >"$work/out" 2>"$work/err"
+[ $? -eq 0 ] || fail "--help exits with $?"
+head -n 1 "$work/out" | grep -q '^usage: quillon-demo \[--scene N|NAME\]' || fail "--help printed '$(cat "$work/out")'"
+[ ! -s "$work/err" ] || fail "--help wrote to standard error"
+
+env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --version >"$work/out" 2>"$work/err"
+[ $? -eq 0 ] || fail "--version exits with $?"
+[ "$(cat "$work/out")" = "quillon-demo 1.0" ] || fail "--version printed '$(cat "$work/out")'"
+
+refused() {
+  local expected=$1
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY "$demo" "$@" >"$work/out" 2>"$work/err"
+  local status=$?
+  [ "$status" -eq 2 ] || fail "'$*' exits with $status"
+  [ ! -s "$work/out" ] || fail "'$*' started something: $(cat "$work/out")"
+  [ "$(head -n 1 "$work/err")" = "quillon-demo: $expected" ] || fail "'$*' said '$(head -n 1 "$work/err")'"
+  sed -n 2p "$work/err" | grep -q '^usage: quillon-demo ' || fail "'$*' gave no usage"
+}
+refused "unknown option --fullscreen" --fullscreen
+refused "bad value for --scene: 7" --scene 7
+refused "bad value for --scene: Pyramids" --scene Pyramids
+refused "missing value for --scene" --paused --scene
+refused "bad value for --draw: joints,springs" --draw joints,springs
+refused "missing value for --record" --scene 2 --record
+
+# A record that cannot be created: said before anything starts, exit 2.
+env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --record "$work/no/such/dir.rec" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] || fail "--record into a missing directory exits with $status"
+[ ! -s "$work/out" ] || fail "--record into a missing directory started: $(cat "$work/out")"
+[ "$(cat "$work/err")" = "quillon-demo: cannot record into $work/no/such/dir.rec: No such file or directory" ] ||
+  fail "--record into a missing directory said '$(cat "$work/err")'"
+echo "demo command line: help, version, refusals with exit 2 and nothing started"

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# quillon-tour --replay with records it cannot read: each is named with its line and what is
+# wrong on standard error, exit code 2, nothing run and nothing written. A record cut short
+# on a whole line replays to its last frame.
+set -euo pipefail
+tour=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+head="quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions\n"
+
+# Replays $1 and expects exit 2, the line "quillon-tour: $1$2" alone on stderr, and no output.
+refused() {
+  local record=$1 expected=$2 status=0
+  "$tour" --replay "$record" --out "$work/out" >"$work/stdout" 2>"$work/stderr" || status=$?
+  [ "$status" -eq 2 ] || { echo "$record: exit $status"; cat "$work/stderr"; exit 1; }
+  [ "$(cat "$work/stderr")" = "quillon-tour: $record$expected" ] ||
+    { echo "$record: said '$(cat "$work/stderr")', expected '$expected'"; exit 1; }
+  [ ! -s "$work/stdout" ] || { echo "$record: the demo started"; exit 1; }
+  [ ! -e "$work/out" ] || { echo "$record: wrote $(ls "$work/out")"; exit 1; }
+}
+
+# name | contents (printf format) | what the reader says after the name
+while IFS='|' read -r name contents expected; do
+  printf "$contents" >"$work/$name"
+  refused "$work/$name" "$expected"
+done <<EOF_TABLE
+empty.rec||:1: the file is empty
+version.rec|quillon-record 2\n|:1: unknown format version 2 (this build reads 1)
+picture.rec|\x89PNG\r\n\x1a\n|:1: a byte that is not printable text (0x89)
+header.rec|quillon-record 1\nseed 0x0000000000000005\n|:3: the record ends inside its header
+no-frames.rec|$head|:5: the record has no frames
+order.rec|${head}0\n30 key D down\n12 key D up\n|:7: frame 12 is not after frame 30
+cut.rec|${head}0\n7 key F12 do|:6: the line is cut off (it has no line end)
+key.rec|${head}0 key Q down\n|:5: unknown key 'Q'
+cursor.rec|${head}0 cursor 40000 3\n|:5: cursor 40000 3 is out of range (-1 to 32767)
+button.rec|${head}0 button 9 down\n|:5: button '9' is out of range (0 to 3)
+twice.rec|${head}0 key D down\n1 key D down\n|:6: key D is down already
+after-close.rec|${head}0 close\n1\n|:6: a line after the close request
+option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --bogus\n0\n|:4: unknown option --bogus
+scene-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --scene 2\n0\n|:4: options a recording run does not write
+record-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --record x\n0\n|:4: options a recording run does not write
+EOF_TABLE
+refused "$work/missing.rec" ": No such file or directory"
+mkdir "$work/directory.rec"
+refused "$work/directory.rec" ": Is a directory"
+
+status=0
+"$tour" --replay "$work/empty.rec" --frames 9 >/dev/null 2>"$work/stderr" || status=$?
+[ "$status" -eq 2 ] && grep -qx "quillon-tour: --replay takes no option but --out" "$work/stderr" ||
+  { echo "--replay with --frames: exit $status"; cat "$work/stderr"; exit 1; }
+
+# Killed after a flush: no close request, replayed to its last frame.
+printf "${head}0 cursor 300 300\n10 key F12 down\n11 key F12 up\n29\n" >"$work/killed.rec"
+"$tour" --replay "$work/killed.rec" --out "$work/killed" >/dev/null
+[ "$(sed -n 2,3p "$work/killed/replay.state")" = "$(printf 'frames 30\nscene 2 PyramidTopple')" ]
+[ -s "$work/killed/replay.png" ]
+echo "replay: 17 unreadable records refused with exit 2, a killed record replayed to its end"

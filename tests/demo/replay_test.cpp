@@ -1,0 +1,488 @@
+// Recording a session's input and replaying it headless: the record's lines, a scripted
+// session recorded through the demo's own recorder and replayed to the identical state, and
+// the replay's refusal of records it cannot read.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "demo/demo_loop.h"
+#include "demo/demo_math.h"
+#include "demo/globals.h"
+#include "demo/replay/record_writer.h"
+#include "demo/replay/recording_backend.h"
+#include "demo/replay/session_recorder.h"
+#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/layers.h"
+#include "demo/sandbox/sandbox.h"
+#include "engine/state.h"
+#include "platform/headless.h"
+#include "platform/input/keycodes.h"
+#include "platform/runtime/runtime.h"
+#include "tests/fuzz/record_properties.h"
+#include "tools/replay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+fs::path FreshDirectory(const std::string& name) {
+    const fs::path dir = fs::path(testing::TempDir()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+replay::FrameInput Pressed(std::initializer_list<int32_t> keys) {
+    replay::FrameInput input;
+    for (int32_t key : keys) input.keys[key] = true;
+    return input;
+}
+
+TEST(RecordLines, HeaderNamesVersionSeedSceneAndOptions) {
+    replay::RecordHeader header;
+    header.seed = 0x00c0ffee12345678ULL;
+    header.scene = 4;
+    EXPECT_EQ(replay::HeaderLines(header),
+              "quillon-record 1\nseed 0x00c0ffee12345678\nscene 4\noptions\n");
+    header.options = {"--paused", "--draw", "joints"};
+    EXPECT_EQ(replay::HeaderLines(header),
+              "quillon-record 1\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n");
+}
+
+TEST(RecordLines, AFrameLineListsOnlyWhatChangedInTheReadersOrder) {
+    const replay::FrameInput none;
+    EXPECT_EQ(replay::FrameLine(0, none, none, false), "0\n");
+    replay::FrameInput dragging = Pressed({0, 2});  // D and F12
+    dragging.cursorX = 284;
+    dragging.cursorY = 0;
+    dragging.buttons[0] = true;
+    EXPECT_EQ(replay::FrameLine(17, none, dragging, false),
+              "17 key D down key F12 down cursor 284 0 button 0 down\n");
+    replay::FrameInput leaving = dragging;
+    leaving.keys[0] = false;
+    leaving.cursorX = -1;
+    leaving.buttons[0] = false;
+    leaving.buttons[3] = true;
+    EXPECT_EQ(replay::FrameLine(18, dragging, leaving, true),
+              "18 key D up cursor -1 0 button 0 up button 3 down close\n");
+    EXPECT_EQ(replay::FrameLine(2147483646, leaving, leaving, true), "2147483646 close\n");
+}
+
+TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
+    replay::RecordHeader header;
+    header.seed = 0xffffffffffffffffULL;
+    header.scene = 5;
+    header.options = {"--scene", "5"};
+    replay::FrameInput first, second = Pressed({4});
+    first.cursorX = 0;
+    first.cursorY = 32767;
+    second.cursorX = first.cursorX;
+    second.cursorY = first.cursorY;
+    second.buttons[1] = true;
+    const std::string text = replay::HeaderLines(header) +
+                             replay::FrameLine(0, replay::FrameInput{}, first, false) + "60\n" +
+                             replay::FrameLine(61, first, second, true);
+    replay::Record record;
+    ASSERT_EQ(replay::ParseRecord(text, record), std::nullopt);
+    EXPECT_EQ(record.header.seed, 0xffffffffffffffffULL);
+    EXPECT_EQ(record.header.scene, 5);
+    EXPECT_EQ(record.header.options, (std::vector<std::string>{"--scene", "5"}));
+    ASSERT_EQ(record.frames.size(), 3u);
+    EXPECT_EQ(record.frames[0].frame, 0);
+    EXPECT_EQ(record.frames[0].input, first);
+    EXPECT_EQ(record.frames[1].frame, 60);
+    EXPECT_EQ(record.frames[1].input, first);
+    EXPECT_FALSE(record.frames[1].close);
+    EXPECT_EQ(record.frames[2].frame, 61);
+    EXPECT_EQ(record.frames[2].input, second);
+    EXPECT_TRUE(record.frames[2].close);
+    // The last frame a record may have: its frame count still fits the state's.
+    ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "2147483646 close\n", record),
+              std::nullopt);
+    EXPECT_EQ(record.frames.back().frame, 2147483646);
+}
+
+// Every way a record can be unreadable, with the line and the words the reader gives.
+TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
+    const std::string head = "quillon-record 1\nseed 0x0000000000000007\nscene 1\noptions\n";
+    struct Case {
+        std::string text;
+        int32_t line;
+        std::string what;
+    };
+    const Case cases[] = {
+        {"", 1, "the file is empty"},
+        {"quillon-record 2\n", 1, "unknown format version 2 (this build reads 1)"},
+        {"quillon-record 01\n", 1, "bad format version '01'"},
+        {"quillon-tape 1\n", 1, "not a quillon record"},
+        {"\x89PNG\r\n", 1, "a byte that is not printable text (0x89)"},
+        {"quillon-record 1\r\n", 1, "a byte that is not printable text (0x0d)"},
+        {"quillon-record  1\n", 1, "an empty word (two spaces, or a space at an end of the line)"},
+        {"quillon-record 1\n", 2, "the record ends inside its header"},
+        {"quillon-record 1\nseed 7\n", 2,
+         "bad seed line (expected 'seed 0x' and 16 lower-case hex digits)"},
+        {"quillon-record 1\nseed 0x000000000000000G\n", 2,
+         "bad seed line (expected 'seed 0x' and 16 lower-case hex digits)"},
+        {"quillon-record 1\nseed 0x0000000000000007\nscene 6\n", 3,
+         "scene '6' is out of range (1 to 5)"},
+        {"quillon-record 1\nseed 0x0000000000000007\nscene 0\n", 3,
+         "scene '0' is out of range (1 to 5)"},
+        {"quillon-record 1\nseed 0x0000000000000007\nstage 1\n", 3,
+         "bad scene line (expected 'scene N')"},
+        {"quillon-record 1\nseed 0x0000000000000007\nscene 1\n0\n", 4,
+         "bad options line (expected 'options' and the options)"},
+        {head, 5, "the record has no frames"},
+        {head + "0\n5 key D down", 6, "the line is cut off (it has no line end)"},
+        {head + "0 key D do", 5, "the line is cut off (it has no line end)"},
+        {head + "0\n0\n", 6, "frame 0 is not after frame 0"},
+        {head + "9\n3\n", 6, "frame 3 is not after frame 9"},
+        {head + "-1\n", 5, "bad frame number '-1'"},
+        {head + "007\n", 5, "bad frame number '007'"},
+        {head + "2147483647\n", 5, "bad frame number '2147483647'"},
+        {head + "0 key Q down\n", 5, "unknown key 'Q'"},
+        {head + "0 key D pressed\n", 5, "key D: 'pressed' is neither down nor up"},
+        {head + "0 key D up\n", 5, "key D is up already"},
+        {head + "0 key D down\n1 key D down\n", 6, "key D is down already"},
+        {head + "0 key F12 down key D down\n", 5,
+         "key D out of order (keys in their order, cursor, buttons in order, close; each once)"},
+        {head + "0 key D down key D up\n", 5,
+         "key D out of order (keys in their order, cursor, buttons in order, close; each once)"},
+        {head + "0 key D\n", 5, "'key' needs 2 more words"},
+        {head + "0 cursor 600\n", 5, "'cursor' needs 2 more words"},
+        {head + "0 cursor 32768 0\n", 5, "cursor 32768 0 is out of range (-1 to 32767)"},
+        {head + "0 cursor 5 -2\n", 5, "cursor 5 -2 is out of range (-1 to 32767)"},
+        {head + "0 cursor -1 -1\n", 5, "the cursor does not move"},
+        {head + "0 button 0 down cursor 1 1\n", 5,
+         "cursor out of order (keys in their order, cursor, buttons in order, close; each once)"},
+        {head + "0 button 4 down\n", 5, "button '4' is out of range (0 to 3)"},
+        {head + "0 button 1 up\n", 5, "button 1 is up already"},
+        {head + "0 close key D down\n", 5,
+         "key D out of order (keys in their order, cursor, buttons in order, close; each once)"},
+        {head + "0 close close\n", 5,
+         "close out of order (keys in their order, cursor, buttons in order, close; each once)"},
+        {head + "0 wheel 3\n", 5, "unknown item 'wheel'"},
+        {head + "0 close\n1\n", 6, "a line after the close request"},
+        {head + "0 \n", 5, "an empty word (two spaces, or a space at an end of the line)"},
+        {head + "\n", 5, "an empty word (two spaces, or a space at an end of the line)"},
+        {head + std::string("0\0\n", 3), 5, "a byte that is not printable text (0x00)"},
+    };
+    for (const Case& c : cases) {
+        replay::Record record;
+        const std::optional<replay::RecordError> error = replay::ParseRecord(c.text, record);
+        ASSERT_TRUE(error.has_value()) << c.text;
+        EXPECT_EQ(error->line, c.line) << c.text;
+        EXPECT_EQ(error->what, c.what) << c.text;
+    }
+}
+
+TEST(RecordReader, ReadingAFileNamesThePath) {
+    const fs::path dir = FreshDirectory("record_file_test");
+    replay::Record record;
+    std::string message;
+    EXPECT_FALSE(replay::ReadRecordFile((dir / "missing.rec").string(), record, message));
+    EXPECT_EQ(message, (dir / "missing.rec").string() + ": No such file or directory");
+    EXPECT_FALSE(replay::ReadRecordFile(dir.string(), record, message));
+    EXPECT_EQ(message, dir.string() + ": Is a directory");
+    Write(dir / "v9.rec", "quillon-record 9\n");
+    EXPECT_FALSE(replay::ReadRecordFile((dir / "v9.rec").string(), record, message));
+    EXPECT_EQ(message, (dir / "v9.rec").string() + ":1: unknown format version 9 (this build reads 1)");
+    fs::remove_all(dir);
+}
+
+// Within a frame every read of a device answers what its first read saw; a device not read
+// in a frame keeps the last frame's value in what the frame reports.
+TEST(RecordingBackend, AFrameAnswersEveryReadWithItsFirst) {
+    auto owned = std::make_unique<platform::HeadlessBackend>();
+    platform::HeadlessBackend& inner = *owned;
+    replay::RecordingBackend recording(std::move(owned));
+    uint8_t keys[256];
+    platform::MouseSnapshot mouse;
+
+    inner.SetKey(demo::kKeyD, true);
+    inner.SetCursor(10, 20);
+    inner.SetMouseButton(0, true);
+    recording.Input().ReadKeyboard(keys);
+    EXPECT_EQ(recording.Windows().CursorX(), 10);
+    recording.Input().ReadMouse(mouse);
+    inner.SetKey(demo::kKeyD, false);
+    inner.SetCursor(-1, 30);
+    inner.SetMouseButton(0, false);
+    recording.Input().ReadKeyboard(keys);
+    EXPECT_EQ(keys[demo::kKeyD], 0x80);
+    EXPECT_EQ(recording.Windows().CursorY(), 20);
+    recording.Input().ReadMouse(mouse);
+    EXPECT_EQ(mouse.buttons[0], 0x80);
+    inner.QueueEvent(platform::kEventCloseRequested);
+    EXPECT_EQ(recording.Windows().PollEvent(), platform::kEventCloseRequested);
+
+    bool close = false;
+    replay::FrameInput expected = Pressed({0});
+    expected.cursorX = 10;
+    expected.cursorY = 20;
+    expected.buttons[0] = true;
+    EXPECT_EQ(recording.EndFrame(close), expected);
+    EXPECT_TRUE(close);
+
+    recording.Input().ReadKeyboard(keys);  // the next frame reads only the keyboard
+    EXPECT_EQ(keys[demo::kKeyD], 0);
+    expected.keys[0] = false;
+    EXPECT_EQ(recording.EndFrame(close), expected);
+    EXPECT_FALSE(close);
+}
+
+// The inputs kept from fuzzing (and the real records it started from), in this tree's build.
+TEST(RecordReader, KeepsItsPromisesOnEveryKeptFuzzInput) {
+    int sound = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(QUILLON_RECORD_CORPUS)) {
+        const std::string text = Contents(entry.path());
+        EXPECT_TRUE(replay::ReaderKeepsItsPromises(text)) << entry.path();
+        replay::Record record;
+        const bool read = !replay::ParseRecord(text, record).has_value();
+        if (entry.path().extension() == ".rec") {
+            EXPECT_TRUE(read) << entry.path();
+        }
+        sound += read ? 1 : 0;
+    }
+    EXPECT_GE(sound, 3);  // the real records at least
+}
+
+// A session of the demo on the headless backend, its input scripted frame by frame and
+// recorded through the recorder quillon-demo --record uses.
+class ScriptedSession {
+public:
+    explicit ScriptedSession(const fs::path& record, const sandbox::StartOptions& start = {}) {
+        auto backend = std::make_unique<platform::HeadlessBackend>();
+        input_ = backend.get();
+        platform::SeedRandom(7);
+        sandbox::Configure(start);
+        replay::RecordHeader header;
+        header.scene = start.scene + 1;
+        header.options = sandbox::RecordedOptions(start);
+        std::string error;
+        ok_ = recorder_.Open(record.string(), header, error);
+        EXPECT_TRUE(ok_) << error;
+        recorder_.Install(std::move(backend));
+        ok_ = ok_ && demo::StartDemo("replay-test") == 1;
+    }
+
+    bool Ok() const { return ok_; }
+    platform::HeadlessBackend& Input() { return *input_; }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    bool Frame() {
+        const bool running = demo::RunFrame();
+        recorder_.EndFrame();
+        return running;
+    }
+    // A key held for one frame.
+    void Key(int32_t key) {
+        input_->SetKey(key, true);
+        Frame();
+        input_->SetKey(key, false);
+    }
+    // The cursor moved by (dx, dy) each frame for `n` frames.
+    void Move(int32_t& x, int32_t& y, int32_t dx, int32_t dy, int n) {
+        for (int i = 0; i < n; ++i) {
+            x += dx;
+            y += dy;
+            input_->SetCursor(x, y);
+            Frame();
+        }
+    }
+
+    void Close() {
+        input_->QueueEvent(platform::kEventCloseRequested);
+        while (Frame()) {
+        }
+        std::string error;
+        EXPECT_TRUE(recorder_.Finish(error)) << error;
+        demo::FinishDemo();
+        ReleaseEngine();
+    }
+
+private:
+    replay::SessionRecorder recorder_;
+    platform::HeadlessBackend* input_ = nullptr;
+    bool ok_ = false;
+};
+
+void NoteBox(cpBody* body, void* box) {
+    if (body != tankBody && cpwBodyGetType(body) == CP_BODY_TYPE_DYNAMIC)
+        cpwBodyGetPosition(static_cast<cpVect*>(box), body);
+}
+
+// The centre of a box in Tank's field, where a press of the button grabs it.
+cpVect SomeBoxOfTank() {
+    cpVect box = {-1, -1};
+    cpwSpaceEachBody(space, NoteBox, &box);
+    return box;
+}
+
+int ReplayInto(const fs::path& record, const fs::path& out) {
+    const int code = tour::RunReplay(record.string(), out.string());
+    ReleaseEngine();
+    return code;
+}
+
+// Drags in PyramidStack, F12 in the middle of a drag so the release lands in PyramidTopple,
+// D tapped twice, on to Tank and the cursor steering it, a drag there, and the close request.
+TEST(RecordedSession, ReplaysToTheIdenticalStateAndTheInputMatters) {
+    const fs::path dir = FreshDirectory("recorded_session_test");
+    const fs::path record = dir / "session.rec";
+    {
+        ScriptedSession session(record);
+        ASSERT_TRUE(session.Ok());
+        int32_t x = 284, y = 152;  // the top of the pyramid
+        session.Input().SetCursor(x, y);
+        session.Frames(10);
+        session.Input().SetMouseButton(0, true);
+        session.Frames(2);
+        session.Move(x, y, 3, -2, 20);
+        session.Input().SetKey(demo::kKeyF12, true);  // still dragging
+        session.Frames(3);
+        session.Input().SetKey(demo::kKeyF12, false);
+        session.Move(x, y, -2, 1, 10);
+        session.Input().SetMouseButton(0, false);
+        session.Frames(30);
+        session.Key(demo::kKeyD);
+        session.Frames(20);
+        session.Key(demo::kKeyD);
+        for (int scene = 3; scene <= 4; ++scene) {
+            session.Key(demo::kKeyF12);
+            session.Frames(2);
+        }
+        session.Move(x, y, 4, 3, 40);  // the tank follows
+        session.Input().SetCursor(-1, -1);
+        session.Frames(15);
+        const cpVect box = SomeBoxOfTank();
+        x = demo::RoundToInt(box.x);
+        y = demo::RoundToInt(box.y);
+        session.Input().SetCursor(x, y);
+        session.Input().SetMouseButton(0, true);
+        session.Move(x, y, -3, -3, 25);
+        session.Input().SetMouseButton(0, false);
+        session.Frames(30);
+        session.Close();
+    }
+    const std::string text = Contents(record);
+    const std::string opening =
+        "quillon-record 1\nseed 0x0000000000000007\nscene 1\noptions\n0 cursor 284 152\n";
+    EXPECT_EQ(text.substr(0, opening.size()), opening);
+    EXPECT_NE(text.find("\n10 button 0 down\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n32 key F12 down\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n35 key F12 up cursor 342 113\n"), std::string::npos) << text;
+    // 59: a second of the clock has passed since the start, and the flush marks the frame.
+    EXPECT_NE(text.find("\n45 button 0 up\n59\n75 key D down\n76 key D up\n96 key D down\n"
+                        "97 key D up key F12 down\n98 key F12 up\n100 key F12 down\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n143 cursor -1 -1\n158 cursor "), std::string::npos) << text;
+    EXPECT_NE(text.find(" button 0 down\n159 cursor "), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.rfind("\n183 ")), "\n183 button 0 up\n213 close\n");
+
+    const std::string recorded = Contents(replay::StatePath(record.string()));
+    ASSERT_EQ(ReplayInto(record, dir / "replay"), 0);
+    EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
+    EXPECT_TRUE(fs::exists(dir / "replay" / tour::kReplayPicture));
+    EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")),
+              "quillon-state 1\nframes 214\nscene 4 Tank");
+
+    // The same record without its button lines: no drag, another state.
+    std::string undragged;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t button = line.find(" button 0 ");
+        if (button != std::string::npos) line.erase(button, line.size() - button);
+        undragged += line + "\n";
+    }
+    Write(dir / "undragged.rec", undragged);
+    ASSERT_EQ(ReplayInto(dir / "undragged.rec", dir / "undragged"), 0);
+    const std::string other = Contents(dir / "undragged" / tour::kReplayState);
+    EXPECT_EQ(other.substr(0, other.find("\nbodies")), "quillon-state 1\nframes 214\nscene 4 Tank");
+    EXPECT_NE(other, recorded);
+    fs::remove_all(dir);
+}
+
+// Started paused in Tumble with the joints drawn; a single step, pause off, a scene key, a
+// drag, a restart, another scene key: all recorded and replayed.
+TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
+    const fs::path dir = FreshDirectory("sandbox_session_test");
+    const fs::path record = dir / "sandbox.rec";
+    sandbox::StartOptions start;
+    start.scene = 2;
+    start.paused = true;
+    start.layers = sandbox::kJoints;
+    {
+        ScriptedSession session(record, start);
+        ASSERT_TRUE(session.Ok());
+        session.Frames(5);
+        session.Key(platform::DIK_O);
+        session.Frames(5);
+        session.Key(platform::DIK_P);
+        session.Frames(20);
+        session.Key(platform::DIK_5);
+        session.Frames(30);
+        int32_t x = 300, y = 500;
+        session.Input().SetCursor(x, y);
+        session.Input().SetMouseButton(0, true);
+        session.Move(x, y, 2, -3, 20);
+        session.Input().SetMouseButton(0, false);
+        session.Key(platform::DIK_R);
+        session.Frames(10);
+        session.Key(platform::DIK_K);
+        session.Key(platform::DIK_2);
+        session.Frames(10);
+        session.Close();
+    }
+    const std::string text = Contents(record);
+    const std::string opening =
+        "quillon-record 1\nseed 0x0000000000000007\nscene 3\noptions --paused --draw joints\n"
+        "0\n5 key O down\n6 key O up\n11 key P down\n12 key P up\n32 key 5 down\n"
+        "33 key 5 up\n";
+    EXPECT_EQ(text.substr(0, opening.size()), opening);
+    EXPECT_NE(text.find("\n59\n63 cursor 302 497 button 0 down\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n83 key R down button 0 up\n84 key R up\n94 key K down\n"
+                        "95 key 2 down key K up\n96 key 2 up\n106 close\n"),
+              std::string::npos)
+        << text;
+
+    const std::string recorded = Contents(replay::StatePath(record.string()));
+    ASSERT_EQ(ReplayInto(record, dir / "replay"), 0);
+    EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
+    EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")),
+              "quillon-state 1\nframes 107\nscene 2 PyramidTopple");
+    fs::remove_all(dir);
+}
+
+// Killed after a flush: the record ends on a whole line without a close request, and the
+// replay runs up to its last frame.
+TEST(RecordedSession, ARecordCutShortReplaysToItsLastFrame) {
+    const fs::path dir = FreshDirectory("cut_short_test");
+    const fs::path record = dir / "killed.rec";
+    Write(record,
+          "quillon-record 1\nseed 0x0000000000000003\nscene 1\noptions\n0 cursor 300 300\n"
+          "40 key F12 down\n41 key F12 up\n59\n");
+    ASSERT_EQ(ReplayInto(record, dir / "out"), 0);
+    const std::string state = Contents(dir / "out" / tour::kReplayState);
+    EXPECT_EQ(state.substr(0, state.find("\nbodies")), "quillon-state 1\nframes 60\nscene 2 PyramidTopple");
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// quillon-demo's command line: what each option sets, and what is refused with which words.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/layers.h"
+
+namespace {
+
+using sandbox::CommandLine;
+using sandbox::CommandLineAction;
+
+CommandLine Parse(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "quillon-demo");
+    return sandbox::ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(DemoCommandLine, NoArgumentsRunsTheDemoAsItAlwaysStarts) {
+    const CommandLine line = Parse({});
+    EXPECT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_EQ(line.start.scene, 0);
+    EXPECT_FALSE(line.start.paused);
+    EXPECT_EQ(line.start.layers, 0u);
+}
+
+TEST(DemoCommandLine, ScenesByNumberOrByNameInAnyCase) {
+    const struct {
+        const char* value;
+        int32_t scene;
+    } cases[] = {{"1", 0}, {"5", 4}, {"tumble", 2}, {"PYRAMIDTOPPLE", 1},
+                 {"gravity & bounce", 4}, {"Tank", 3}};
+    for (const auto& c : cases) {
+        const CommandLine line = Parse({"--scene", c.value});
+        EXPECT_EQ(line.action, CommandLineAction::kRun) << c.value;
+        EXPECT_EQ(line.start.scene, c.scene) << c.value;
+    }
+}
+
+TEST(DemoCommandLine, PausedAndDrawListTogether) {
+    const CommandLine line = Parse({"--draw", "joints,stats,bounds", "--paused", "--scene", "4"});
+    EXPECT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_TRUE(line.start.paused);
+    EXPECT_EQ(line.start.layers, sandbox::kJoints | sandbox::kStats | sandbox::kBounds);
+    EXPECT_EQ(line.start.scene, 3);
+    EXPECT_EQ(Parse({"--draw", "joints,contacts,sleep,bounds,stats,help"}).start.layers, 63u);
+}
+
+TEST(DemoCommandLine, RecordTakesAFileAndTheRecordKeepsTheOtherOptionsInTableOrder) {
+    const CommandLine line =
+        Parse({"--record", "session.rec", "--draw", "stats,joints", "--scene", "3", "--paused"});
+    EXPECT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_EQ(line.record, "session.rec");
+    EXPECT_EQ(sandbox::RecordedOptions(line.start),
+              (std::vector<std::string>{"--paused", "--draw", "joints,stats"}));
+    EXPECT_TRUE(sandbox::RecordedOptions(Parse({"--scene", "2"}).start).empty());
+    EXPECT_EQ(Parse({"--paused"}).record, "");
+}
+
+TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
+    EXPECT_EQ(Parse({"--version"}).action, CommandLineAction::kPrintVersion);
+    EXPECT_EQ(Parse({"--help"}).action, CommandLineAction::kPrintUsage);
+    EXPECT_EQ(Parse({"--help", "--version"}).action, CommandLineAction::kPrintUsage);
+    EXPECT_EQ(Parse({"--version", "--help"}).action, CommandLineAction::kPrintUsage);
+}
+
+TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
+    const struct {
+        std::vector<const char*> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--fast"}, "unknown option --fast"},
+        {{"scene"}, "unknown option scene"},
+        {{"--scene"}, "missing value for --scene"},
+        {{"--scene", "0"}, "bad value for --scene: 0"},
+        {{"--scene", "6"}, "bad value for --scene: 6"},
+        {{"--scene", "12"}, "bad value for --scene: 12"},
+        {{"--scene", "Pyramid"}, "bad value for --scene: Pyramid"},
+        {{"--scene", ""}, "bad value for --scene: "},
+        {{"--draw", "joints,wires"}, "bad value for --draw: joints,wires"},
+        {{"--draw", ""}, "bad value for --draw: "},
+        {{"--draw", "joints,"}, "bad value for --draw: joints,"},
+        {{"--draw", ",joints"}, "bad value for --draw: ,joints"},
+        {{"--draw", "Joints"}, "bad value for --draw: Joints"},
+        {{"--paused", "--draw"}, "missing value for --draw"},
+        {{"--help", "--bogus"}, "unknown option --bogus"},
+        {{"--record"}, "missing value for --record"},
+        {{"--record", ""}, "bad value for --record: "},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = Parse(c.arguments);
+        EXPECT_EQ(line.action, CommandLineAction::kRefuse) << c.error;
+        EXPECT_EQ(line.error, c.error);
+    }
+}
+
+TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
+    const std::string usage = sandbox::Usage("quillon-demo");
+    EXPECT_EQ(usage.rfind("usage: quillon-demo [--scene N|NAME] [--paused] [--draw LIST] "
+                          "[--record FILE] [--help] [--version]\n", 0), 0u);
+    for (const char* line : {"\n  --scene N|NAME ", "\n  --paused ", "\n  --draw LIST ",
+                             "\n  --record FILE ", "\n  --help ", "\n  --version "})
+        EXPECT_NE(usage.find(line), std::string::npos) << line;
+}
+
+}  // namespace

@@ -1,0 +1,470 @@
+// The sandbox's keys and layers through the demo's own loop on the headless backend: pause,
+// single step, restart, scene keys, the layers and overlays, screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demo/demo_loop.h"
+#include "demo/globals.h"
+#include "demo/sandbox/layers.h"
+#include "demo/sandbox/sandbox.h"
+#include "demo/sandbox/space_layers.h"
+#include "demo/sandbox/stage_means.h"
+#include "demo/scene_pictures.h"
+#include "engine/state.h"
+#include "platform/headless.h"
+#include "platform/input/keycodes.h"
+#include "platform/present/png_file.h"
+
+namespace {
+
+using Frame = std::vector<uint32_t>;
+
+// Everything that moves in a body, exactly.
+struct BodyState {
+    double x, y, angle, vx, vy, w;
+    bool operator==(const BodyState&) const = default;
+};
+using SpaceState = std::vector<BodyState>;
+
+void KeepBody(cpBody* body, void* states) {
+    cpVect p, v;
+    cpwBodyGetPosition(&p, body);
+    cpwBodyGetVelocity(&v, body);
+    static_cast<SpaceState*>(states)->push_back(
+        {p.x, p.y, cpwBodyGetAngle(body), v.x, v.y, cpwBodyGetAngularVelocity(body)});
+}
+
+SpaceState CurrentSpaceState() {
+    SpaceState states;
+    cpwSpaceEachBody(space, KeepBody, &states);
+    return states;
+}
+
+void CountJoint(cpBody*, cpConstraint*, void* count) { ++*static_cast<int*>(count); }
+
+// The grab's joints: the mouse body has no other.
+int MouseJoints() {
+    int count = 0;
+    cpwBodyEachConstraint(mouseBody, CountJoint, &count);
+    return count;
+}
+
+// One run of the demo from its start-up to its exit, on its own headless backend.
+class DemoRun {
+public:
+    explicit DemoRun(const sandbox::StartOptions& start = {}, uint32_t seed = 7) {
+        auto backend = std::make_unique<platform::HeadlessBackend>();
+        input_ = backend.get();
+        platform::InstallBackend(std::move(backend));
+        platform::SeedRandom(seed);
+        sandbox::Configure(start);
+        started_ = demo::StartDemo("sandbox-test") == 1;
+        EXPECT_TRUE(started_);
+    }
+    ~DemoRun() {
+        if (started_) demo::FinishDemo();
+        ReleaseEngine();
+    }
+    DemoRun(const DemoRun&) = delete;
+    DemoRun& operator=(const DemoRun&) = delete;
+
+    void Frames(int n) {
+        for (int k = 0; k < n; ++k) demo::RunFrame();
+    }
+    // Down for one frame, then up for one frame.
+    void Press(int key) {
+        input_->SetKey(key, true);
+        demo::RunFrame();
+        input_->SetKey(key, false);
+        demo::RunFrame();
+    }
+    // Down for one frame only; the key comes up before the next frame.
+    void Tap(int key) {
+        input_->SetKey(key, true);
+        demo::RunFrame();
+        input_->SetKey(key, false);
+    }
+    void Hold(int key, int frames) {
+        input_->SetKey(key, true);
+        Frames(frames);
+        input_->SetKey(key, false);
+    }
+    const Frame& LastFrame() const { return input_->LastFrame(); }
+    platform::HeadlessBackend& Input() { return *input_; }
+
+private:
+    platform::HeadlessBackend* input_ = nullptr;
+    bool started_ = false;
+};
+
+int CountColour(const Frame& frame, uint32_t colour, int left = 0, int top = 0, int width = 600,
+                int height = 600) {
+    int count = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            if ((frame[y * 600 + x] & 0xFFFFFF) == colour) ++count;
+    return count;
+}
+
+constexpr uint32_t kPausedYellow = 0xFFFF00;
+constexpr uint32_t kNoticeGreen = 0x80FF80;
+
+TEST(SandboxPause, HoldsEveryBodyExactlyWhileFramesGoOnAndOnePressTogglesOnce) {
+    DemoRun run;
+    run.Frames(20);
+    run.Hold(platform::DIK_P, 5);  // held for five frames: paused once, not five times
+    const SpaceState held = CurrentSpaceState();
+    const int presented = run.Input().PresentCount();
+    run.Frames(200);
+    EXPECT_EQ(CurrentSpaceState(), held);
+    EXPECT_EQ(run.Input().PresentCount(), presented + 200);
+    // The marker sits in the bottom-left corner, clear of the head-up lines.
+    EXPECT_GT(CountColour(run.LastFrame(), kPausedYellow, 0, 560, 100, 40), 0);
+    EXPECT_EQ(CountColour(run.LastFrame(), kPausedYellow, 0, 0, 600, 44), 0);
+
+    run.Press(platform::DIK_P);
+    EXPECT_NE(CurrentSpaceState(), held);
+    EXPECT_EQ(CountColour(run.LastFrame(), kPausedYellow, 0, 560, 100, 40), 0);
+}
+
+TEST(SandboxPause, StartsPausedFromTheCommandLineOnTheSceneAsBuilt) {
+    sandbox::StartOptions start;
+    start.paused = true;
+    start.scene = 2;
+    SpaceState built;
+    {
+        DemoRun run(start);
+        built = CurrentSpaceState();
+        run.Frames(30);
+        EXPECT_EQ(CurrentSpaceState(), built);
+        EXPECT_EQ(CurrentScene()->name, "Tumble");
+        EXPECT_EQ(platform::WindowTitle(), "Tumble");
+    }
+    DemoRun unpaused;  // the next run starts as the demo always does
+    EXPECT_EQ(CurrentScene()->name, "PyramidStack");
+    const SpaceState first = CurrentSpaceState();
+    unpaused.Frames(1);
+    EXPECT_NE(CurrentSpaceState(), first);
+}
+
+TEST(SandboxStep, OneStepFromPauseEqualsARunOneFrameFurther) {
+    for (int scene : {0, 3}) {  // PyramidStack; Tank, whose update steers before it steps
+        sandbox::StartOptions start;
+        start.scene = scene;
+        SpaceState stepped, further;
+        {
+            DemoRun run(start);
+            run.Frames(40);
+            run.Tap(platform::DIK_P);  // this frame does not step
+            run.Frames(10);
+            run.Tap(platform::DIK_O);  // one step
+            run.Frames(10);
+            stepped = CurrentSpaceState();
+            run.Tap(platform::DIK_O);  // and one more
+            further = CurrentSpaceState();
+        }
+        DemoRun reference(start);
+        reference.Frames(41);
+        EXPECT_EQ(CurrentSpaceState(), stepped) << scene;
+        reference.Frames(1);
+        EXPECT_EQ(CurrentSpaceState(), further) << scene;
+    }
+}
+
+TEST(SandboxStep, OneStepWhileRunningPausesAfterThatStep) {
+    SpaceState after;
+    {
+        DemoRun run;
+        run.Frames(10);
+        run.Tap(platform::DIK_O);
+        after = CurrentSpaceState();
+        run.Frames(20);
+        EXPECT_EQ(CurrentSpaceState(), after);
+    }
+    DemoRun reference;
+    reference.Frames(11);
+    EXPECT_EQ(CurrentSpaceState(), after);
+}
+
+TEST(SandboxRestart, GivesTheStateOfAFirstVisitAndFreesWhatTheVisitMade) {
+    // Tank places its boxes at random: with the same numbers, the same scene.
+    DemoRun run({}, 11);
+    run.Input().SetCursor(300, 300);  // the tank steers towards it
+    platform::SeedRandom(5);
+    run.Tap(platform::DIK_4);
+    const SpaceState firstVisit = CurrentSpaceState();
+    const size_t pictures = demo::ScenePictures().size();
+    run.Frames(60);
+    // Drag the tank while restarting: the grab ends with the scene.
+    cpVect tank;
+    cpwBodyGetPosition(&tank, tankBody);
+    run.Input().SetCursor(static_cast<int32_t>(tank.x), static_cast<int32_t>(tank.y));
+    run.Input().SetMouseButton(0, true);
+    run.Frames(3);
+    EXPECT_EQ(MouseJoints(), 1);
+    run.Input().SetCursor(300, 300);
+    platform::SeedRandom(5);
+    run.Tap(platform::DIK_R);
+    EXPECT_EQ(MouseJoints(), 0);
+    EXPECT_EQ(CurrentSpaceState(), firstVisit);
+    EXPECT_EQ(demo::ScenePictures().size(), pictures);
+    EXPECT_EQ(platform::WindowTitle(), "Tank");
+}
+
+TEST(SandboxRestart, PausedRestartShowsTheFirstFrameAndWaits) {
+    DemoRun run;
+    const SpaceState built = CurrentSpaceState();
+    run.Frames(30);
+    run.Press(platform::DIK_P);
+    run.Press(platform::DIK_R);
+    EXPECT_EQ(CurrentSpaceState(), built);
+    run.Frames(20);
+    EXPECT_EQ(CurrentSpaceState(), built);
+    EXPECT_GT(CountColour(run.LastFrame(), kPausedYellow, 0, 560, 100, 40), 0);
+}
+
+TEST(SandboxSceneKeys, ReachTheSameScenesAsF12) {
+    const int digits[] = {platform::DIK_1, platform::DIK_2, platform::DIK_3, platform::DIK_4,
+                          platform::DIK_5};
+    const char* names[] = {"PyramidStack", "PyramidTopple", "Tumble", "Tank", "Gravity & Bounce"};
+    for (int scene = 0; scene < 5; ++scene) {
+        SpaceState byKey, byF12;
+        {
+            DemoRun run;
+            run.Frames(3);
+            platform::SeedRandom(9);
+            run.Tap(digits[scene]);
+            EXPECT_EQ(CurrentScene()->name, names[scene]);
+            EXPECT_EQ(platform::WindowTitle(), names[scene]);
+            byKey = CurrentSpaceState();
+        }
+        DemoRun run;
+        run.Frames(3);
+        // F12 from the scene before; from the first scene that is all the way round.
+        for (int k = 0; k < (scene + 4) % 5; ++k) run.Press(platform::DIK_F12);
+        platform::SeedRandom(9);
+        run.Tap(platform::DIK_F12);
+        EXPECT_EQ(CurrentScene()->name, names[scene]);
+        EXPECT_EQ(CurrentSpaceState(), byKey) << names[scene];
+    }
+}
+
+TEST(SandboxSceneKeys, PauseSurvivesTheSwitch) {
+    DemoRun run;
+    run.Press(platform::DIK_P);
+    run.Press(platform::DIK_5);
+    const SpaceState built = CurrentSpaceState();
+    run.Frames(15);
+    EXPECT_EQ(CurrentScene()->name, "Gravity & Bounce");
+    EXPECT_EQ(CurrentSpaceState(), built);
+    run.Press(platform::DIK_F12);
+    EXPECT_EQ(CurrentScene()->name, "PyramidStack");
+    const SpaceState again = CurrentSpaceState();
+    run.Frames(5);
+    EXPECT_EQ(CurrentSpaceState(), again);
+}
+
+struct LayerCase {
+    sandbox::Layer layer;
+    int key;
+    int scene;        // one where the layer has something to show
+    uint32_t colour;  // a colour only that layer draws
+};
+
+constexpr LayerCase kLayerCases[] = {
+    {sandbox::kJoints, platform::DIK_J, 3, 0xFFFF00},     // Tank's friction joints
+    {sandbox::kContacts, platform::DIK_K, 0, 0xFF8000},   // the pyramid's contacts
+    {sandbox::kSleep, platform::DIK_Z, 0, 0x8C6E3C},      // its static walls
+    {sandbox::kBounds, platform::DIK_B, 1, 0x00C0C0},
+    {sandbox::kStats, platform::DIK_I, 2, 0xFFFFFF},
+    {sandbox::kHelp, platform::DIK_H, 4, 0xFFFF80},
+};
+
+// The picture after `frames` frames of a scene, the layer's key pressed at the given frames.
+Frame LayerRun(const LayerCase& c, std::vector<int> presses, int frames = 40) {
+    sandbox::StartOptions start;
+    start.scene = c.scene;
+    DemoRun run(start);
+    for (int f = 0; f < frames; ++f) {
+        const bool down = std::erase(presses, f) > 0;
+        run.Input().SetKey(c.key, down);
+        demo::RunFrame();
+    }
+    return run.LastFrame();
+}
+
+TEST(SandboxLayers, EachChangesPixelsOnlyWhileOn) {
+    for (const LayerCase& c : kLayerCases) {
+        const Frame plain = LayerRun(c, {});
+        ASSERT_EQ(plain.size(), 600u * 600u);
+        EXPECT_EQ(CountColour(plain, c.colour), 0) << c.layer;
+        const Frame on = LayerRun(c, {5});
+        EXPECT_NE(on, plain) << c.layer;
+        EXPECT_GT(CountColour(on, c.colour), 0) << c.layer;
+        // On and off again: no trace in the picture, and the scene ran as it would have.
+        EXPECT_EQ(LayerRun(c, {5, 10}), plain) << c.layer;
+    }
+}
+
+TEST(SandboxLayers, StartFromTheDrawListAsIfSwitchedOnByKey) {
+    sandbox::StartOptions start;
+    start.scene = 3;
+    start.layers = sandbox::kJoints | sandbox::kBounds;
+    Frame fromStart;
+    {
+        DemoRun run(start);
+        run.Frames(20);
+        fromStart = run.LastFrame();
+    }
+    start.layers = 0;
+    DemoRun run(start);
+    run.Input().SetKey(platform::DIK_J, true);
+    run.Input().SetKey(platform::DIK_B, true);
+    run.Frames(1);  // both switch on before the first frame is drawn
+    run.Input().SetKey(platform::DIK_J, false);
+    run.Input().SetKey(platform::DIK_B, false);
+    run.Frames(19);
+    EXPECT_EQ(run.LastFrame(), fromStart);
+}
+
+TEST(SandboxLayers, LayersSurviveSceneChanges) {
+    DemoRun run;
+    run.Press(platform::DIK_B);
+    run.Press(platform::DIK_F12);
+    run.Press(platform::DIK_3);
+    EXPECT_GT(CountColour(run.LastFrame(), 0x00C0C0), 0);
+}
+
+TEST(SandboxLayers, TheMouseJointHasItsOwnColour) {
+    DemoRun run;
+    run.Press(platform::DIK_J);
+    EXPECT_EQ(CountColour(run.LastFrame(), 0xFF00FF), 0);
+    run.Input().SetCursor(300, 570);  // the heavy ball at the bottom of the pyramid
+    run.Input().SetMouseButton(0, true);
+    run.Frames(3);
+    EXPECT_GT(CountColour(run.LastFrame(), 0xFF00FF), 0);
+    run.Input().SetMouseButton(0, false);
+    run.Frames(3);
+    EXPECT_EQ(CountColour(run.LastFrame(), 0xFF00FF), 0);
+}
+
+TEST(SandboxStatistics, CountWhatTheSceneWasBuiltWith) {
+    sandbox::StartOptions start;
+    start.scene = 3;
+    DemoRun run(start);
+    // Tank: 101 boxes, the tank and its kinematic control body; four walls on the space's own
+    // static body; a pivot and a gear for every box and for the tank.
+    sandbox::SpaceFigures f = sandbox::MeasureSpace(space);
+    EXPECT_EQ(f.awake, 103);
+    EXPECT_EQ(f.sleeping, 0);
+    EXPECT_EQ(f.statics, 1);
+    EXPECT_EQ(f.shapes, 106);
+    EXPECT_EQ(f.constraints, 204);
+    // A grab adds the mouse joint.
+    cpVect tank;
+    cpwBodyGetPosition(&tank, tankBody);
+    run.Input().SetCursor(static_cast<int32_t>(tank.x), static_cast<int32_t>(tank.y));
+    run.Input().SetMouseButton(0, true);
+    run.Frames(2);
+    EXPECT_EQ(sandbox::MeasureSpace(space).constraints, 205);
+}
+
+TEST(SandboxStatistics, ContactsAndSleepInThePyramid) {
+    DemoRun run;
+    run.Frames(30);  // the stack has settled onto itself
+    sandbox::SpaceFigures f = sandbox::MeasureSpace(space);
+    EXPECT_EQ(f.awake, 121);  // 120 boxes and the ball
+    EXPECT_EQ(f.shapes, 124);  // and three walls
+    EXPECT_GT(f.arbiters, 100);
+    // One or two points each, between two boxes or a box and the floor.
+    EXPECT_GE(f.contactPoints, f.arbiters);
+    EXPECT_LE(f.contactPoints, 2 * f.arbiters);
+    run.Frames(400);
+    f = sandbox::MeasureSpace(space);
+    EXPECT_GT(f.sleeping, 0);
+    EXPECT_EQ(f.awake + f.sleeping, 121);
+}
+
+TEST(SandboxStatistics, MeansCoverTheLastSixtyFrames) {
+    sandbox::StageMeans means;
+    EXPECT_EQ(means.MeanMilliseconds(sandbox::kFrameColumn), 0.0);
+    int64_t now = 0;
+    means.StartFrame(now);
+    for (int f = 0; f < 60; ++f) means.StartFrame(now += 10000);  // 1 ms frames
+    EXPECT_DOUBLE_EQ(means.MeanMilliseconds(sandbox::kFrameColumn), 1.0);
+    for (int f = 0; f < 30; ++f) {  // then 2 ms frames, 0.5 ms of them the step
+        means.Add(sandbox::kStepColumn, 5000);
+        means.StartFrame(now += 20000);
+    }
+    EXPECT_DOUBLE_EQ(means.MeanMilliseconds(sandbox::kFrameColumn), 1.5);
+    EXPECT_DOUBLE_EQ(means.MeanMilliseconds(sandbox::kStepColumn), 0.25);
+    EXPECT_EQ(means.MeanMilliseconds(sandbox::kRenderColumn), 0.0);
+}
+
+class SandboxScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("quillon-screenshot-" + std::to_string(::testing::UnitTest::GetInstance()
+                                                                 ->random_seed()) +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(directory_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(directory_);
+    }
+    std::filesystem::path directory_, previous_;
+};
+
+TEST_F(SandboxScreenshot, WritesThePresentedFrameAndShowsItsNameForTwoSeconds) {
+    DemoRun run;
+    run.Frames(9);
+    run.Tap(platform::DIK_F9);  // the tenth frame
+    const Frame presented = run.LastFrame();
+    const std::string name = "quillon-01-PyramidStack-000010.png";
+    ASSERT_TRUE(std::filesystem::exists(name));
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::ReadPngFile(name, pixels, width, height));
+    ASSERT_EQ(width * height, 600 * 600);
+    for (size_t k = 0; k < pixels.size(); ++k)
+        ASSERT_EQ(pixels[k], presented[k] & 0xFFFFFF) << k;
+    EXPECT_EQ(CountColour(presented, kNoticeGreen), 0);  // taken before the notice shows
+
+    run.Frames(1);
+    EXPECT_EQ(sandbox::CurrentNotice(), name);
+    EXPECT_GT(CountColour(run.LastFrame(), kNoticeGreen, 0, 530, 600, 40), 0);
+    run.Frames(118);  // the headless clock moves 1/60 s a frame
+    EXPECT_GT(CountColour(run.LastFrame(), kNoticeGreen), 0);
+    run.Frames(2);
+    EXPECT_EQ(CountColour(run.LastFrame(), kNoticeGreen), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(SandboxScreenshot, AFailedWriteShowsWhyAndTheDemoGoesOn) {
+    DemoRun run;
+    run.Press(platform::DIK_2);
+    run.Frames(1);
+    // A directory where the file would go: the write fails whoever runs the test.
+    std::filesystem::create_directory("quillon-02-PyramidTopple-000004.png");
+    run.Tap(platform::DIK_F9);
+    run.Frames(1);
+    EXPECT_EQ(sandbox::CurrentNotice(),
+              "screenshot failed: quillon-02-PyramidTopple-000004.png: Is a directory");
+    EXPECT_GT(CountColour(run.LastFrame(), kNoticeGreen), 0);
+    const SpaceState now = CurrentSpaceState();
+    run.Frames(2);
+    EXPECT_NE(CurrentSpaceState(), now);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# A session in the real window recorded and replayed headless: quillon-demo --record on a
+# private Xvfb, a few keys and a drag through XTEST (xdotool), closed by a window manager's
+# close request; then quillon-tour --replay gives the state file byte for byte, and the same
+# record without its drag gives another. Exit 77 (skipped) when the X tools are missing.
+# Usage: private-x record_replay_x11_test.sh QUILLON_DEMO QUILLON_TOUR X11_PROBE
+set -uo pipefail
+demo=$1
+tour=$2
+probe=${3:-}
+
+for tool in xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -n "$probe" ] && [ -x "$probe" ] || { echo "SKIP: x11-probe was not built (no Xlib)"; exit 77; }
+
+work=$(mktemp -d)
+demo_pid=""
+# SDL turns SIGTERM into a quit event; a demo that no longer reads its events is killed.
+cleanup() {
+  if [ -n "$demo_pid" ]; then
+    kill "$demo_pid" 2>/dev/null
+    wait_for 5 eval '! kill -0 "$demo_pid" 2>/dev/null' || kill -KILL "$demo_pid" 2>/dev/null
+  fi
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for f in demo.out demo.err replay.err session.rec; do
+    [ -s "$work/$f" ] && { echo "--- $f"; head -c 4000 "$work/$f"; }
+  done
+  exit 1
+}
+
+# Tries `condition` every 0.1 s for up to `seconds`.
+wait_for() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  while [ "$tries" -gt 0 ]; do
+    "$@" && return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# On the private Xvfb that private-x started, up and answering, before this script.
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run this under private-x"
+
+record=$work/session.rec
+SDL_VIDEODRIVER=x11 "$demo" --record "$record" >"$work/demo.out" 2>"$work/demo.err" &
+demo_pid=$!
+
+window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+blue() { "$probe" count "$window" 0000FF "$@"; }
+has_blue() { [ "$(blue "$@")" -gt 0 ]; }
+record_lines() { wc -l <"$record"; }
+record_grows() { [ "$(record_lines)" -gt "$1" ]; }
+
+wait_for 15 has_window PyramidStack || fail "no window titled PyramidStack"
+window=$(window_named PyramidStack)
+wait_for 5 has_blue || fail "no outlines in PyramidStack"
+
+# Written as the demo runs: a second on, the header and frame lines are in the file already.
+wait_for 5 record_grows 5 || fail "the record has $(record_lines) lines while the demo runs"
+echo "record while running: $(record_lines) lines"
+
+# The pyramid's top box dragged into the empty sky, found by its outlines.
+read -r left top right bottom <<<"$("$probe" bounds "$window" 0000FF 5 40 590 555)"
+[ -n "${bottom:-}" ] || fail "no outlines to find the pyramid's top box"
+read -r left _ right _ <<<"$("$probe" bounds "$window" 0000FF 5 "$top" 590 6)"
+grab_x=$(((left + right) / 2))
+grab_y=$((top + 12))
+read -r origin_x origin_y <<<"$(xwininfo -id "$window" |
+  awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')"
+xdotool mousemove $((origin_x + grab_x)) $((origin_y + grab_y))
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+for step in $(seq 1 10); do
+  xdotool mousemove $((origin_x + grab_x + (480 - grab_x) * step / 10)) \
+                    $((origin_y + grab_y + (90 - grab_y) * step / 10))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+
+# D flips the outlines in every frame it is held, P pauses once a press.
+tap() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+  sleep 0.3
+}
+tap d
+tap d
+tap p  # pause
+tap p  # and on again
+
+"$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
+wait_for 10 eval '! kill -0 "$demo_pid" 2>/dev/null' || fail "the demo still runs after the close request"
+wait "$demo_pid"
+status=$?
+demo_pid=""
+[ "$status" -eq 0 ] || fail "exit code $status after the close request"
+[ -s "$record.state" ] || fail "no state file beside the record"
+for item in "key D down" "key P down" "button 0 down" "button 0 up" "close"; do
+  grep -q " $item\$\| $item " "$record" || fail "the record has no '$item'"
+done
+echo "recorded: $(record_lines) lines, $(sed -n 's/^frames //p' "$record.state") frames," \
+  "$(sed -n 's/^bodies //p' "$record.state") bodies"
+
+"$tour" --replay "$record" --out "$work/replay" >/dev/null 2>"$work/replay.err" ||
+  fail "the replay ended with $?"
+cmp "$record.state" "$work/replay/replay.state" || fail "the replay's state differs from the run's"
+[ -s "$work/replay/replay.png" ] || fail "the replay wrote no picture"
+echo "replay: state identical byte for byte"
+
+# Without the drag: the lines from the button's press to its release taken out.
+sed '/ button 0 down/,/ button 0 up/d' "$record" >"$work/undragged.rec"
+[ "$(grep -c ' button 0 ' "$work/undragged.rec")" -eq 0 ] || fail "the drag's lines are still there"
+"$tour" --replay "$work/undragged.rec" --out "$work/undragged" >/dev/null 2>"$work/replay.err" ||
+  fail "the replay without the drag ended with $?"
+if cmp -s "$record.state" "$work/undragged/replay.state"; then
+  fail "the state without the drag is the same"
+fi
+[ "$(head -n 4 "$work/undragged/replay.state")" = "$(head -n 4 "$record.state")" ] ||
+  fail "without the drag the frame count, scene or bodies differ"
+echo "without the drag: another state, the same frames, scene and bodies"
+
+# Killed outright: the record ends on the whole line of its last flush, less than a second
+# before, and replays up to that frame.
+killed=$work/killed.rec
+SDL_VIDEODRIVER=x11 "$demo" --record "$killed" >"$work/demo.out" 2>"$work/demo.err" &
+demo_pid=$!
+killed_lines() { if [ -e "$killed" ]; then wc -l <"$killed"; else echo 0; fi; }
+killed_grows() { [ "$(killed_lines)" -gt 5 ]; }
+wait_for 15 killed_grows || fail "the record of the run to be killed stays at $(killed_lines) lines"
+sleep 1.5
+kill -KILL "$demo_pid"
+wait "$demo_pid" 2>/dev/null
+demo_pid=""
+[ ! -e "$killed.state" ] || fail "a killed run wrote a state file"
+last_frame=$(tail -n 1 "$killed" | cut -d' ' -f1)
+[ "$(tail -c 1 "$killed" | od -An -c | tr -d ' ')" = '\n' ] || fail "the killed record ends part-way"
+"$tour" --replay "$killed" --out "$work/killed" >/dev/null 2>"$work/replay.err" ||
+  fail "the killed record's replay ended with $?"
+[ "$(sed -n 2p "$work/killed/replay.state")" = "frames $((last_frame + 1))" ] ||
+  fail "the killed record replayed to '$(sed -n 2p "$work/killed/replay.state")', not frame $last_frame"
+echo "killed: the record reaches frame $last_frame, replayed to it"

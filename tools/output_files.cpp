@@ -1,0 +1,31 @@
+#include "tools/output_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace tour {
+
+bool MakeOutputDirectory(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!error && !std::filesystem::is_directory(dir, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (!error) return true;
+    std::fprintf(stderr, "quillon-tour: cannot make the output directory %s: %s\n", dir.c_str(),
+                 error.message().c_str());
+    return false;
+}
+
+bool WritePicture(const platform::HeadlessBackend& backend, const std::string& path) {
+    errno = 0;
+    if (backend.WriteLastFramePng(path)) return true;
+    const int reason = errno;
+    std::fprintf(stderr, "quillon-tour: cannot write %s: %s\n", path.c_str(),
+                 reason != 0 ? std::strerror(reason) : "no frame to write");
+    return false;
+}
+
+}  // namespace tour

@@ -1,0 +1,103 @@
+#include "tools/replay.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "demo/demo_loop.h"
+#include "demo/replay/record_reader.h"
+#include "demo/replay/state_dump.h"
+#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/sandbox.h"
+#include "platform/headless.h"
+#include "platform/runtime/runtime.h"
+#include "tools/output_files.h"
+
+namespace tour {
+namespace {
+
+void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& input) {
+    for (int32_t k = 0; k < replay::kRecordedKeyCount; ++k)
+        backend.SetKey(replay::kRecordedKeys[k].code, input.keys[k]);
+    for (int32_t b = 0; b < replay::kMouseButtons; ++b) backend.SetMouseButton(b, input.buttons[b]);
+    backend.SetCursor(input.cursorX, input.cursorY);
+}
+
+// Runs the recorded frames: up to the close request, or for a record cut short, up to its
+// last frame. Returns the frames run.
+int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Record& record) {
+    int32_t frames = 0;
+    bool running = true;
+    auto next = record.frames.begin();
+    while (running && next != record.frames.end()) {
+        if (next->frame == frames) {
+            GiveInput(backend, next->input);
+            if (next->close) backend.QueueEvent(platform::kEventCloseRequested);
+            ++next;
+        }
+        running = demo::RunFrame();
+        ++frames;
+    }
+    return frames;
+}
+
+// The run's start from the header: its options read by the demo's own command line, which
+// must be just what a recording run writes, and its scene. False with the reason in `error`.
+bool ReadStartOptions(const replay::RecordHeader& header, sandbox::StartOptions& start,
+                      std::string& error) {
+    std::vector<const char*> argv = {"quillon-demo"};
+    for (const std::string& option : header.options) argv.push_back(option.c_str());
+    const sandbox::CommandLine line =
+        sandbox::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    if (line.action == sandbox::CommandLineAction::kRefuse) {
+        error = line.error;
+        return false;
+    }
+    start = line.start;
+    start.scene = header.scene - 1;
+    if (line.action != sandbox::CommandLineAction::kRun || !line.record.empty() ||
+        sandbox::RecordedOptions(start) != header.options) {
+        error = "options a recording run does not write";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunReplay(const std::string& recordPath, const std::string& outDir) {
+    replay::Record record;
+    std::string error;
+    if (!replay::ReadRecordFile(recordPath, record, error)) {
+        std::fprintf(stderr, "quillon-tour: %s\n", error.c_str());
+        return 2;
+    }
+    sandbox::StartOptions start;
+    if (!ReadStartOptions(record.header, start, error)) {
+        std::fprintf(stderr, "quillon-tour: %s:4: %s\n", recordPath.c_str(), error.c_str());
+        return 2;
+    }
+
+    auto owned = std::make_unique<platform::HeadlessBackend>();
+    platform::HeadlessBackend& backend = *owned;
+    platform::InstallBackend(std::move(owned));
+    platform::SeedRandom(record.header.seed);
+    sandbox::Configure(start);
+    if (demo::StartDemo("quillon-tour") != 1) return 1;
+    if (!MakeOutputDirectory(outDir)) {
+        demo::FinishDemo();
+        return 1;
+    }
+    const int32_t frames = RunRecordedFrames(backend, record);
+
+    const std::filesystem::path dir(outDir);
+    const std::string state = (dir / kReplayState).string();
+    bool written = replay::WriteTextFile(state, replay::DescribeState(frames), error);
+    if (!written) std::fprintf(stderr, "quillon-tour: cannot write %s\n", error.c_str());
+    written = WritePicture(backend, (dir / kReplayPicture).string()) && written;
+    demo::FinishDemo();
+    return written ? 0 : 1;
+}
+
+}  // namespace tour

@@ -1,0 +1,19 @@
+#pragma once
+// The replay: a record of the demo's input (demo/replay) run again on the headless backend,
+// frame for frame with the recorded seed, options and input, writing the state file and the
+// last frame.
+
+#include <string>
+
+namespace tour {
+
+constexpr const char* kReplayState = "replay.state";
+constexpr const char* kReplayPicture = "replay.png";
+
+// Replays the record in `recordPath` and writes `outDir`/replay.state and replay.png. A record
+// that cannot be read is said on standard error with its line and fault, and nothing runs or
+// is written. Returns the exit code: 0, 2 for a record that cannot be read, 1 when the demo
+// cannot start or an output file cannot be written.
+int RunReplay(const std::string& recordPath, const std::string& outDir);
+
+}  // namespace tour
