@@ -8,38 +8,7 @@ set -uo pipefail
 demo=$1
 probe=${2:-}
 
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[ -n "$probe" ] && [ -x "$probe" ] || { echo "SKIP: x11-probe was not built (no Xlib)"; exit 77; }
-
-work=$(mktemp -d)
-demo_pid=""
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for f in out err; do [ -s "$work/demo.$f" ] && { echo "--- demo std$f"; cat "$work/demo.$f"; }; done
-  exit 1
-}
-
-# Tries `condition` every 0.1 s for up to `seconds`.
-wait_for() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  while [ "$tries" -gt 0 ]; do
-    "$@" && return 0
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
+source "$(dirname "$0")/x_session.sh"
 
 # Without a display the program says so, shuts down as on exit and fails.
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$demo" >"$work/demo.out" 2>"$work/demo.err"
@@ -57,11 +26,9 @@ echo "no display: $(cat "$work/demo.err"), exit code $status"
 SDL_VIDEODRIVER=x11 "$demo" >"$work/demo.out" 2>"$work/demo.err" &
 demo_pid=$!
 
-window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
 title_is() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
 blue() { "$probe" count "$window" 0000FF "$@"; }
 has_blue() { [ "$(blue "$@")" -gt 0 ]; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 
 wait_for 15 has_window PyramidStack || fail "no window titled PyramidStack"
 window=$(window_named PyramidStack)
@@ -155,15 +122,7 @@ xdotool mouseup 1
 echo "drag: a box hangs at ($target_x, $target_y): $held outline pixels there"
 
 # Close as a window manager does; the program ends by itself.
-"$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
-for _ in $(seq 1 100); do
-  kill -0 "$demo_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$demo_pid" 2>/dev/null && fail "the demo still runs 10 s after the close request"
-wait "$demo_pid"
-status=$?
-demo_pid=""
+close_and_wait
 [ "$status" -eq 0 ] || fail "exit code $status after the close request"
 last_line=$(tail -n 1 "$work/demo.out")
 [ "$last_line" = "This is our end function" ] || fail "last line was '$last_line'"

@@ -9,44 +9,8 @@ demo=$1
 tour=$2
 probe=${3:-}
 
-for tool in xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[ -n "$probe" ] && [ -x "$probe" ] || { echo "SKIP: x11-probe was not built (no Xlib)"; exit 77; }
-
-work=$(mktemp -d)
-demo_pid=""
-# SDL turns SIGTERM into a quit event; a demo that no longer reads its events is killed.
-cleanup() {
-  if [ -n "$demo_pid" ]; then
-    kill "$demo_pid" 2>/dev/null
-    wait_for 5 eval '! kill -0 "$demo_pid" 2>/dev/null' || kill -KILL "$demo_pid" 2>/dev/null
-  fi
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for f in demo.out demo.err replay.err session.rec; do
-    [ -s "$work/$f" ] && { echo "--- $f"; head -c 4000 "$work/$f"; }
-  done
-  exit 1
-}
-
-# Tries `condition` every 0.1 s for up to `seconds`.
-wait_for() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  while [ "$tries" -gt 0 ]; do
-    "$@" && return 0
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
+shown="demo.out demo.err replay.err session.rec"
+source "$(dirname "$0")/x_session.sh"
 
 # On the private Xvfb that private-x started, up and answering, before this script.
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run this under private-x"
@@ -55,8 +19,6 @@ record=$work/session.rec
 SDL_VIDEODRIVER=x11 "$demo" --record "$record" >"$work/demo.out" 2>"$work/demo.err" &
 demo_pid=$!
 
-window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 blue() { "$probe" count "$window" 0000FF "$@"; }
 has_blue() { [ "$(blue "$@")" -gt 0 ]; }
 record_lines() { wc -l <"$record"; }
@@ -103,11 +65,7 @@ tap d
 tap p  # pause
 tap p  # and on again
 
-"$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
-wait_for 10 eval '! kill -0 "$demo_pid" 2>/dev/null' || fail "the demo still runs after the close request"
-wait "$demo_pid"
-status=$?
-demo_pid=""
+close_and_wait
 [ "$status" -eq 0 ] || fail "exit code $status after the close request"
 [ -s "$record.state" ] || fail "no state file beside the record"
 for item in "key D down" "key P down" "button 0 down" "button 0 up" "close"; do

@@ -9,38 +9,7 @@ set -uo pipefail
 demo=$1
 probe=${2:-}
 
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[ -n "$probe" ] && [ -x "$probe" ] || { echo "SKIP: x11-probe was not built (no Xlib)"; exit 77; }
-
-work=$(mktemp -d)
-demo_pid=""
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for f in out err; do [ -s "$work/demo.$f" ] && { echo "--- demo std$f"; cat "$work/demo.$f"; }; done
-  exit 1
-}
-
-# Tries `condition` every 0.1 s for up to `seconds`.
-wait_for() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  while [ "$tries" -gt 0 ]; do
-    "$@" && return 0
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
+source "$(dirname "$0")/x_session.sh"
 
 # On the private Xvfb that private-x started, up and answering, before this script.
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run this under private-x"
@@ -50,8 +19,6 @@ mkdir "$work/shots"
   >"$work/demo.out" 2>"$work/demo.err" &
 demo_pid=$!
 
-window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
 title_is() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
 count() { "$probe" count "$window" "$@"; }
 paused_shown() { [ "$(count FFFF00 0 560 120 40)" -gt 0 ]; }
@@ -91,15 +58,7 @@ press F9
 wait_for 5 screenshot_written || fail "F9 wrote no quillon-03-Tumble-*.png"
 echo "F9: $(cd "$work/shots" && ls quillon-03-Tumble-*.png)"
 
-"$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
-for _ in $(seq 1 100); do
-  kill -0 "$demo_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$demo_pid" 2>/dev/null && fail "the demo still runs 10 s after the close request"
-wait "$demo_pid"
-status=$?
-demo_pid=""
+close_and_wait
 [ "$status" -eq 0 ] || fail "exit code $status after the close request"
 [ "$(head -n 1 "$work/demo.out")" = "Quillon Version: 20170831" ] || fail "the banner is not first"
 [ "$(tail -n 1 "$work/demo.out")" = "This is our end function" ] || fail "the end line is not last"
