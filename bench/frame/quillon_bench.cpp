@@ -29,22 +29,12 @@ using namespace bench;
 
 namespace {
 
-struct SceneName {
-    int index;
-    const char* name;
-};
-
 // Our picture and the SDL peer's: a pixel matches a pixel of the other within one pixel of its
 // place and 64 of each channel; at most this share of the pixels may go without a match (the
 // pixels of rotated sprites' edges and labels, which the two sample a little differently:
 // 0.45 % at most in any scene's 600th frame).
 constexpr PictureTolerance kPeerTolerance{1, 64};
 constexpr double kPeerDifferingShare = 0.006;
-
-constexpr SceneName kScenes[] = {
-    {kPyramidStack, "PyramidStack"}, {kPyramidTopple, "PyramidTopple"}, {kTumble, "Tumble"},
-    {kTank, "Tank"},                 {kGravityBounce, "GravityBounce"},
-};
 
 benchmark::Counter PerFrame(double seconds, benchmark::State& state) {
     return benchmark::Counter(seconds / static_cast<double>(state.iterations()));

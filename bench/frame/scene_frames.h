@@ -22,6 +22,17 @@ bool TakeFramesOption(int& argc, char** argv);
 
 enum SceneIndex : int { kPyramidStack, kPyramidTopple, kTumble, kTank, kGravityBounce };
 
+// The scenes by index, with the names the benchmarks are registered under.
+struct SceneName {
+    int index;
+    const char* name;
+};
+
+constexpr SceneName kScenes[] = {
+    {kPyramidStack, "PyramidStack"}, {kPyramidTopple, "PyramidTopple"}, {kTumble, "Tumble"},
+    {kTank, "Tank"},                 {kGravityBounce, "GravityBounce"},
+};
+
 // Seconds spent in each stage.
 struct StageTimes {
     double step = 0, walk = 0, render = 0, present = 0, other = 0;

@@ -20,16 +20,6 @@ using namespace bench;
 
 namespace {
 
-struct SceneName {
-    int index;
-    const char* name;
-};
-
-constexpr SceneName kScenes[] = {
-    {kPyramidStack, "PyramidStack"}, {kPyramidTopple, "PyramidTopple"}, {kTumble, "Tumble"},
-    {kTank, "Tank"},                 {kGravityBounce, "GravityBounce"},
-};
-
 // The frame as the loop ran it before the sandbox: input, the scene's update, render, present.
 // The input stage holds the sandbox's key check, which is timed apart.
 void PlainFrame() {
