@@ -6,6 +6,7 @@
 # someone's copy. CTest runs it alone, so no other test of the tree sees the system-wide files.
 # Usage: deb_packages_test.sh BUILD_DIR README CMAKE_CONSUMER_DIR C_COMPILER
 set -euo pipefail
+source "$(dirname "$0")/../../readme_example.sh"
 build=$(realpath "$1") readme=$(realpath "$2") consumer=$(realpath "$3") cc=$4
 packages=(libquillon1 libquillon-dev python3-quillon)
 skip() { echo "skipped: $*"; exit 77; }
@@ -32,23 +33,17 @@ dpkg -i "$work"/debs/libquillon1_*.deb "$work"/debs/libquillon-dev_*.deb \
 [ "$(dpkg-query -W -f='${Depends}' python3-quillon)" = "libquillon1 (= 1.0), python3" ]
 dpkg -L libquillon1 | grep -q '/libquillon\.so\.1$'
 
-cat >"$work/expected" <<'TEXT'
-Quillon Version: 20170831
-the box rests at (300, 290)
-box: (320, 280) (320, 300) (280, 300) (280, 280)
-This is our end function
-TEXT
-without_notices() { grep -v -e '^Initializing cpSpace' -e '^Compile with -DNDEBUG'; }
+expected_example_output "$work/expected"
 unset LD_LIBRARY_PATH PYTHONPATH PKG_CONFIG_PATH CMAKE_PREFIX_PATH
 cd "$work"
 
-awk '/^```c$/ {on = 1; next} /^```$/ {on = 0} on' "$readme" >host.c
+readme_example "$readme" c host.c
 # shellcheck disable=SC2046 # pkg-config's words are meant to split
 "$cc" -std=c11 -Wall -Wextra -Werror host.c $(pkg-config --cflags --libs quillon) -o host
 ./host | without_notices >c.out
 diff expected c.out
 
-awk '/^```python$/ {on = 1; next} /^```$/ {on = 0} on' "$readme" >host.py
+readme_example "$readme" python host.py
 /usr/bin/python3 host.py | without_notices >python.out
 diff expected python.out
 /usr/bin/python3 -c 'import quillon; print(quillon.__file__)' | grep -q '^/usr/lib/python3/dist-packages/'
