@@ -1,4 +1,5 @@
-// Chipmunk's private header, which has no C++ linkage guards of its own.
+// Chipmunk's private header and the marching-squares and polyline headers, which have no
+// C++ linkage guards of their own.
 #pragma once
 
 #include <chipmunk/chipmunk.h>
@@ -6,4 +7,6 @@
 extern "C" {
 #include <chipmunk/chipmunk_private.h>
 #include <chipmunk/chipmunk_unsafe.h>
+#include <chipmunk/cpMarch.h>
+#include <chipmunk/cpPolyline.h>
 }

@@ -66,6 +66,17 @@ typedef void (*cpHashSetIteratorFunc)(void *elt, void *data);
 typedef cpBool (*cpHashSetFilterFunc)(void *elt, void *data);
 #endif
 
+/*
+ * Marching squares and polylines: Chipmunk's cpMarch.h and cpPolyline.h are
+ * not part of chipmunk.h and have no include guard. The procedure types repeat
+ * cpMarch.h word for word and the polyline records stay incomplete, so a host
+ * that reads a polyline's vertices includes cpPolyline.h after this header.
+ */
+typedef cpFloat (*cpMarchSampleFunc)(cpVect point, void *data);
+typedef void (*cpMarchSegmentFunc)(cpVect v0, cpVect v1, void *data);
+typedef struct cpPolyline cpPolyline;
+typedef struct cpPolylineSet cpPolylineSet;
+
 /* ---- Start-up and end hooks, procedure calls ---------------------------- */
 
 /* A procedure without parameters whose result is a pointer-sized integer. */

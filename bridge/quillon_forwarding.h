@@ -543,3 +543,19 @@ QW_FORWARD(CDECL, RECORD(cpTransform), TransformAxialScale, (QW_REC(cpVect, axis
 /* Bounding boxes (C calling convention) */
 QW_FORWARD(CDECL, RECORD(cpVect), BBClampVect, (QW_REC(cpBB, bb), QW_REC(cpVect, v)))
 QW_FORWARD(CDECL, RECORD(cpBB), BBNewForExtents, (QW_REC(cpVect, c), QW_VAL(cpFloat, hw), QW_VAL(cpFloat, hh)))
+
+/* Marching squares and polylines */
+QW_FORWARD(STDCALL, VOID, MarchSoft, (QW_REC(cpBB, bb), QW_VAL(unsigned long, x_samples), QW_VAL(unsigned long, y_samples), QW_VAL(cpFloat, threshold), QW_VAL(cpMarchSegmentFunc, segment), QW_VAL(void *, segment_data), QW_VAL(cpMarchSampleFunc, sample), QW_VAL(void *, sample_data)))
+QW_FORWARD(STDCALL, VOID, MarchHard, (QW_REC(cpBB, bb), QW_VAL(unsigned long, x_samples), QW_VAL(unsigned long, y_samples), QW_VAL(cpFloat, threshold), QW_VAL(cpMarchSegmentFunc, segment), QW_VAL(void *, segment_data), QW_VAL(cpMarchSampleFunc, sample), QW_VAL(void *, sample_data)))
+QW_FORWARD(STDCALL, VOID, PolylineFree, (QW_VAL(cpPolyline *, line)))
+QW_FORWARD(STDCALL, VALUE(cpBool), PolylineIsClosed, (QW_VAL(cpPolyline *, line)))
+QW_FORWARD(STDCALL, VALUE(cpPolyline *), PolylineSimplifyCurves, (QW_VAL(cpPolyline *, line), QW_VAL(cpFloat, tol)))
+QW_FORWARD(STDCALL, VALUE(cpPolyline *), PolylineSimplifyVertexes, (QW_VAL(cpPolyline *, line), QW_VAL(cpFloat, tol)))
+QW_FORWARD(STDCALL, VALUE(cpPolyline *), PolylineToConvexHull, (QW_VAL(cpPolyline *, line), QW_VAL(cpFloat, tol)))
+QW_FORWARD(STDCALL, VALUE(cpPolylineSet *), PolylineSetAlloc, (QW_NONE))
+QW_FORWARD(STDCALL, VALUE(cpPolylineSet *), PolylineSetInit, (QW_VAL(cpPolylineSet *, set)))
+QW_FORWARD(STDCALL, VALUE(cpPolylineSet *), PolylineSetNew, (QW_NONE))
+QW_FORWARD(STDCALL, VOID, PolylineSetDestroy, (QW_VAL(cpPolylineSet *, set), QW_VAL(cpBool, freePolylines)))
+QW_FORWARD(STDCALL, VOID, PolylineSetFree, (QW_VAL(cpPolylineSet *, set), QW_VAL(cpBool, freePolylines)))
+QW_FORWARD(STDCALL, VOID, PolylineSetCollectSegment, (QW_REC(cpVect, v0), QW_REC(cpVect, v1), QW_VAL(cpPolylineSet *, lines)))
+QW_FORWARD(STDCALL, VALUE(cpPolylineSet *), PolylineConvexDecomposition, (QW_VAL(cpPolyline *, line), QW_VAL(cpFloat, tol)))

@@ -27,8 +27,10 @@ std::vector<std::string> ReadNames(const char *path)
 std::vector<std::string> AllNames()
 {
     std::vector<std::string> names = ReadNames(FORWARDING_NAMES);
-    std::vector<std::string> handWritten = ReadNames(HAND_WRITTEN_NAMES);
-    names.insert(names.end(), handWritten.begin(), handWritten.end());
+    for (const char *list : {FORWARDING_ADDITIONS, HAND_WRITTEN_NAMES}) {
+        const std::vector<std::string> more = ReadNames(list);
+        names.insert(names.end(), more.begin(), more.end());
+    }
     return names;
 }
 
@@ -51,6 +53,7 @@ protected:
 TEST_F(Exports, NameListsHoldTheWholeFamily)
 {
     EXPECT_EQ(ReadNames(FORWARDING_NAMES).size(), 467u);
+    EXPECT_EQ(ReadNames(FORWARDING_ADDITIONS).size(), 14u);
     const std::vector<std::string> names = AllNames();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size())
         << "a name is listed twice";

@@ -36,7 +36,7 @@ constexpr int tableRows = 0
 
 TEST(ForwardingTable, HasOneRowPerChipmunkFunction)
 {
-    EXPECT_EQ(tableRows, 467);
+    EXPECT_EQ(tableRows, 467 + 14);  // the 467, then marching squares and polylines
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class Exports(unittest.TestCase):
     def test_exports_and_typed_entries_are_the_same_names(self):
         exported = exported_names(quillon.lib._name)
         typed = {entry.name for entry in quillon.ENTRY_POINTS}
-        self.assertEqual(len(exported), 491)
+        self.assertEqual(len(exported), 491 + 14)  # marching squares and polylines added
         self.assertEqual(sorted(exported - typed), [], "exported without a typed entry")
         self.assertEqual(sorted(typed - exported), [], "typed but not exported")
 
