@@ -36,9 +36,15 @@ void ResetLoopState() {
     quitRequested = 0;
 }
 
+// F12 cycles the part of the list the current scene is in: the five, as it always has, or the
+// gallery; Page Up and Page Down go along the whole list.
 void SwitchToNextScene() {
     const int32_t next = sceneList.Index() + 1;
-    SwitchToScene(next < static_cast<int32_t>(sceneList.Size()) ? next : 0);
+    if (InGallery(sceneList.Index())) {
+        SwitchToScene(next < kWholeListCount ? next : kSceneCount);
+    } else {
+        SwitchToScene(next < kSceneCount ? next : 0);
+    }
 }
 
 // A coordinate reported outside the window keeps its last in-window value.

@@ -16,6 +16,7 @@ struct Scene {
     cpwProcedure init = nullptr;
     cpwProcedure update = nullptr;
     cpwProcedure destroy = nullptr;
+    cpwProcedure draw = nullptr;  // after the shapes' walk, paused or not; null for none
     std::string message;
 };
 

@@ -39,8 +39,10 @@ void StepCurrentSpace() {
 }
 
 void WalkCurrentSpace() {
-    sandbox::Timed(sandbox::Stage::kWalk,
-                   [] { cpwSpaceEachShape(space, drawShapeFunc, nullptr); });
+    sandbox::Timed(sandbox::Stage::kWalk, [] {
+        cpwSpaceEachShape(space, drawShapeFunc, nullptr);
+        if (CurrentScene()->draw != nullptr) cpwCall(CurrentScene()->draw);
+    });
 }
 
 namespace {
@@ -73,9 +75,13 @@ void BuildSceneList() {
         scene.update = entry.update;
         scene.destroy = entry.destroy;
     }
+    gallery::AppendGalleryScenes(sceneList);
 }
 
-const char* SceneName(int32_t index) { return kScenes[index].name; }
+const char* SceneName(int32_t index) {
+    return InGallery(index) ? gallery::kGalleryScenes[index - kSceneCount].title
+                            : kScenes[index].name;
+}
 
 cpShape* AddWall(cpBody* body, cpVect a, cpVect b) {
     cpShape* shape = cpwSpaceAddShape(space, cpwSegmentShapeNew(body, &a, &b, 0.0));

@@ -1,9 +1,10 @@
 #pragma once
 // What every scene shares: setting its space up, stepping and drawing it once a frame, tearing
-// it down; and the SceneList with its five entries.
+// it down; and the SceneList: the five, then the gallery's scenes.
 
 #include <cstdint>
 
+#include "demo/gallery/gallery.h"
 #include "quillon.h"
 
 intptr_t SetupSpace();
@@ -17,12 +18,17 @@ namespace demo {
 void StepCurrentSpace();
 void WalkCurrentSpace();
 
-// Empties sceneList and appends the five scenes in their order; the last one is current.
+// Empties sceneList and appends the five scenes in their order, then the gallery's; the last
+// one is current.
 void BuildSceneList();
 
-// The scenes' names in list order, as their window titles show them; known before start-up.
+// The five, and the whole list with the gallery after them.
 constexpr int32_t kSceneCount = 5;
+constexpr int32_t kWholeListCount = kSceneCount + gallery::kGalleryCount;
+// The scenes' names in list order, as their window titles show them; known before start-up.
 const char* SceneName(int32_t index);
+// Whether `index` is one of the gallery's scenes.
+constexpr bool InGallery(int32_t index) { return index >= kSceneCount; }
 
 // A segment of thickness 0 on `body` (static or kinematic), elasticity 1.0, friction 1.0:
 // the walls, floors and containers of the scenes.

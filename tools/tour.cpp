@@ -14,6 +14,7 @@
 #include "demo/globals.h"
 #include "demo/sandbox/command_line.h"
 #include "demo/sandbox/sandbox.h"
+#include "demo/scene_plumbing.h"
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
 #include "tools/fault_steps.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr long long kMostCount = INT32_MAX;  // frames, cycles and monkey frames are int32
 constexpr long long kMostSeed = UINT32_MAX;
 
-constexpr int32_t kScenes = 5;
+constexpr int32_t kScenes = demo::kSceneCount;
 constexpr int32_t kDragFrames = 30;
 constexpr int32_t kDragStep = 2;  // pixels a frame, up and to the right
 
@@ -38,6 +39,12 @@ constexpr cpVect kDragPoints[kScenes] = {
     {300, 300},    // the middle of the tank's field
     {300, 500},    // the basin's middle steps
 };
+// In a gallery scene the drag takes the body nearest the middle of the view.
+constexpr cpVect kGalleryDragPoint = {300, 300};
+
+cpVect DragPoint(int32_t scene) {
+    return demo::InGallery(scene) ? kGalleryDragPoint : kDragPoints[scene];
+}
 
 struct Nearest {
     cpVect point;
@@ -107,7 +114,7 @@ public:
             // the toggle starts at 0, so the very first press only arms it.
             const bool pressD = (armToggle_ && f == 0) || f == outlinesOff || f == outlinesOn;
             input_.SetKey(demo::kKeyD, pressD);
-            if (f == press && (target = NearestBody(kDragPoints[scene_])) != nullptr) {
+            if (f == press && (target = NearestBody(DragPoint(scene_))) != nullptr) {
                 cpVect centre;
                 cpwBodyGetPosition(&centre, target);
                 x = demo::RoundToInt(centre.x);
@@ -141,8 +148,10 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
     bool besidesReplay = false;  // an option that a replay cannot take
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--help") {
-            options.help = true;
+        if (option == "--help" || option == "--gallery") {
+            options.help |= option == "--help";
+            options.gallery |= option == "--gallery";
+            besidesReplay |= option == "--gallery";
             continue;
         }
         if (std::find(std::begin(kValueOptions), std::end(kValueOptions), option) ==
@@ -183,6 +192,10 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
             return false;
         }
     }
+    if (options.gallery && options.scene >= 0) {
+        error = "--gallery takes no --scene";
+        return false;
+    }
     if (!options.replayFile.empty() && besidesReplay) {
         error = "--replay takes no option but --out";
         return false;
@@ -208,7 +221,7 @@ TourReport RunTour(const TourOptions& options) {
     platform::SeedRandom(options.seed);
 
     sandbox::StartOptions start;
-    start.scene = std::max(options.scene, 0);
+    start.scene = options.gallery ? demo::kSceneCount : std::max(options.scene, 0);
     start.layers = options.layers;
     sandbox::Configure(start);
     if (demo::StartDemo("quillon-tour") != 1) return report;
@@ -224,11 +237,15 @@ TourReport RunTour(const TourOptions& options) {
         return report;
     }
     input.SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
-    // One scene alone is visited again by its scene key, all five in turn by F12.
+    // One scene alone is visited again by restarting it, all five or the whole gallery in turn
+    // by F12, which cycles the part of the list it is pressed in.
     const bool oneScene = options.scene >= 0;
-    const int32_t firstScene = oneScene ? options.scene : 0;
-    const int32_t lastScene = oneScene ? options.scene : kScenes - 1;
-    const int32_t nextKey = oneScene ? platform::DIK_1 + options.scene : demo::kKeyF12;
+    const int32_t firstScene = oneScene ? options.scene : options.gallery ? kScenes : 0;
+    const int32_t lastScene =
+        oneScene ? options.scene : options.gallery ? demo::kWholeListCount - 1 : kScenes - 1;
+    const int32_t nextKey = !oneScene              ? demo::kKeyF12
+                            : demo::InGallery(options.scene) ? platform::DIK_R
+                                                   : platform::DIK_1 + options.scene;
     for (int32_t round = 0; round < options.cycles; ++round) {
         for (int32_t scene = firstScene; scene <= lastScene; ++scene) {
             SceneVisit visit(input, options.frames, scene, round == 0 && scene == firstScene);

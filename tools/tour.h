@@ -19,7 +19,8 @@ struct TourOptions {
     int32_t monkeyFrames = 0;  // non-zero: the monkey's frames instead of the visits
     std::string failStep;      // a start-up step to fail (fault_steps.h), or empty
     std::string replayFile;    // a record to replay (replay.h) instead of the tour, or empty
-    int32_t scene = -1;        // 0 to 4: visit only that scene; -1: all five
+    int32_t scene = -1;        // an index of the whole list: visit only that scene; -1: all five
+    bool gallery = false;      // visit the gallery's scenes instead of the five
     uint32_t layers = 0;       // the sandbox's layers shown from the start (demo/sandbox/layers.h)
     bool help = false;         // print the usage instead
 };
@@ -27,9 +28,10 @@ struct TourOptions {
 constexpr int32_t kMinimumFrames = 8;  // room for the drag and the two D presses
 
 // Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES, --fail STEP,
-// --scene N|NAME, --draw LIST, --help and --replay FILE. False, with the reason in `error`, for
-// an unknown option or step, a missing or malformed value, fewer than kMinimumFrames frames, a
-// monkey of no frames, or --replay with anything but --out.
+// --scene N|NAME, --gallery, --draw LIST, --help and --replay FILE. False, with the reason in
+// `error`, for an unknown option or step, a missing or malformed value, fewer than
+// kMinimumFrames frames, a monkey of no frames, --gallery with --scene, or --replay with
+// anything but --out.
 bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
                       std::string& error);
 

@@ -54,7 +54,8 @@ bool ApplyVersion(const char*, CommandLine& line) {
 }
 
 constexpr OptionRow kOptions[] = {
-    {"--scene", "N|NAME", "start in scene N (1-5) or the scene of that name, in any case",
+    {"--scene", "N|NAME",
+     "start in scene N (1-5, the gallery 6-15) or the scene of that name, in any case",
      ApplyScene},
     {"--paused", nullptr, "start paused", ApplyPaused},
     {"--draw", "LIST",
@@ -125,12 +126,21 @@ std::string Usage(const std::string& program) {
 }
 
 bool ParseSceneChoice(const std::string& text, int32_t& index) {
-    if (text.size() == 1 && text[0] >= '1' && text[0] < '1' + demo::kSceneCount) {
-        index = text[0] - '1';
+    // Digits only, without a leading zero: "1" to the whole list's length.
+    const bool number = !text.empty() && text.size() <= 2 && text[0] != '0' &&
+                        std::all_of(text.begin(), text.end(),
+                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    if (number) {
+        const int32_t n = std::stoi(text);
+        if (n > demo::kWholeListCount) return false;
+        index = n - 1;
         return true;
     }
-    for (int32_t k = 0; k < demo::kSceneCount; ++k) {
-        if (SameIgnoringCase(text, demo::SceneName(k))) {
+    for (int32_t k = 0; k < demo::kWholeListCount; ++k) {
+        const bool named =
+            demo::InGallery(k) &&
+            SameIgnoringCase(text, gallery::kGalleryScenes[k - demo::kSceneCount].name);
+        if (named || SameIgnoringCase(text, demo::SceneName(k))) {
             index = k;
             return true;
         }

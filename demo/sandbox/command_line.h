@@ -29,7 +29,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // One line a row of the option table, after a line naming `program`.
 std::string Usage(const std::string& program);
 
-// "1" to "5", or a scene's name as its title shows it in any case; false for anything else.
+// "1" to the whole list's length, a scene's name as its title shows it or a gallery scene's
+// short name, in any case; false for anything else.
 bool ParseSceneChoice(const std::string& text, int32_t& index);
 // Comma-separated layer names ("joints,contacts"); false for an empty list or an unknown name.
 bool ParseLayerList(const std::string& text, uint32_t& layers);

@@ -1,9 +1,11 @@
 #include "demo/sandbox/overlays.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
 #include "demo/sandbox/layers.h"
+#include "demo/scene_plumbing.h"
 #include "engine/engine.h"
 
 namespace sandbox {
@@ -48,7 +50,7 @@ constexpr StageLabel kStageLabels[] = {
 // The demo's own controls, then the sandbox's: pause with its state, these, and the layers
 // from their table.
 constexpr const char* kDemoControls[] = {
-    "F12  next scene",
+    "F12  next scene (of the five, or of the gallery)",
     "D  outlines (flips while held)",
     "mouse  grab and drag a body",
     "cursor  steers the tank (Tank)",
@@ -58,8 +60,22 @@ constexpr const char* kSandboxControls[] = {
     "O  one step",
     "R  restart the scene",
     "1-5  go to that scene",
+    "PgUp / PgDn  previous / next scene of the whole list",
     "F9  screenshot",
 };
+
+// The whole scene list by the numbers --scene takes, a few to a line.
+constexpr size_t kScenesPerLine = 3;
+constexpr size_t kSceneLines = (demo::kWholeListCount + kScenesPerLine - 1) / kScenesPerLine;
+
+std::string SceneLine(size_t line) {
+    std::string text;
+    for (size_t k = line * kScenesPerLine;
+         k < std::min((line + 1) * kScenesPerLine, size_t{demo::kWholeListCount}); ++k)
+        text += Format("%s%zu %s", text.empty() ? "" : "   ", k + 1,
+                       demo::SceneName(static_cast<int32_t>(k)));
+    return text;
+}
 
 }  // namespace
 
@@ -86,7 +102,7 @@ void DrawStatistics(const std::string& text) {
 
 void DrawHelp(uint32_t layers, bool paused) {
     std::string lines[std::size(kDemoControls) + 1 + std::size(kSandboxControls) +
-                      std::size(kLayers)];
+                      std::size(kLayers) + kSceneLines];
     size_t k = 0;
     for (const char* line : kDemoControls) lines[k++] = line;
     lines[k++] = paused ? "P  pause: on" : "P  pause: off";
@@ -94,6 +110,7 @@ void DrawHelp(uint32_t layers, bool paused) {
     for (const LayerEntry& entry : kLayers)
         lines[k++] = Format("%s  %s: %s", entry.keyName, entry.meaning,
                             (layers & entry.layer) ? "on" : "off");
+    for (size_t line = 0; line < kSceneLines; ++line) lines[k++] = SceneLine(line);
     DrawText(kMargin, kBelowHeadUp, Block(lines, std::size(lines)), nullptr, kHelpColour,
              kAlignLeft, 0.0f);
 }

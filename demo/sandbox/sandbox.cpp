@@ -57,6 +57,12 @@ void Restart(uint32_t) { demo::SwitchToScene(sceneList.Index()); }
 
 void GoToScene(uint32_t index) { demo::SwitchToScene(static_cast<int32_t>(index)); }
 
+// `steps` scenes on along the whole list, wrapping round; the previous scene is the whole
+// list's length less one on.
+void GoAlongList(uint32_t steps) {
+    demo::SwitchToScene(static_cast<int32_t>((sceneList.Index() + steps) % demo::kWholeListCount));
+}
+
 void ToggleLayer(uint32_t layer) {
     state.layers ^= layer;
     if (layer == kStats) {
@@ -73,7 +79,7 @@ struct KeyRow {
     uint32_t argument;
 };
 
-constexpr int kFixedKeys = 3 + demo::kSceneCount + 1;
+constexpr int kFixedKeys = 3 + demo::kSceneCount + 2 + 1;
 constexpr int kKeyCount = kFixedKeys + static_cast<int>(std::size(kLayers));
 
 constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
@@ -86,6 +92,8 @@ constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
         {platform::DIK_3, GoToScene, 2},
         {platform::DIK_4, GoToScene, 3},
         {platform::DIK_5, GoToScene, 4},
+        {platform::DIK_PRIOR, GoAlongList, demo::kWholeListCount - 1},
+        {platform::DIK_NEXT, GoAlongList, 1},
         {platform::DIK_F9, RequestScreenshot, 0},
     }};
     int k = kFixedKeys;

@@ -1,0 +1,100 @@
+// "Breakable Chain": a chain of links pinned between two posts. After every step each joint's
+// impulse in that step is read; a joint that carried more than the limit breaks and is removed
+// and freed. A light weight drops onto the chain first and is held; a heavy one follows.
+
+#include <cstdio>
+#include <vector>
+
+#include "demo/demo_math.h"
+#include "demo/gallery/drawing.h"
+#include "demo/gallery/scenes.h"
+#include "demo/globals.h"
+#include "demo/scene_plumbing.h"
+
+namespace gallery {
+
+namespace {
+
+using demo::Vect;
+
+constexpr cpVect kLeftPost = {90, 300}, kRightPost = {510, 300};
+constexpr int kLinks = 14;
+constexpr double kSag = 1.04;            // the chain is this much longer than the gap
+constexpr double kBreakingImpulse = 40;  // in one step of 1/60 s
+constexpr int32_t kHeavyStep = 200;
+
+std::vector<cpConstraint*> holding;  // the joints that still hold
+int32_t made = 0;
+int32_t steps = 0;
+cpBody* light = nullptr;
+cpBody* heavy = nullptr;
+
+cpConstraint* Join(cpBody* a, cpBody* b, cpVect at) {
+    cpConstraint* joint = cpwSpaceAddConstraint(space, cpwPivotJointNew(a, b, &at));
+    holding.push_back(joint);
+    ++made;
+    return joint;
+}
+
+}  // namespace
+
+void SetUpBreakable() {
+    holding.clear();
+    made = 0;
+    steps = 0;
+    heavy = nullptr;
+    cpBody* ground = cpwSpaceGetStaticBody(space);
+    demo::AddWall(ground, Vect(0, 580), Vect(600, 580));
+    demo::AddWall(ground, Vect(kLeftPost.x, kLeftPost.y), Vect(kLeftPost.x, 580));
+    demo::AddWall(ground, Vect(kRightPost.x, kRightPost.y), Vect(kRightPost.x, 580));
+
+    // The links lie along a shallow V so that the chain starts sagging, not taut.
+    const double gap = kRightPost.x - kLeftPost.x;
+    const double length = gap * kSag / kLinks;
+    const double drop = std::sqrt(length * length - (gap / kLinks) * (gap / kLinks));
+    cpBody* previous = ground;
+    cpVect joint = kLeftPost;
+    for (int k = 0; k < kLinks; ++k) {
+        const double down = k < kLinks / 2 ? drop : -drop;
+        const cpVect next = Vect(joint.x + gap / kLinks, joint.y + down);
+        cpBody* link = AddBoxBody(Vect((joint.x + next.x) / 2, (joint.y + next.y) / 2), length, 6,
+                                  0.5);
+        cpwBodySetAngle(link, std::atan2(next.y - joint.y, next.x - joint.x));
+        Join(previous, link, joint);
+        previous = link;
+        joint = next;
+    }
+    Join(previous, ground, kRightPost);
+    light = AddBoxBody(Vect(300, 120), 30, 30, 2.0);
+}
+
+void AfterBreakableStep() {
+    ++steps;
+    if (steps == kHeavyStep) heavy = AddBoxBody(Vect(300, 80), 50, 50, 60.0);
+    // The step is over and the space unlocked: a broken joint can go at once.
+    std::erase_if(holding, [](cpConstraint* joint) {
+        if (cpwConstraintGetImpulse(joint) <= kBreakingImpulse) return false;
+        cpwSpaceRemoveConstraint(space, joint);
+        cpwConstraintFree(joint);
+        return true;
+    });
+}
+
+void DrawBreakable() {
+    JointLines();
+    char text[48];
+    std::snprintf(text, sizeof text, "joints holding: %d of %d", static_cast<int>(holding.size()),
+                  static_cast<int>(made));
+    Label(Vect(20, 50), text);
+    Ring(kLeftPost, 3, kJointColour);
+    Ring(kRightPost, 3, kJointColour);
+}
+
+int32_t ChainJointsHolding() { return static_cast<int32_t>(holding.size()); }
+int32_t ChainJointsMade() { return made; }
+cpBody* LightWeight() { return light; }
+cpBody* HeavyWeight() { return heavy; }
+int32_t HeavyWeightStep() { return kHeavyStep; }
+double BreakingImpulse() { return kBreakingImpulse; }
+
+}  // namespace gallery

@@ -1,0 +1,30 @@
+#pragma once
+// The gallery: scenes beyond the five, each showing one family of what the physics does. Every
+// scene is one file and one row of the registry (registry.cpp); the scene list holds the five,
+// then these in the registry's order.
+
+#include <cstdint>
+
+#include "demo/globals.h"
+
+namespace gallery {
+
+// One gallery scene. Its space is set up as the five's are (SetupSpace) before `setUp`, and
+// torn down after `tearDown`; a hook a scene does not need is null.
+struct GalleryScene {
+    const char* name;     // short, for --scene: "joints"
+    const char* title;    // the window's title, as the five have theirs
+    const char* message;  // the help line at the top left
+    void (*setUp)();      // builds the scene in the fresh space
+    void (*afterStep)();  // after every step of the space (not while paused)
+    void (*draw)();       // every frame after the shapes' walk, paused or not
+    void (*tearDown)();   // frees what the scene made beside the space's own objects
+};
+
+constexpr int32_t kGalleryCount = 10;
+extern const GalleryScene kGalleryScenes[kGalleryCount];
+
+// Appends the gallery's scenes to `list`, after the five.
+void AppendGalleryScenes(SceneList& list);
+
+}  // namespace gallery
