@@ -68,7 +68,7 @@ constexpr int32_t kMouseButtons = 4;
 // The scenes a record's scene line may name: version 1 knows the first five, version 2 the
 // whole scene list.
 constexpr int32_t kVersion1SceneCount = 5;
-constexpr int32_t kVersion2SceneCount = 5;
+constexpr int32_t kVersion2SceneCount = 15;
 constexpr int32_t SceneCountOf(int32_t version) {
     return version == 1 ? kVersion1SceneCount : kVersion2SceneCount;
 }

@@ -9,8 +9,8 @@
 
 namespace replay {
 
-static_assert(kVersion2SceneCount == demo::kSceneCount,
-              "a record's scene line counts the demo's scenes");
+static_assert(kVersion2SceneCount == demo::kWholeListCount,
+              "a record's scene line counts the whole scene list");
 
 int RunRecordedDemo(const char* program, const std::string& path, const RecordHeader& header) {
     SessionRecorder recorder;

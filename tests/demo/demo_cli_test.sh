@@ -29,7 +29,7 @@ refused() {
   sed -n 2p "$work/err" | grep -q '^usage: quillon-demo ' || fail "'$*' gave no usage"
 }
 refused "unknown option --fullscreen" --fullscreen
-refused "bad value for --scene: 7" --scene 7
+refused "bad value for --scene: 16" --scene 16
 refused "bad value for --scene: Pyramids" --scene Pyramids
 refused "missing value for --scene" --paused --scene
 refused "bad value for --draw: joints,springs" --draw joints,springs

@@ -30,7 +30,10 @@ TEST(DemoCommandLine, ScenesByNumberOrByNameInAnyCase) {
         const char* value;
         int32_t scene;
     } cases[] = {{"1", 0}, {"5", 4}, {"tumble", 2}, {"PYRAMIDTOPPLE", 1},
-                 {"gravity & bounce", 4}, {"Tank", 3}};
+                 {"gravity & bounce", 4}, {"Tank", 3},
+                 // The gallery: by number, by title and by its short name.
+                 {"6", 5}, {"15", 14}, {"Breakable Chain", 6}, {"one-way & SENSORS", 7},
+                 {"stress", 14}, {"Joints", 5}};
     for (const auto& c : cases) {
         const CommandLine line = Parse({"--scene", c.value});
         EXPECT_EQ(line.action, CommandLineAction::kRun) << c.value;
@@ -74,8 +77,10 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
         {{"scene"}, "unknown option scene"},
         {{"--scene"}, "missing value for --scene"},
         {{"--scene", "0"}, "bad value for --scene: 0"},
-        {{"--scene", "6"}, "bad value for --scene: 6"},
-        {{"--scene", "12"}, "bad value for --scene: 12"},
+        {{"--scene", "16"}, "bad value for --scene: 16"},
+        {{"--scene", "06"}, "bad value for --scene: 06"},
+        {{"--scene", "100"}, "bad value for --scene: 100"},
+        {{"--scene", "1x"}, "bad value for --scene: 1x"},
         {{"--scene", "Pyramid"}, "bad value for --scene: Pyramid"},
         {{"--scene", ""}, "bad value for --scene: "},
         {{"--draw", "joints,wires"}, "bad value for --draw: joints,wires"},
