@@ -29,25 +29,33 @@ constexpr const char* kLabels[] = {"pin",        "slide",         "pivot",  "gro
                                    "spring",     "rotary spring", "rotary limit",
                                    "ratchet",    "gear",          "motor"};
 
-cpBody* Ground() { return cpwSpaceGetStaticBody(space); }
+// Each exhibit hangs from a static body of its own at its mount, so that the joints layer
+// draws a joint without anchors from the mount and not from the window's corner.
+cpBody* MountBody(cpVect mount) {
+    cpBody* body = cpwSpaceAddBody(space, cpwBodyNewStatic());
+    cpwBodySetPosition(body, &mount);
+    return body;
+}
 
 cpConstraint* Add(cpConstraint* constraint) { return cpwSpaceAddConstraint(space, constraint); }
 
 // A wheel on a pivot at `centre`: its radius line shows how it turns.
-cpBody* PivotedWheel(cpVect centre, double radius) {
+cpBody* PivotedWheel(cpBody* mount, cpVect centre, double radius) {
     cpBody* wheel = AddBallBody(centre, radius, 1.0);
-    Add(cpwPivotJointNew(Ground(), wheel, &centre));
+    Add(cpwPivotJointNew(mount, wheel, &centre));
     return wheel;
 }
 
 // A bar of `length` pivoted at its left end on `end`, lying along `angle`; `pivot` takes the
 // pivot joint where it is wanted.
-cpBody* PivotedBar(cpVect end, double length, double angle, cpConstraint** pivot = nullptr) {
+cpBody* PivotedBar(cpBody* mount, double length, double angle, cpConstraint** pivot = nullptr) {
+    cpVect end;
+    cpwBodyGetPosition(&end, mount);
     const cpVect centre = Vect(end.x + length / 2 * std::cos(angle),
                                end.y + length / 2 * std::sin(angle));
     cpBody* bar = AddBoxBody(centre, length, 8, 1.0);
     cpwBodySetAngle(bar, angle);
-    cpConstraint* joint = Add(cpwPivotJointNew(Ground(), bar, &end));
+    cpConstraint* joint = Add(cpwPivotJointNew(mount, bar, &end));
     if (pivot != nullptr) *pivot = joint;
     return bar;
 }
@@ -60,53 +68,59 @@ void SetUpJoints() {
     {
         const cpVect m = Mount(0, 0);
         cpBody* box = AddBoxBody(Vect(m.x + 45, m.y + 30), 20, 20, 1.0);
-        exhibits.pin = Add(cpwPinJointNew(Ground(), box, &m, &zero));
+        exhibits.pin = Add(cpwPinJointNew(MountBody(m), box, &zero, &zero));
     }
     {
         const cpVect m = Mount(1, 0);
         cpBody* ball = AddBallBody(Vect(m.x, m.y + 50), 10, 1.0);
-        const cpVect throwUp = Vect(160, -220);
+        const cpVect throwUp = Vect(110, -160);
         cpwBodySetVelocity(ball, &throwUp);
-        exhibits.slide = Add(cpwSlideJointNew(Ground(), ball, &m, &zero, 30, 90));
+        exhibits.slide = Add(cpwSlideJointNew(MountBody(m), ball, &zero, &zero, 30, 90));
     }
-    PivotedBar(Mount(2, 0), 80, 0.0, &exhibits.pivot);
+    PivotedBar(MountBody(Mount(2, 0)), 80, 0.0, &exhibits.pivot);
     {
         const cpVect m = Mount(3, 0);
-        const cpVect top = Vect(m.x - 45, m.y), bottom = Vect(m.x + 45, m.y + 70);
-        cpBody* ball = AddBallBody(top, 10, 1.0);
-        exhibits.groove = Add(cpwGrooveJointNew(Ground(), ball, &top, &bottom, &zero));
+        const cpVect top = Vect(-45, 0), bottom = Vect(45, 70);
+        cpBody* ball = AddBallBody(Vect(m.x + top.x, m.y + top.y), 10, 1.0);
+        exhibits.groove = Add(cpwGrooveJointNew(MountBody(m), ball, &top, &bottom, &zero));
     }
     {
         const cpVect m = Mount(4, 0);
         cpBody* box = AddBoxBody(Vect(m.x, m.y + 110), 24, 24, 1.0);
-        exhibits.spring = Add(cpwDampedSpringNew(Ground(), box, &m, &zero, 60, 40, 0.3));
+        exhibits.spring = Add(cpwDampedSpringNew(MountBody(m), box, &zero, &zero, 60, 40, 2.0));
     }
-    // Bottom row: joints over angles.
+    // Bottom row: joints over angles, each wheel or bar on a pivot at its mount.
     {
-        cpBody* wheel = PivotedWheel(Vect(Mount(0, 1).x, Mount(0, 1).y + 50), 25);
+        cpBody* mount = MountBody(Mount(0, 1));
+        cpBody* wheel = PivotedWheel(mount, Mount(0, 1), 25);
         cpwBodySetAngle(wheel, 2.0);
-        exhibits.rotarySpring = Add(cpwDampedRotarySpringNew(Ground(), wheel, 0, 3000, 60));
+        exhibits.rotarySpring = Add(cpwDampedRotarySpringNew(mount, wheel, 0, 3000, 300));
     }
     {
-        cpBody* bar = PivotedBar(Mount(1, 1), 70, 0.0);
-        cpwBodySetAngularVelocity(bar, -4.0);
-        exhibits.rotaryLimit = Add(cpwRotaryLimitJointNew(Ground(), bar, -kPi / 4, kPi / 4));
+        cpBody* mount = MountBody(Mount(1, 1));
+        cpBody* bar = PivotedBar(mount, 70, 0.0);
+        cpwBodySetAngularVelocity(bar, -9.0);
+        exhibits.rotaryLimit = Add(cpwRotaryLimitJointNew(mount, bar, -kPi / 4, kPi / 4));
     }
     {
-        cpBody* bar = PivotedBar(Mount(2, 1), 70, 0.0);
-        exhibits.ratchet = Add(cpwRatchetJointNew(Ground(), bar, 0, kPi / 8));
+        cpBody* mount = MountBody(Mount(2, 1));
+        cpBody* bar = PivotedBar(mount, 70, 0.0);
+        exhibits.ratchet = Add(cpwRatchetJointNew(mount, bar, 0, kPi / 8));
     }
     {
         const cpVect m = Mount(3, 1);
-        cpBody* small = PivotedWheel(Vect(m.x - 32, m.y + 50), 15);
-        cpBody* large = PivotedWheel(Vect(m.x + 15, m.y + 50), 30);
+        cpBody* mount = MountBody(m);
+        cpBody* small = PivotedWheel(mount, Vect(m.x - 32, m.y), 15);
+        cpBody* large = PivotedWheel(mount, Vect(m.x + 15, m.y), 30);
         cpwBodySetAngularVelocity(small, 3.0);
+        cpwBodySetAngularVelocity(large, -1.5);
         // Rims that mesh: the large wheel turns the other way at half the rate.
         exhibits.gear = Add(cpwGearJointNew(small, large, 0, -2.0));
     }
     {
-        cpBody* wheel = PivotedWheel(Vect(Mount(4, 1).x, Mount(4, 1).y + 50), 25);
-        exhibits.motor = Add(cpwSimpleMotorNew(Ground(), wheel, 2.0));
+        cpBody* mount = MountBody(Mount(4, 1));
+        cpBody* wheel = PivotedWheel(mount, Mount(4, 1), 25);
+        exhibits.motor = Add(cpwSimpleMotorNew(mount, wheel, 2.0));
     }
 }
 
