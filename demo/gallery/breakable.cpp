@@ -19,9 +19,10 @@ using demo::Vect;
 
 constexpr cpVect kLeftPost = {90, 300}, kRightPost = {510, 300};
 constexpr int kLinks = 14;
-constexpr double kSag = 1.04;            // the chain is this much longer than the gap
-constexpr double kBreakingImpulse = 40;  // in one step of 1/60 s
+constexpr double kSag = 1.10;            // the chain is this much longer than the gap
+constexpr double kBreakingImpulse = 600;  // in one step of 1/60 s
 constexpr int32_t kHeavyStep = 200;
+constexpr cpGroup kChainGroup = 1;
 
 std::vector<cpConstraint*> holding;  // the joints that still hold
 int32_t made = 0;
@@ -57,8 +58,11 @@ void SetUpBreakable() {
     for (int k = 0; k < kLinks; ++k) {
         const double down = k < kLinks / 2 ? drop : -drop;
         const cpVect next = Vect(joint.x + gap / kLinks, joint.y + down);
-        cpBody* link = AddBoxBody(Vect((joint.x + next.x) / 2, (joint.y + next.y) / 2), length, 6,
-                                  0.5);
+        cpBody* link = AddBody(0.5, cpwMomentForBox(0.5, length, 6),
+                               Vect((joint.x + next.x) / 2, (joint.y + next.y) / 2));
+        // Neighbouring links overlap at their joint: they must not push each other apart.
+        const cpShapeFilter chain = {kChainGroup, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES};
+        cpwShapeSetFilter(AddBox(link, length, 6), &chain);
         cpwBodySetAngle(link, std::atan2(next.y - joint.y, next.x - joint.x));
         Join(previous, link, joint);
         previous = link;
@@ -70,7 +74,7 @@ void SetUpBreakable() {
 
 void AfterBreakableStep() {
     ++steps;
-    if (steps == kHeavyStep) heavy = AddBoxBody(Vect(300, 80), 50, 50, 60.0);
+    if (steps == kHeavyStep) heavy = AddBoxBody(Vect(300, 120), 50, 50, 100.0);
     // The step is over and the space unlocked: a broken joint can go at once.
     std::erase_if(holding, [](cpConstraint* joint) {
         if (cpwConstraintGetImpulse(joint) <= kBreakingImpulse) return false;

@@ -234,4 +234,28 @@ TEST_F(JointsScene, SpringsSettleAtTheirRest) {
     EXPECT_NEAR(AngleOf(j.rotarySpring), 0.0, 0.05);  // from 2 radians
 }
 
+// ---- Breakable chain ---------------------------------------------------------------------
+
+using BreakableScene = Gallery;
+
+TEST_F(BreakableScene, TheChainHoldsTheLightWeightAndBreaksUnderTheHeavyOne) {
+    Start("breakable");
+    const int32_t joints = gallery::ChainJointsMade();
+    EXPECT_EQ(joints, 15);  // 14 links between two posts
+    Frames(gallery::HeavyWeightStep() - 1);
+    EXPECT_EQ(gallery::ChainJointsHolding(), joints);
+    EXPECT_EQ(demo::CountConstraints(space), joints);
+    // The light weight rests on the chain, between the posts and above the floor.
+    const cpVect light = Position(gallery::LightWeight());
+    EXPECT_LT(light.y, 400);
+    EXPECT_LT(Speed(gallery::LightWeight()), 5);
+    ASSERT_EQ(gallery::HeavyWeight(), nullptr);
+    Frames(200);
+    ASSERT_NE(gallery::HeavyWeight(), nullptr);
+    EXPECT_LT(gallery::ChainJointsHolding(), joints);
+    // Broken joints are gone from the space, and the heavy weight went through, far below the posts.
+    EXPECT_EQ(demo::CountConstraints(space), gallery::ChainJointsHolding());
+    EXPECT_GT(Position(gallery::HeavyWeight()).y, 450);
+}
+
 }  // namespace
