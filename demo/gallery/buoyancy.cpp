@@ -19,7 +19,7 @@ using demo::Vect;
 
 constexpr double kLevel = 300.0;            // the water's surface
 constexpr double kWaterDensity = 0.01;      // mass per square pixel
-constexpr double kDrag = 3.0;               // per second, for a box wholly under water
+constexpr double kDrag = 6.0;               // per second, for a box wholly under water
 constexpr double kWidth = 70.0, kHeight = 30.0;
 constexpr double kDensities[] = {0.2, 0.4, 0.6, 0.8, 1.6};
 constexpr cpCollisionType kWater = 1, kFloating = 2;

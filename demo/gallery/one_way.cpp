@@ -22,8 +22,8 @@ constexpr double kFloor = 580.0;
 constexpr double kPlatforms[] = {430.0, 290.0};  // heights of the lower and the upper one
 constexpr double kPlatformLeft = 40, kPlatformRight = 270;
 constexpr double kBallRadius = 10.0;
-constexpr int32_t kThrowEvery = 150;  // steps
-constexpr double kThrowSpeed = 225;   // enough to rise past the next platform up
+constexpr int32_t kThrowEvery = 240;  // steps: time to land and come to rest in between
+constexpr double kThrowSpeed = 195;   // enough to rise past the next platform up
 constexpr cpBB kZone = {40, 320, 270, 400};
 constexpr cpCollisionType kPlatform = 1, kBall = 2, kZoneType = 3;
 constexpr cpBitmask kGroupBits[] = {1u << 1, 1u << 2};

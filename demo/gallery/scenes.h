@@ -90,7 +90,10 @@ cpConstraint* WalkerMotor();
 // Shapes: rounded polygons, convex hulls of random points and thick segments in one pile.
 void SetUpShapes();
 void DrawShapes();
-const std::vector<cpShape*>& PileShapes();
+struct ShapePile {
+    std::vector<cpShape*> rounded, hulls, thick;  // boxes with a radius, hulls, segments
+};
+const ShapePile& PileShapes();
 double ShapesFloor();
 
 // Stress pile: thousands of small bodies poured into a box.

@@ -24,9 +24,7 @@ constexpr double kThickness = 6.0;   // a thick segment's radius
 constexpr int kHullPoints = 8;
 constexpr uint32_t kRadiusColour = 0xFFFF80C0;
 
-std::vector<cpShape*> pile;
-std::vector<cpShape*> rounded;  // of the pile, the rounded boxes
-std::vector<cpShape*> thick;    // and the thick segments
+ShapePile pile;
 
 cpVect RandomPlace() {
     return Vect(platform::Random(500, 100), platform::Random(420, 80));
@@ -36,8 +34,7 @@ void AddRoundedBox() {
     const double w = platform::Random(40, 20), h = platform::Random(30, 16);
     cpBody* body = AddBody(1.0, cpwMomentForBox(1.0, w + 2 * kRounding, h + 2 * kRounding),
                            RandomPlace());
-    rounded.push_back(AddBox(body, w, h, kRounding));
-    pile.push_back(rounded.back());
+    pile.rounded.push_back(AddBox(body, w, h, kRounding));
 }
 
 void AddHull() {
@@ -52,7 +49,7 @@ void AddHull() {
     cpBody* body = AddBody(1.0, cpwMomentForPoly(1.0, count, hull, &zero, 0), RandomPlace());
     cpShape* shape = cpwSpaceAddShape(space, cpwPolyShapeNewRaw(body, count, hull, 0));
     cpwShapeSetFriction(shape, 0.7);
-    pile.push_back(shape);
+    pile.hulls.push_back(shape);
 }
 
 void AddThickSegment() {
@@ -63,8 +60,7 @@ void AddThickSegment() {
     cpBody* body = AddBody(1.0, cpwMomentForSegment(1.0, &a, &b, kThickness), RandomPlace());
     cpShape* shape = cpwSpaceAddShape(space, cpwSegmentShapeNew(body, &a, &b, kThickness));
     cpwShapeSetFriction(shape, 0.7);
-    thick.push_back(shape);
-    pile.push_back(shape);
+    pile.thick.push_back(shape);
 }
 
 cpVect World(cpShape* shape, cpVect local) {
@@ -102,9 +98,7 @@ void DrawRounded(cpShape* shape) {
 }  // namespace
 
 void SetUpShapes() {
-    pile.clear();
-    rounded.clear();
-    thick.clear();
+    pile = ShapePile();
     cpBody* ground = cpwSpaceGetStaticBody(space);
     demo::AddWall(ground, Vect(40, 60), Vect(40, kFloor));
     demo::AddWall(ground, Vect(40, kFloor), Vect(560, kFloor));
@@ -117,8 +111,8 @@ void SetUpShapes() {
 }
 
 void DrawShapes() {
-    for (cpShape* shape : rounded) DrawRounded(shape);
-    for (cpShape* shape : thick) {
+    for (cpShape* shape : pile.rounded) DrawRounded(shape);
+    for (cpShape* shape : pile.thick) {
         cpVect a, b;
         cpwSegmentShapeGetA(&a, shape);
         cpwSegmentShapeGetB(&b, shape);
@@ -126,7 +120,7 @@ void DrawShapes() {
     }
 }
 
-const std::vector<cpShape*>& PileShapes() { return pile; }
+const ShapePile& PileShapes() { return pile; }
 
 double ShapesFloor() { return kFloor; }
 

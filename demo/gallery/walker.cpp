@@ -24,7 +24,7 @@ constexpr double kCrankOffset = 50.0;  // of each crank from the chassis' centre
 constexpr double kCrankRadius = 12.0;
 constexpr double kGuideDepth = 30.0;   // of the legs' guide below each crank
 constexpr double kLegLength = 80.0;
-constexpr double kMotorRate = -3.0;    // radians a second, against the chassis
+constexpr double kMotorRate = 2.5;     // radians a second, against the chassis
 constexpr cpGroup kWalkerGroup = 1;    // its parts never collide with one another
 
 cpBody* chassis = nullptr;
@@ -82,7 +82,7 @@ void SetUpWalker() {
     cpBody* back = AddCrank(-kCrankOffset);
     Add(cpwGearJointNew(front, back, 0, 1.0));
     motor = Add(cpwSimpleMotorNew(chassis, front, kMotorRate));
-    cpwConstraintSetMaxForce(motor, 2.0e5);
+    cpwConstraintSetMaxForce(motor, 2.0e4);
 }
 
 void DrawWalker() { JointLines(); }

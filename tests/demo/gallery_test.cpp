@@ -258,4 +258,307 @@ TEST_F(BreakableScene, TheChainHoldsTheLightWeightAndBreaksUnderTheHeavyOne) {
     EXPECT_GT(Position(gallery::HeavyWeight()).y, 450);
 }
 
+// ---- One-way platforms and sensors ------------------------------------------------------
+
+using OneWayScene = Gallery;
+
+TEST_F(OneWayScene, AThrownBallPassesUpThroughThePlatformAndComesToRestOnIt) {
+    Start("oneway");
+    cpBody* ball = gallery::Jumpers()[0];
+    cpVect a, b;
+    cpwSegmentShapeGetA(&a, gallery::LowerPlatform());
+    cpwSegmentShapeGetB(&b, gallery::LowerPlatform());
+    const double platform = a.y;
+    ASSERT_EQ(platform, b.y);
+    ASSERT_GT(Position(ball).y, platform);  // on the floor below it
+    bool above = false;
+    int f = 0;
+    for (; f < 300 && !above; ++f) {
+        demo::RunFrame();
+        above = Position(ball).y < platform - 10;  // its whole radius past the platform
+    }
+    ASSERT_TRUE(above);
+    Frames(235 - f);  // down on the platform, before the next throw
+    EXPECT_NEAR(Position(ball).y, platform - 10, 1.0);
+    EXPECT_LT(Speed(ball), 1.0);
+}
+
+void CountOverlap(cpShape*, cpContactPointSet*, void* count) { ++*static_cast<int*>(count); }
+
+TEST_F(OneWayScene, TheSensorCountsTheBodiesOverlappingItFrameByFrame) {
+    Start("oneway");
+    int most = 0, changes = 0, last = 0;
+    for (int f = 0; f < 1000; ++f) {
+        demo::RunFrame();
+        int overlapping = 0;
+        cpwSpaceShapeQuery(space, gallery::SensorZone(), CountOverlap, &overlapping);
+        ASSERT_EQ(gallery::SensorCount(), overlapping) << "frame " << f;
+        most = std::max(most, overlapping);
+        changes += overlapping != last;
+        last = overlapping;
+    }
+    EXPECT_GE(most, 3);
+    EXPECT_GE(changes, 4);
+}
+
+TEST_F(OneWayScene, FilteredGroupsPassThroughEachOtherButNotThroughTheFloor) {
+    Start("oneway");
+    Frames(400);
+    int crossings = 0;
+    for (cpBody* first : gallery::FilteredBoxes(0)) {
+        for (cpBody* second : gallery::FilteredBoxes(1)) {
+            cpContactPointSet contact;
+            crossings += cpwShapesCollide(&contact, OnlyShape(first), OnlyShape(second))->count > 0;
+        }
+    }
+    EXPECT_GE(crossings, 4);
+    for (int g = 0; g < 2; ++g) {
+        // Each group stands in a stack of five on the floor.
+        double lowest = 0;
+        for (cpBody* box : gallery::FilteredBoxes(g)) lowest = std::max(lowest, Position(box).y);
+        EXPECT_NEAR(lowest, 580 - 14, 1.5) << g;
+    }
+}
+
+// ---- Queries ----------------------------------------------------------------------------
+
+using QueriesScene = Gallery;
+
+struct Everything {
+    std::vector<cpShape*> shapes;
+};
+
+void KeepShape(cpShape* shape, void* all) { static_cast<Everything*>(all)->shapes.push_back(shape); }
+
+TEST_F(QueriesScene, EachQueryAnswersWhatEveryShapeSaysOfItself) {
+    Start("queries");
+    Everything all;
+    cpwSpaceEachShape(space, KeepShape, &all);
+    ASSERT_GT(all.shapes.size(), 20u);
+    const cpVect from = gallery::QueryOrigin();
+    int firstHits = 0, nearestFound = 0;
+    for (int x = 30; x < 600; x += 45) {
+        for (int y = 60; y < 600; y += 45) {
+            const cpVect cursor = {double(x), double(y)};
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            const gallery::QueryResults r = gallery::RunQueries(from, cursor);
+            // The first hit is the hit nearest the start along the segment.
+            if (r.hits.empty()) {
+                EXPECT_EQ(r.first.shape, nullptr);
+            } else {
+                const auto nearest = std::min_element(
+                    r.hits.begin(), r.hits.end(),
+                    [](const gallery::SegmentHit& a, const gallery::SegmentHit& b) { return a.alpha < b.alpha; });
+                EXPECT_EQ(r.first.shape, nearest->shape);
+                EXPECT_DOUBLE_EQ(r.first.alpha, nearest->alpha);
+                ++firstHits;
+            }
+            // Every shape's own segment query and point query agree.
+            std::set<cpShape*> hit;
+            for (const gallery::SegmentHit& h : r.hits) hit.insert(h.shape);
+            double closest = 80;
+            cpShape* closestShape = nullptr;
+            std::set<cpShape*> inBox(r.inBox.begin(), r.inBox.end()), boxed;
+            cpBB box;
+            cpwBBNewForExtents(&box, &cursor, 60, 60);
+            for (cpShape* shape : all.shapes) {
+                cpSegmentQueryInfo info;
+                EXPECT_EQ(cpwShapeSegmentQuery(shape, &from, &cursor, 0, &info) != 0,
+                          hit.count(shape) == 1);
+                cpPointQueryInfo point;
+                const double d = cpwShapePointQuery(shape, &cursor, &point);
+                if (d < closest) {
+                    closest = d;
+                    closestShape = shape;
+                }
+                cpBB bounds;
+                if (cpwBBIntersects(cpwShapeGetBB(&bounds, shape), &box)) boxed.insert(shape);
+            }
+            EXPECT_EQ(r.nearest, closestShape);
+            nearestFound += closestShape != nullptr;
+            EXPECT_EQ(inBox, boxed);
+        }
+    }
+    EXPECT_GT(firstHits, 50);
+    EXPECT_GT(nearestFound, 50);
+}
+
+// ---- Planet -----------------------------------------------------------------------------
+
+using PlanetScene = Gallery;
+
+TEST_F(PlanetScene, AnOrbitKeepsItsRadiusOverOneRevolution) {
+    Start("planet");
+    const cpVect centre = gallery::PlanetCentre();
+    cpBody* outer = gallery::Orbiters().back();
+    cpBody* inner = gallery::Orbiters().front();
+    const double outerRadius = Distance(Position(outer), centre);
+    const double innerRadius = Distance(Position(inner), centre);
+    const int frames = static_cast<int>(std::lround(gallery::OrbitPeriod(outerRadius) * 60));
+    double swept = 0;
+    double previous = std::atan2(Position(outer).y - centre.y, Position(outer).x - centre.x);
+    for (int f = 0; f < frames; ++f) {
+        demo::RunFrame();
+        for (auto [body, radius] : {std::pair{outer, outerRadius}, std::pair{inner, innerRadius}})
+            ASSERT_NEAR(Distance(Position(body), centre), radius, 0.03 * radius) << "frame " << f;
+        const double angle = std::atan2(Position(outer).y - centre.y, Position(outer).x - centre.x);
+        swept += std::remainder(angle - previous, 2 * kPi);
+        previous = angle;
+    }
+    EXPECT_NEAR(swept, 2 * kPi, 0.1);
+}
+
+// ---- Buoyancy ---------------------------------------------------------------------------
+
+using BuoyancyScene = Gallery;
+
+TEST_F(BuoyancyScene, BoxesFloatInTheOrderOfTheirDensitiesAtTheirDepths) {
+    Start("buoyancy");
+    Frames(900);
+    const double level = gallery::WaterLevel();
+    double previous = 0;
+    for (const gallery::FloatingBox& box : gallery::FloatingBoxes()) {
+        SCOPED_TRACE(box.density);
+        const double y = Position(box.body).y;
+        EXPECT_GT(y, previous);
+        previous = y;
+        if (box.density < 1) {
+            // Afloat, level and still: the part under water is its density's share of it.
+            EXPECT_NEAR(y, level + (box.density - 0.5) * 30, 1.5);
+            EXPECT_LT(Speed(box.body), 1.0);
+        } else {
+            EXPECT_GT(y, level + 30);  // under water, on its way down
+        }
+    }
+}
+
+// ---- Terrain ----------------------------------------------------------------------------
+
+using TerrainScene = Gallery;
+
+TEST_F(TerrainScene, NoBallFallsThroughTheTerrainInAThousandFrames) {
+    Start("terrain");
+    EXPECT_GT(gallery::TerrainSegments(), 40);
+    const std::vector<cpBody*>& balls = gallery::TerrainBalls();
+    ASSERT_EQ(balls.size(), 30u);
+    std::vector<cpVect> start;
+    for (cpBody* ball : balls) start.push_back(Position(ball));
+    for (int f = 0; f < 1000; ++f) {
+        demo::RunFrame();
+        for (cpBody* ball : balls) {
+            const cpVect p = Position(ball);
+            ASSERT_LT(gallery::TerrainDensity(p), 0.5) << "frame " << f << " at " << p.x << "," << p.y;
+            ASSERT_LT(p.y, 600) << "frame " << f;
+        }
+    }
+    // They came down onto the hills and rolled.
+    int moved = 0;
+    for (size_t k = 0; k < balls.size(); ++k) moved += Distance(Position(balls[k]), start[k]) > 100;
+    EXPECT_GE(moved, 20);
+}
+
+// ---- Walker -----------------------------------------------------------------------------
+
+using WalkerScene = Gallery;
+
+TEST_F(WalkerScene, TheMotorTurnsTheCrankAndTheWalkerMovesForwards) {
+    Start("walker");
+    cpBody* chassis = gallery::WalkerChassis();
+    const double start = Position(chassis).x;
+    double previous = start;
+    for (int second = 0; second < 8; ++second) {
+        Frames(60);
+        const double x = Position(chassis).x;
+        EXPECT_GT(x, previous + 5) << "second " << second;
+        EXPECT_LT(std::abs(cpwBodyGetAngle(chassis)), 0.5);
+        previous = x;
+    }
+    EXPECT_GT(previous, start + 100);
+}
+
+// ---- Shapes -----------------------------------------------------------------------------
+
+using ShapesScene = Gallery;
+
+double Lowest(std::vector<cpVect> points) {
+    double lowest = -1e9;
+    for (const cpVect& p : points) lowest = std::max(lowest, p.y);
+    return lowest;
+}
+
+std::vector<cpVect> WorldVertices(cpShape* shape) {
+    std::vector<cpVect> vertices;
+    for (int k = 0; k < cpwPolyShapeGetCount(shape); ++k) {
+        cpVect local;
+        cpwPolyShapeGetVert(&local, shape, k);
+        vertices.push_back(Anchor(cpwShapeGetBody(shape), local));
+    }
+    return vertices;
+}
+
+TEST_F(ShapesScene, RadiiCountInTheCollisionsAndHullsAreConvex) {
+    Start("shapes");
+    Frames(600);
+    const double floor = gallery::ShapesFloor();
+    const gallery::ShapePile& pile = gallery::PileShapes();
+    auto resting = [floor](cpShape* shape) {
+        cpBB bounds;
+        cpwShapeGetBB(&bounds, shape);
+        EXPECT_LT(bounds.t, floor + 1.0);  // nothing sinks into the floor, radius and all
+        return bounds.t > floor - 1.0;
+    };
+    // A rounded box on the floor rests on its radius: its polygon stays that far above.
+    int rested = 0;
+    for (cpShape* shape : pile.rounded) {
+        EXPECT_EQ(cpwPolyShapeGetRadius(shape), 5.0);
+        if (!resting(shape)) continue;
+        EXPECT_NEAR(Lowest(WorldVertices(shape)), floor - 5.0, 1.0);
+        ++rested;
+    }
+    for (cpShape* shape : pile.thick) {
+        if (!resting(shape)) continue;
+        cpVect a, b;
+        cpwSegmentShapeGetA(&a, shape);
+        cpwSegmentShapeGetB(&b, shape);
+        EXPECT_NEAR(Lowest({Anchor(cpwShapeGetBody(shape), a), Anchor(cpwShapeGetBody(shape), b)}),
+                    floor - 6.0, 1.0);
+        ++rested;
+    }
+    EXPECT_GE(rested, 4);
+    // Each hull turns the same way at every vertex.
+    for (cpShape* shape : pile.hulls) {
+        resting(shape);
+        const std::vector<cpVect> v = WorldVertices(shape);
+        ASSERT_GE(v.size(), 3u);
+        EXPECT_LE(v.size(), 8u);
+        for (size_t k = 0; k < v.size(); ++k) {
+            const cpVect a = v[k], b = v[(k + 1) % v.size()], c = v[(k + 2) % v.size()];
+            EXPECT_GT((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), 0);
+        }
+    }
+}
+
+// ---- Stress pile ------------------------------------------------------------------------
+
+using StressScene = Gallery;
+
+void NoteEscape(cpBody* body, void* escaped) {
+    const cpBB box = gallery::StressBox();
+    cpVect p;
+    cpwBodyGetPosition(&p, body);
+    if (cpwBodyGetType(body) == CP_BODY_TYPE_DYNAMIC && (p.x < box.l || p.x > box.r || p.y > box.t))
+        ++*static_cast<int*>(escaped);
+}
+
+TEST_F(StressScene, OverTwoThousandBodiesArePouredAndStayInTheBox) {
+    Start("stress");
+    Frames(gallery::StressPourSteps() + 10);
+    EXPECT_GE(gallery::StressBodiesTotal(), 2000);
+    EXPECT_EQ(gallery::StressBodiesPoured(), gallery::StressBodiesTotal());
+    EXPECT_EQ(demo::CountBodies(space), gallery::StressBodiesTotal());
+    int escaped = 0;
+    cpwSpaceEachBody(space, NoteEscape, &escaped);
+    EXPECT_EQ(escaped, 0);
+}
+
 }  // namespace
