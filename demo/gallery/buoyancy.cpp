@@ -58,12 +58,7 @@ cpBool FloatBox(cpArbiter* arbiter, cpSpace* space, cpDataPointer) {
     cpVect centroid;
     cpwCentroidForPoly(&centroid, count, below.data());
     const double dt = cpwSpaceGetCurrentTimeStep(space);
-    cpVect gravity;
-    cpwSpaceGetGravity(&gravity, space);
-    const cpVect lift = Vect(-gravity.x * kWaterDensity * area * dt,
-                             -gravity.y * kWaterDensity * area * dt);
-    cpwBodyApplyImpulseAtWorldPoint(body, &lift, &centroid);
-
+    // The brake first: braking the lift too would make it fall short of the weight.
     const double whole = cpwAreaForPoly(static_cast<int>(polygon.size()), polygon.data(), 0);
     const double brake = std::exp(-kDrag * (area / whole) * dt);
     cpVect velocity;
@@ -71,6 +66,12 @@ cpBool FloatBox(cpArbiter* arbiter, cpSpace* space, cpDataPointer) {
     const cpVect braked = Vect(velocity.x * brake, velocity.y * brake);
     cpwBodySetVelocity(body, &braked);
     cpwBodySetAngularVelocity(body, cpwBodyGetAngularVelocity(body) * brake);
+
+    cpVect gravity;
+    cpwSpaceGetGravity(&gravity, space);
+    const cpVect lift = Vect(-gravity.x * kWaterDensity * area * dt,
+                             -gravity.y * kWaterDensity * area * dt);
+    cpwBodyApplyImpulseAtWorldPoint(body, &lift, &centroid);
     return cpTrue;
 }
 

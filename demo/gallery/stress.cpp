@@ -19,7 +19,7 @@ constexpr int32_t kRows = 55;
 constexpr int32_t kStepsPerRow = 2;
 constexpr double kSize = 7.0;      // a ball's diameter, a box's side
 constexpr double kSpacing = 13.5;  // between the bodies of a row
-constexpr cpBB kBox = {10, 40, 590, 590};  // the container, open at the top
+constexpr cpBB kBox = {10, 40, 590, 585};  // the container, open at the top
 
 int32_t steps = 0;
 int32_t poured = 0;
@@ -28,12 +28,18 @@ void PourRow() {
     const double offset = (poured / kRowSize) % 2 == 0 ? 0.0 : kSpacing / 2;
     const cpVect fall = Vect(0, 250);
     for (int32_t k = 0; k < kRowSize; ++k) {
-        const cpVect at = Vect(kBox.l + 14 + offset + k * kSpacing, 60);
+        const cpVect at = Vect(kBox.l + 16 + offset + k * kSpacing, 60);
         cpBody* body = platform::Random(1, 0) == 0 ? AddBallBody(at, kSize / 2, 1.0)
                                                    : AddBoxBody(at, kSize, kSize, 1.0);
         cpwBodySetVelocity(body, &fall);
         ++poured;
     }
+}
+
+// Thick, so that the pile's weight cannot press a small body through.
+void AddThickWall(cpVect a, cpVect b) {
+    cpShape* wall = cpwSpaceAddShape(space, cpwSegmentShapeNew(cpwSpaceGetStaticBody(space), &a, &b, 5));
+    cpwShapeSetFriction(wall, 1.0);
 }
 
 }  // namespace
@@ -43,10 +49,9 @@ void SetUpStress() {
     poured = 0;
     cpwSpaceUseSpatialHash(space, 2 * kSize, 4 * kRowSize * kRows);
     cpwSpaceSetIterations(space, 10);
-    cpBody* ground = cpwSpaceGetStaticBody(space);
-    demo::AddWall(ground, Vect(kBox.l, kBox.b), Vect(kBox.l, kBox.t));
-    demo::AddWall(ground, Vect(kBox.l, kBox.t), Vect(kBox.r, kBox.t));
-    demo::AddWall(ground, Vect(kBox.r, kBox.t), Vect(kBox.r, kBox.b));
+    AddThickWall(Vect(kBox.l, kBox.b), Vect(kBox.l, kBox.t));
+    AddThickWall(Vect(kBox.l, kBox.t), Vect(kBox.r, kBox.t));
+    AddThickWall(Vect(kBox.r, kBox.t), Vect(kBox.r, kBox.b));
     PourRow();
 }
 

@@ -20,11 +20,11 @@ using demo::Vect;
 
 constexpr double kFloor = 560.0;
 constexpr cpVect kStart = {110, 470};
-constexpr double kCrankOffset = 50.0;  // of each crank from the chassis' centre
+constexpr double kCrankOffset = 70.0;  // of each crank from the chassis' centre
 constexpr double kCrankRadius = 12.0;
 constexpr double kGuideDepth = 30.0;   // of the legs' guide below each crank
 constexpr double kLegLength = 80.0;
-constexpr double kMotorRate = 2.5;     // radians a second, against the chassis
+constexpr double kMotorRate = 1.5;     // radians a second, against the chassis
 constexpr cpGroup kWalkerGroup = 1;    // its parts never collide with one another
 
 cpBody* chassis = nullptr;
@@ -76,8 +76,8 @@ void SetUpWalker() {
     demo::AddWall(ground, Vect(0, kFloor), Vect(600, kFloor));
     demo::AddWall(ground, Vect(0, 40), Vect(0, kFloor));
     demo::AddWall(ground, Vect(600, 40), Vect(600, kFloor));
-    chassis = AddBody(3.0, cpwMomentForBox(3.0, 140, 14), kStart);
-    InGroup(AddBox(chassis, 140, 14));
+    chassis = AddBody(3.0, cpwMomentForBox(3.0, 180, 14), kStart);
+    InGroup(AddBox(chassis, 180, 14));
     cpBody* front = AddCrank(kCrankOffset);
     cpBody* back = AddCrank(-kCrankOffset);
     Add(cpwGearJointNew(front, back, 0, 1.0));

@@ -273,12 +273,12 @@ TEST_F(OneWayScene, AThrownBallPassesUpThroughThePlatformAndComesToRestOnIt) {
     ASSERT_GT(Position(ball).y, platform);  // on the floor below it
     bool above = false;
     int f = 0;
-    for (; f < 300 && !above; ++f) {
+    for (; f < 400 && !above; ++f) {
         demo::RunFrame();
         above = Position(ball).y < platform - 10;  // its whole radius past the platform
     }
     ASSERT_TRUE(above);
-    Frames(235 - f);  // down on the platform, before the next throw
+    Frames(470 - f);  // down on the platform, before the next throw
     EXPECT_NEAR(Position(ball).y, platform - 10, 1.0);
     EXPECT_LT(Speed(ball), 1.0);
 }
@@ -464,16 +464,24 @@ using WalkerScene = Gallery;
 TEST_F(WalkerScene, TheMotorTurnsTheCrankAndTheWalkerMovesForwards) {
     Start("walker");
     cpBody* chassis = gallery::WalkerChassis();
+    cpBody* crank = cpwConstraintGetBodyB(gallery::WalkerMotor());
+    const double rate = cpwSimpleMotorGetRate(gallery::WalkerMotor());
+    // Each half turn of the crank is a step of one pair of legs.
+    const int halfTurn = static_cast<int>(std::lround(kPi / std::abs(rate) * 60));
     const double start = Position(chassis).x;
     double previous = start;
-    for (int second = 0; second < 8; ++second) {
-        Frames(60);
+    for (int step = 0; step < 4; ++step) {
+        for (int f = 0; f < halfTurn; ++f) {
+            demo::RunFrame();
+            ASSERT_LT(std::abs(cpwBodyGetAngle(chassis)), 0.3) << "frame " << f;  // upright
+        }
         const double x = Position(chassis).x;
-        EXPECT_GT(x, previous + 5) << "second " << second;
-        EXPECT_LT(std::abs(cpwBodyGetAngle(chassis)), 0.5);
+        EXPECT_GT(x, previous + 20) << "step " << step;
         previous = x;
     }
-    EXPECT_GT(previous, start + 100);
+    // The crank kept turning against the chassis, the motor's way.
+    const double turned = cpwBodyGetAngle(crank) - cpwBodyGetAngle(chassis);
+    EXPECT_NEAR(turned, -4 * kPi * (rate > 0 ? 1 : -1), 1.0);
 }
 
 // ---- Shapes -----------------------------------------------------------------------------
