@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
 #include "platform/headless.h"
+#include "platform/input/keycodes.h"
 
 namespace tour {
 
 namespace {
 
-constexpr int32_t kDemoKeys[] = {demo::kKeyD, demo::kKeyF12, demo::kKeyLeft, demo::kKeyRight,
-                                 demo::kKeySpace};
+// The demo's own keys, and Page Up and Page Down, so that it roams the whole scene list.
+constexpr int32_t kDemoKeys[] = {demo::kKeyD,     demo::kKeyF12,       demo::kKeyLeft,
+                                 demo::kKeyRight, demo::kKeySpace,     platform::DIK_PRIOR,
+                                 platform::DIK_NEXT};
 constexpr int32_t kOutside = -1;
 
 // Chances per frame, and the longest spans.
@@ -49,6 +53,7 @@ public:
     Monkey(platform::HeadlessBackend& input, uint32_t seed) : input_(input), random_(seed) {}
 
     MonkeyReport Run(int32_t frames) {
+        std::set<int32_t> visited = {sceneList.Index()};
         for (frame_ = 0; frame_ < frames; ++frame_) {
             ReleaseExpiredKeys();
             PressAKey();
@@ -59,6 +64,7 @@ public:
             demo::RunFrame();
             ++report_.frames;
             if (CurrentScene() != before) {
+                visited.insert(sceneList.Index());
                 ++report_.sceneSwitches;
                 if (dragging) ++report_.switchesWhileDragging;
             }
@@ -68,6 +74,7 @@ public:
         input_.QueueEvent(platform::kEventCloseRequested);
         while (demo::RunFrame()) ++report_.frames;
         ++report_.frames;
+        report_.scenesVisited = static_cast<int32_t>(visited.size());
         return report_;
     }
 

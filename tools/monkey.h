@@ -19,6 +19,7 @@ struct MonkeyReport {
     int32_t switchesWhileDragging = 0;
     int32_t drags = 0;             // presses that took hold of a body
     int32_t framesOutside = 0;     // frames with the cursor outside the window
+    int32_t scenesVisited = 0;     // distinct scenes of the list shown, the first one included
 };
 
 // Runs `frames` random frames on the demo that StartDemo has opened over `input`, then the

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The monkey: FRAMES frames of seeded random input through the real loop, then a close request.
 # It must end with 0, print the demo's banner first and end line last, and have pressed keys,
-# switched scenes (also while dragging), dragged bodies and left the window on the way.
+# switched scenes (also while dragging), dragged bodies, left the window and shown every scene
+# of the list, the gallery's among them, on the way.
 set -euo pipefail
 tour=$1 frames=$2 seed=$3
 work=$(mktemp -d)
@@ -21,3 +22,4 @@ grep -q "seed $seed: $((frames + 1)) frames" "$work/err"
 for figure in "$switches" "$dragging" "$drags" "$outside"; do
   [ "$figure" -gt 0 ] || { echo "the monkey left something out"; exit 1; }
 done
+grep -Eq ", ([0-9]+) of \1 scenes visited$" "$work/err" || { echo "the monkey missed a scene"; exit 1; }

@@ -20,6 +20,7 @@
 #include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
+#include "demo/scene_plumbing.h"
 #include "engine/state.h"
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
@@ -474,6 +475,48 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
     EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
     EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")),
               "quillon-state 1\nframes 107\nscene 2 PyramidTopple");
+    fs::remove_all(dir);
+}
+
+// A visit of every gallery scene, started by --scene: a drag, Page Down to the next scene and
+// Page Up back again, more frames; the record names the scene and the keys, and its replay
+// reaches the identical state.
+TEST(RecordedSession, EveryGallerySceneReplaysToTheIdenticalState) {
+    const fs::path dir = FreshDirectory("gallery_session_test");
+    for (int32_t scene = demo::kSceneCount; scene < demo::kWholeListCount; ++scene) {
+        SCOPED_TRACE(demo::SceneName(scene));
+        const fs::path record = dir / ("scene" + std::to_string(scene + 1) + ".rec");
+        sandbox::StartOptions start;
+        start.scene = scene;
+        {
+            ScriptedSession session(record, start);
+            ASSERT_TRUE(session.Ok());
+            int32_t x = 300, y = 300;
+            session.Input().SetCursor(x, y);
+            session.Frames(10);
+            session.Input().SetMouseButton(0, true);
+            session.Move(x, y, 3, -2, 15);
+            session.Input().SetMouseButton(0, false);
+            session.Frames(5);
+            session.Key(platform::DIK_NEXT);
+            session.Frames(5);
+            session.Key(platform::DIK_PRIOR);
+            session.Frames(25);
+            session.Close();
+        }
+        const std::string text = Contents(record);
+        EXPECT_EQ(text.substr(0, text.find("\noptions")),
+                  "quillon-record 2\nseed 0x0000000000000007\nscene " + std::to_string(scene + 1));
+        EXPECT_NE(text.find("\n30 key PageDown down\n31 key PageDown up\n"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("\n36 key PageUp down\n37 key PageUp up\n"), std::string::npos) << text;
+        const std::string recorded = Contents(replay::StatePath(record.string()));
+        ASSERT_EQ(ReplayInto(record, dir / "replay"), 0);
+        EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
+        EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")),
+                  "quillon-state 1\nframes 63\nscene " + std::to_string(scene + 1) + " " +
+                      demo::SceneName(scene));
+    }
     fs::remove_all(dir);
 }
 
