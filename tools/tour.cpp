@@ -32,19 +32,23 @@ constexpr int32_t kDragFrames = 30;
 constexpr int32_t kDragStep = 2;  // pixels a frame, up and to the right
 
 // Where each scene's drag looks for a body: a place its layout fills.
-constexpr cpVect kDragPoints[kScenes] = {
+constexpr cpVect kDragPoints[demo::kWholeListCount] = {
     {284, 152},    // the top of the stacked pyramid
     {292.5, 145},  // the top of the domino pyramid
     {330, 375},    // among the tumbling boxes
     {300, 300},    // the middle of the tank's field
     {300, 500},    // the basin's middle steps
+    {180, 180},    // Joints: the slide joint's ball
+    {480, 320},    // Breakable Chain: a link near the right post
+    {150, 570},    // One-way & Sensors: the balls on the floor
+    {300, 300},    // Queries: the field's middle
+    {300, 70},     // Planet: the top of the outer orbit
+    {80, 160},     // Buoyancy: the lightest box
+    {300, 70},     // Terrain: the falling balls
+    {560, 550},    // Walker: the pebbles ahead of it
+    {300, 300},    // Shapes: the pile's middle
+    {300, 60},     // Stress Pile: the row being poured
 };
-// In a gallery scene the drag takes the body nearest the middle of the view.
-constexpr cpVect kGalleryDragPoint = {300, 300};
-
-cpVect DragPoint(int32_t scene) {
-    return demo::InGallery(scene) ? kGalleryDragPoint : kDragPoints[scene];
-}
 
 struct Nearest {
     cpVect point;
@@ -114,7 +118,7 @@ public:
             // the toggle starts at 0, so the very first press only arms it.
             const bool pressD = (armToggle_ && f == 0) || f == outlinesOff || f == outlinesOn;
             input_.SetKey(demo::kKeyD, pressD);
-            if (f == press && (target = NearestBody(DragPoint(scene_))) != nullptr) {
+            if (f == press && (target = NearestBody(kDragPoints[scene_])) != nullptr) {
                 cpVect centre;
                 cpwBodyGetPosition(&centre, target);
                 x = demo::RoundToInt(centre.x);

@@ -1,6 +1,6 @@
 // "Breakable Chain": a chain of links pinned between two posts. After every step each joint's
 // impulse in that step is read; a joint that carried more than the limit breaks and is removed
-// and freed. A light weight drops onto the chain first and is held; a heavy one follows.
+// and freed. A light weight lies on the chain and is held; a heavy one drops onto it.
 
 #include <cstdio>
 #include <vector>
@@ -21,7 +21,7 @@ constexpr cpVect kLeftPost = {90, 300}, kRightPost = {510, 300};
 constexpr int kLinks = 14;
 constexpr double kSag = 1.10;            // the chain is this much longer than the gap
 constexpr double kBreakingImpulse = 600;  // in one step of 1/60 s
-constexpr int32_t kHeavyStep = 200;
+constexpr int32_t kHeavyStep = 90;
 constexpr cpGroup kChainGroup = 1;
 
 std::vector<cpConstraint*> holding;  // the joints that still hold
@@ -69,12 +69,13 @@ void SetUpBreakable() {
         joint = next;
     }
     Join(previous, ground, kRightPost);
-    light = AddBoxBody(Vect(300, 120), 30, 30, 2.0);
+    // The light weight starts just above the chain's lowest link and settles on it at once.
+    light = AddBoxBody(Vect(300, kLeftPost.y + kLinks / 2 * drop - 25), 30, 30, 2.0);
 }
 
 void AfterBreakableStep() {
     ++steps;
-    if (steps == kHeavyStep) heavy = AddBoxBody(Vect(300, 120), 50, 50, 100.0);
+    if (steps == kHeavyStep) heavy = AddBoxBody(Vect(300, 150), 50, 50, 100.0);
     // The step is over and the space unlocked: a broken joint can go at once.
     std::erase_if(holding, [](cpConstraint* joint) {
         if (cpwConstraintGetImpulse(joint) <= kBreakingImpulse) return false;

@@ -23,6 +23,7 @@ constexpr double kPlatforms[] = {430.0, 290.0};  // heights of the lower and the
 constexpr double kPlatformLeft = 40, kPlatformRight = 270;
 constexpr double kBallRadius = 10.0;
 constexpr int32_t kThrowEvery = 240;  // steps: time to land and come to rest in between
+constexpr int32_t kFirstThrow = 60;
 constexpr double kThrowSpeed = 195;   // enough to rise past the next platform up
 constexpr cpBB kZone = {40, 320, 270, 400};
 constexpr cpCollisionType kPlatform = 1, kBall = 2, kZoneType = 3;
@@ -120,7 +121,7 @@ void SetUpOneWay() {
 }
 
 void AfterOneWayStep() {
-    if (++steps % kThrowEvery != 0) return;
+    if (++steps % kThrowEvery != kFirstThrow) return;
     for (cpBody* ball : jumpers) Throw(ball);
 }
 

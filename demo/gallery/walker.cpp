@@ -83,6 +83,8 @@ void SetUpWalker() {
     Add(cpwGearJointNew(front, back, 0, 1.0));
     motor = Add(cpwSimpleMotorNew(chassis, front, kMotorRate));
     cpwConstraintSetMaxForce(motor, 2.0e4);
+    // Pebbles at the far end, for the walker to meet after a while.
+    for (int k = 0; k < 4; ++k) AddBallBody(Vect(510 + 20 * k, kFloor - 6), 6, 0.2);
 }
 
 void DrawWalker() { JointLines(); }

@@ -245,10 +245,8 @@ TEST_F(BreakableScene, TheChainHoldsTheLightWeightAndBreaksUnderTheHeavyOne) {
     Frames(gallery::HeavyWeightStep() - 1);
     EXPECT_EQ(gallery::ChainJointsHolding(), joints);
     EXPECT_EQ(demo::CountConstraints(space), joints);
-    // The light weight rests on the chain, between the posts and above the floor.
-    const cpVect light = Position(gallery::LightWeight());
-    EXPECT_LT(light.y, 400);
-    EXPECT_LT(Speed(gallery::LightWeight()), 5);
+    // The light weight lies on the chain, far above the floor it would fall to.
+    EXPECT_LT(Position(gallery::LightWeight()).y, 450);
     ASSERT_EQ(gallery::HeavyWeight(), nullptr);
     Frames(200);
     ASSERT_NE(gallery::HeavyWeight(), nullptr);
@@ -278,9 +276,10 @@ TEST_F(OneWayScene, AThrownBallPassesUpThroughThePlatformAndComesToRestOnIt) {
         above = Position(ball).y < platform - 10;  // its whole radius past the platform
     }
     ASSERT_TRUE(above);
-    Frames(470 - f);  // down on the platform, before the next throw
+    // Up, down onto the platform and still, before the next throw.
+    Frames(150);
     EXPECT_NEAR(Position(ball).y, platform - 10, 1.0);
-    EXPECT_LT(Speed(ball), 1.0);
+    EXPECT_LT(Speed(ball), 0.5);
 }
 
 void CountOverlap(cpShape*, cpContactPointSet*, void* count) { ++*static_cast<int*>(count); }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/state.h"
+#include "demo/gallery/gallery.h"
+#include "demo/scene_plumbing.h"
 #include "tools/tour.h"
 
 namespace {
@@ -82,6 +84,51 @@ TEST(TourRun, OneSceneWithLayersWritesOnlyItsPictureEachCycle) {
                             std::filesystem::directory_iterator()),
               1);
     EXPECT_TRUE(std::filesystem::exists(root / "04-Tank.png"));
+    std::filesystem::remove_all(root);
+}
+
+TEST(TourRun, TheGalleryWritesOnePictureOfEachOfItsScenes) {
+    const std::filesystem::path root =
+        std::filesystem::path(testing::TempDir()) / "tour_gallery_test";
+    std::filesystem::remove_all(root);
+    const char* args[] = {"quillon-tour", "--gallery", "--frames", "16"};
+    tour::TourOptions options;
+    std::string error;
+    ASSERT_TRUE(tour::ParseTourOptions(4, args, options, error)) << error;
+    EXPECT_TRUE(options.gallery);
+    options.outDir = root.string();
+    const tour::TourReport report = tour::RunTour(options);
+    ReleaseEngine();
+    EXPECT_EQ(report.visits, gallery::kGalleryCount);
+    EXPECT_EQ(report.pictures, gallery::kGalleryCount);
+    EXPECT_EQ(report.drags, gallery::kGalleryCount);
+    for (int32_t k = 0; k < gallery::kGalleryCount; ++k) {
+        const std::string name =
+            tour::PictureName(demo::kSceneCount + k + 1, gallery::kGalleryScenes[k].title);
+        EXPECT_TRUE(std::filesystem::exists(root / name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(root / "06-Joints.png"));
+    EXPECT_TRUE(std::filesystem::exists(root / "15-StressPile.png"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root),
+                            std::filesystem::directory_iterator()),
+              gallery::kGalleryCount);
+    std::filesystem::remove_all(root);
+}
+
+TEST(TourRun, OneGallerySceneIsVisitedAgainByItsRestart) {
+    const std::filesystem::path root =
+        std::filesystem::path(testing::TempDir()) / "tour_gallery_scene_test";
+    std::filesystem::remove_all(root);
+    tour::TourOptions options;
+    options.frames = 16;
+    options.cycles = 2;
+    options.scene = demo::kSceneCount + 3;  // Queries
+    options.outDir = root.string();
+    const tour::TourReport report = tour::RunTour(options);
+    ReleaseEngine();
+    EXPECT_EQ(report.visits, 2);
+    EXPECT_EQ(report.pictures, 2);
+    EXPECT_TRUE(std::filesystem::exists(root / "09-Queries.png"));
     std::filesystem::remove_all(root);
 }
 
