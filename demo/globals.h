@@ -16,7 +16,8 @@ struct Scene {
     cpwProcedure init = nullptr;
     cpwProcedure update = nullptr;
     cpwProcedure destroy = nullptr;
-    cpwProcedure draw = nullptr;  // after the shapes' walk, paused or not; null for none
+    cpwProcedure afterStep = nullptr;  // after each step of its space; null for none
+    cpwProcedure draw = nullptr;       // after the shapes' walk, paused or not; null for none
     std::string message;
 };
 

@@ -1,6 +1,7 @@
 // The cost of the demo's frames, stage by stage, judged in the same run against SDL2's software
-// renderer, Chipmunk's own debug draw and a plain copy of the back buffer; how each stage grows
-// with the number of shapes; and whether a scene's frame costs more after many scene switches.
+// renderer, Chipmunk's own debug draw and a plain copy of the back buffer; the gallery's scenes
+// stage by stage; how each stage grows with the number of shapes, and with the stress pile's
+// bodies; and whether a scene's frame costs more after many scene switches.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include "bench/support/bench_main.h"
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
+#include "demo/gallery/scenes.h"
 #include "demo/globals.h"
 #include "demo/scene_plumbing.h"
 #include "engine/engine.h"
@@ -311,6 +313,40 @@ void CycleScenes() {
     }
 }
 
+// The stress pile's frame as its bodies are poured in: each stage's cost a frame, in four
+// bands of the bodies in the space (up to a quarter of them, a half, ...), and per body.
+void BM_Growth(benchmark::State& state) {
+    if (!DemoStarted(state)) return;
+    DemoSession& session = DemoSession::Get();
+    session.Enter(kStressPile);
+    constexpr int kBands = 4;
+    StageTimes bands[kBands];
+    int frames[kBands] = {};
+    double bodies[kBands] = {};
+    const int total = gallery::StressBodiesTotal();
+    for (auto _ : state) {
+        const StageTimes times = session.RunFrame();
+        const int poured = gallery::StressBodiesPoured();
+        const int band = std::min(kBands - 1, (poured - 1) * kBands / total);
+        bands[band] += times;
+        ++frames[band];
+        bodies[band] += poured;
+    }
+    // A band no frame reached (a short smoke run) reads 0.
+    for (int b = 0; b < kBands; ++b) {
+        const std::string suffix = "_" + std::to_string(b + 1) + "q";
+        const double n = std::max(frames[b], 1);
+        state.counters["bodies" + suffix] = bodies[b] / n;
+        for (auto [name, seconds] : {std::pair{"step", bands[b].step}, std::pair{"walk", bands[b].walk},
+                                     std::pair{"render", bands[b].render},
+                                     std::pair{"present", bands[b].present}}) {
+            state.counters[name + suffix] = seconds / n;
+            state.counters[name + std::string("_per_body") + suffix] =
+                seconds / std::max(bodies[b], 1.0);
+        }
+    }
+}
+
 void BM_Switch(benchmark::State& state) {
     if (!DemoStarted(state)) return;
     constexpr int kCycles = 50;
@@ -341,6 +377,11 @@ void RegisterAll() {
         RegisterScene("Peer/ChipmunkDebugDraw/" + name, BM_ChipmunkDebugDraw, s.index, true);
         RegisterScene("Floor/" + name, BM_Floor, s.index, true);
     }
+    for (const SceneName& s : kGalleryScenes)
+        RegisterScene(std::string("Frame/") + s.name, BM_Frame, s.index, false);
+    benchmark::RegisterBenchmark("Growth/StressPile", BM_Growth)
+        ->Iterations(framesPerVisit)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Scaling/PyramidStack", BM_Scaling)
         ->Arg(15)
         ->Arg(30)

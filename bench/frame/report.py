@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs quillon-bench several times and prints the median of every target ratio, the stage
-costs as fractions of the frame and the growth per shape from 15 to 60 rows.
+costs as fractions of the frame (the five's and the gallery's), the growth per shape from 15 to
+60 rows and the stress pile's stages as its bodies are poured in.
 
 With --smoke it runs any benchmark program once, as given, and checks only that every
 benchmark ran without an error and reported its counters (and, unless --no-targets, every
@@ -14,6 +15,9 @@ import subprocess
 import sys
 
 SCENES = ["PyramidStack", "PyramidTopple", "Tumble", "Tank", "GravityBounce"]
+GALLERY = ["Joints", "BreakableChain", "OnewaySensors", "Queries", "Planet", "Buoyancy",
+           "Terrain", "Walker", "Shapes", "StressPile"]
+BANDS = ["1q", "2q", "3q", "4q"]
 FLOOR_LIMIT = {"PyramidStack": 4, "PyramidTopple": 4, "Tank": 4, "Tumble": 8, "GravityBounce": 8}
 STAGES = ["step", "walk", "render", "present"]
 GROWTH_STAGES = ["walk", "render"]
@@ -36,7 +40,9 @@ def counters_read():
     read = [(bench, counter) for _, bench, counter, _ in targets()]
     read += [(f"Scaling/PyramidStack/{rows}", f"{stage}_per_shape")
              for rows in (15, 60) for stage in GROWTH_STAGES]
-    read += [(f"Frame/{s}", stage) for s in SCENES for stage in STAGES]
+    read += [(f"Frame/{s}", stage) for s in SCENES + GALLERY for stage in STAGES]
+    read += [("Growth/StressPile", f"{stage}_{band}") for stage in STAGES + ["bodies"]
+             for band in BANDS]
     read += [(f"Peer/SDLRender/{s}", "peer_differing_share") for s in SCENES]
     return read
 
@@ -110,12 +116,22 @@ def report(args):
 
     print("\nStage costs as fractions of the frame (Frame/<Scene>):\n")
     print("| scene | step | walk | render | present | frame (us) |\n|---|---|---|---|---|---|")
-    for s in SCENES:
+    for s in SCENES + GALLERY:
         b = f"Frame/{s}"
         stages = {k: median(b, k) for k in STAGES}
         frame = median(b, "real_time")
         print(f"| {s} | " + " | ".join(f"{stages[k] * 1e6 / frame:.2f}" for k in stages)
               + f" | {frame:.0f} |")
+
+    print("\nThe stress pile as it is poured (Growth/StressPile), microseconds a frame and"
+          " nanoseconds a body:\n")
+    print("| bodies | step | walk | render | present | step per body | walk per body |"
+          "\n|---|---|---|---|---|---|---|")
+    g = "Growth/StressPile"
+    for band in BANDS:
+        cells = [f"{median(g, f'{stage}_{band}') * 1e6:.0f}" for stage in STAGES]
+        cells += [f"{median(g, f'{stage}_per_body_{band}') * 1e9:.0f}" for stage in ("step", "walk")]
+        print(f"| {median(g, f'bodies_{band}'):.0f} | " + " | ".join(cells) + " |")
     return 1 if failed else 0
 
 

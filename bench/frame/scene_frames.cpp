@@ -87,6 +87,9 @@ StageTimes DemoSession::RunFrame() {
     StageTimes t;
     t.other = Seconds([this] { BeforeStep(); });
     t.step = Seconds(demo::StepCurrentSpace);
+    // A gallery scene's own work after the step (the stress pile's pouring, say).
+    if (CurrentScene()->afterStep != nullptr)
+        t.other += Seconds([] { cpwCall(CurrentScene()->afterStep); });
     t.walk = Seconds(demo::WalkCurrentSpace);
     t.render = Seconds(RenderWorld);
     t.present = Seconds(Flip);

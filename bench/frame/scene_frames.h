@@ -20,7 +20,12 @@ extern int framesPerVisit;
 // count below 1.
 bool TakeFramesOption(int& argc, char** argv);
 
-enum SceneIndex : int { kPyramidStack, kPyramidTopple, kTumble, kTank, kGravityBounce };
+enum SceneIndex : int {
+    kPyramidStack, kPyramidTopple, kTumble, kTank, kGravityBounce,
+    // The gallery, after the five.
+    kJoints, kBreakableChain, kOneWay, kQueries, kPlanet, kBuoyancy, kTerrain, kWalker, kShapes,
+    kStressPile,
+};
 
 // The scenes by index, with the names the benchmarks are registered under.
 struct SceneName {
@@ -31,6 +36,13 @@ struct SceneName {
 constexpr SceneName kScenes[] = {
     {kPyramidStack, "PyramidStack"}, {kPyramidTopple, "PyramidTopple"}, {kTumble, "Tumble"},
     {kTank, "Tank"},                 {kGravityBounce, "GravityBounce"},
+};
+// The gallery's scenes, timed by stage like the five (without the five's peers and floor).
+constexpr SceneName kGalleryScenes[] = {
+    {kJoints, "Joints"},   {kBreakableChain, "BreakableChain"}, {kOneWay, "OnewaySensors"},
+    {kQueries, "Queries"}, {kPlanet, "Planet"},                 {kBuoyancy, "Buoyancy"},
+    {kTerrain, "Terrain"}, {kWalker, "Walker"},                 {kShapes, "Shapes"},
+    {kStressPile, "StressPile"},
 };
 
 // Seconds spent in each stage.

@@ -1,6 +1,6 @@
 // The gallery's registry: one row a scene. The scene list's procedures for each row (init,
-// update, draw, destroy) are made from the row by index, so adding a scene is adding its file
-// and its row.
+// after-step, draw, destroy) are made from the row by index, so adding a scene is adding its
+// file and its row.
 
 #include <utility>
 
@@ -49,11 +49,17 @@ intptr_t Init() {
     return 0;
 }
 
-template <int32_t k>
+// The step, the scene's own work after it, the walk.
 intptr_t Update() {
     demo::StepCurrentSpace();
-    if (kGalleryScenes[k].afterStep != nullptr) kGalleryScenes[k].afterStep();
+    if (CurrentScene()->afterStep != nullptr) cpwCall(CurrentScene()->afterStep);
     demo::WalkCurrentSpace();
+    return 0;
+}
+
+template <int32_t k>
+intptr_t AfterStep() {
+    kGalleryScenes[k].afterStep();
     return 0;
 }
 
@@ -75,7 +81,8 @@ void AppendOne(SceneList& list) {
     scene.name = kGalleryScenes[k].title;
     scene.timeStep = kTimeStep;
     scene.init = Init<k>;
-    scene.update = Update<k>;
+    scene.update = Update;
+    scene.afterStep = kGalleryScenes[k].afterStep != nullptr ? AfterStep<k> : nullptr;
     scene.draw = kGalleryScenes[k].draw != nullptr ? Draw<k> : nullptr;
     scene.destroy = Destroy<k>;
 }
