@@ -18,6 +18,7 @@
 #include "demo/gallery/scenes.h"
 #include "demo/globals.h"
 #include "demo/sandbox/command_line.h"
+#include "demo/sandbox/overlays.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/scene_pictures.h"
 #include "demo/scene_plumbing.h"
@@ -131,6 +132,22 @@ TEST_F(GalleryNavigation, EveryRowNamesItsSceneAndItsMessageShows) {
         EXPECT_EQ(byName, demo::kSceneCount + k);
         EXPECT_EQ(byTitle, demo::kSceneCount + k);
         Press(demo::kKeyF12);
+    }
+}
+
+TEST_F(GalleryNavigation, TheHelpListsEverySceneWithTheNumberThatChoosesIt) {
+    Start("joints");
+    engine.textQueue.Clear();
+    sandbox::DrawHelp(0, false);
+    ASSERT_EQ(engine.textQueue.Size(), 1u);
+    const std::string help = engine.textQueue.begin()->text;
+    EXPECT_NE(help.find("PgUp / PgDn  previous / next scene"), std::string::npos) << help;
+    for (int32_t k = 0; k < demo::kWholeListCount; ++k) {
+        const std::string entry = std::to_string(k + 1) + " " + demo::SceneName(k);
+        EXPECT_NE(help.find(entry), std::string::npos) << entry;
+        int32_t chosen = -1;
+        EXPECT_TRUE(sandbox::ParseSceneChoice(std::to_string(k + 1), chosen));
+        EXPECT_EQ(chosen, k);
     }
 }
 
