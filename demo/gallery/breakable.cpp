@@ -100,6 +100,5 @@ int32_t ChainJointsMade() { return made; }
 cpBody* LightWeight() { return light; }
 cpBody* HeavyWeight() { return heavy; }
 int32_t HeavyWeightStep() { return kHeavyStep; }
-double BreakingImpulse() { return kBreakingImpulse; }
 
 }  // namespace gallery

@@ -1,5 +1,5 @@
 // "Joints": every constraint type Chipmunk has, each a small exhibit in a grid of two rows,
-// hung from the static body and labelled, its joint drawn.
+// hung from a static mount and labelled, its joint drawn.
 
 #include <cmath>
 #include <iterator>
@@ -16,8 +16,8 @@ namespace {
 
 using demo::Vect;
 
-constexpr double kColumn = 120.0;   // each exhibit's cell is this wide
-constexpr double kRows[] = {130.0, 380.0};  // the exhibits' mounts
+constexpr double kColumn = 120.0;           // each exhibit's cell is this wide
+constexpr double kRows[] = {130.0, 380.0};  // the heights of the exhibits' mounts
 constexpr double kPi = std::numbers::pi;
 
 JointExhibits exhibits;
@@ -46,7 +46,7 @@ cpBody* PivotedWheel(cpBody* mount, cpVect centre, double radius) {
     return wheel;
 }
 
-// A bar of `length` pivoted at its left end on `end`, lying along `angle`; `pivot` takes the
+// A bar of `length` pivoted at one end on the mount, lying along `angle`; `pivot` takes the
 // pivot joint where it is wanted.
 cpBody* PivotedBar(cpBody* mount, double length, double angle, cpConstraint** pivot = nullptr) {
     cpVect end;

@@ -28,7 +28,6 @@ int32_t ChainJointsMade();
 cpBody* LightWeight();
 cpBody* HeavyWeight();  // null until it is dropped
 int32_t HeavyWeightStep();  // the step after which it is dropped
-double BreakingImpulse();
 
 // One-way platforms and a counting sensor; two groups of boxes that pass through each other.
 void SetUpOneWay();
