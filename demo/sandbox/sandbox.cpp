@@ -102,7 +102,7 @@ constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
 }
 
 constexpr std::array<KeyRow, kKeyCount> kKeys = MakeKeys();
-static_assert(demo::kSceneCount == 5, "a scene key for every scene");
+static_assert(demo::kSceneCount == 5, "a number key for each of the five");
 static_assert(kKeyCount <= 32, "a bit of keysHeld for every key");
 
 }  // namespace

@@ -151,6 +151,36 @@ TEST_F(GalleryNavigation, TheHelpListsEverySceneWithTheNumberThatChoosesIt) {
     }
 }
 
+// Paused, a gallery scene's space and its hook after the step stand still while its own drawing
+// goes on; each single step runs the hook once.
+TEST_F(GalleryNavigation, PauseHoldsTheSceneAndItsHookAndASingleStepRunsThemOnce) {
+    Start("stress");
+    Frames(4);
+    Press(platform::DIK_P);
+    const int32_t poured = gallery::StressBodiesPoured();
+    Frames(10);
+    EXPECT_EQ(gallery::StressBodiesPoured(), poured);
+    Press(platform::DIK_O);
+    Press(platform::DIK_O);  // two steps: one more row
+    EXPECT_EQ(gallery::StressBodiesPoured(), poured + 40);
+    Press(platform::DIK_NEXT);  // round to PyramidStack, still paused
+    Press(platform::DIK_PRIOR);
+    ASSERT_EQ(CurrentScene()->name, "Stress Pile");
+    EXPECT_EQ(gallery::StressBodiesPoured(), 40);  // built afresh, its first row only
+
+    for (int k = 0; k < 6; ++k) Press(platform::DIK_PRIOR);
+    ASSERT_EQ(CurrentScene()->name, "Queries");
+    input->SetCursor(300, 300);
+    demo::RunFrame();
+    // The queries' lines are queued for the paused frame too, on top of the shapes' outlines.
+    engine.primitiveQueue.Clear();
+    demo::UpdateCurrentScene();
+    const size_t paused = engine.primitiveQueue.Size();
+    engine.primitiveQueue.Clear();
+    cpwSpaceEachShape(space, cpwGetDrawShapeFunc(), nullptr);
+    EXPECT_GT(paused, engine.primitiveQueue.Size() + 5);
+}
+
 // Fifty visits of each scene by its restart: what the space, the pictures and the heap hold
 // after the last is what they held after the first.
 TEST_F(GalleryNavigation, FiftyVisitsOfEverySceneLeaveMemoryFlat) {
