@@ -1,10 +1,11 @@
 // "One-way & Sensors". Left: balls on the floor are thrown up now and then; a pre-solve handler
 // lets them through the two platforms from below and lands them from above, and a sensor zone
-// between floor and platform counts the balls inside it by its begin and separate handlers.
+// between the platforms counts the balls inside it by its begin and separate handlers.
 // Right: two groups of boxes whose shape filters let each pass through the other, so both
 // stacks stand in one place.
 
 #include <string>
+#include <vector>
 
 #include "demo/demo_math.h"
 #include "demo/gallery/drawing.h"
@@ -130,7 +131,7 @@ void DrawOneWay() {
     Label(Vect(kZone.l + 6, kZone.t + 4), "inside: " + std::to_string(inside), kHighlightColour);
     for (double y : kPlatforms)
         for (double x = kPlatformLeft + 10; x < kPlatformRight; x += 20)
-            Line(Vect(x, y + 8), Vect(x, y + 2), kJointColour);  // arrows' shafts: up only
+            Line(Vect(x, y + 8), Vect(x, y + 2), kJointColour);  // ticks below: the way in
     for (int g = 0; g < 2; ++g) {
         for (cpBody* box : groups[g]) {
             cpVect position;
