@@ -406,9 +406,12 @@ def write_docs(model, out):
         "",
         "In Python (`import quillon`) every entry point is a function of the same name that",
         "takes no `out` argument and returns the record instead (a leading `out`: the record;",
-        "a later one: the result and the record); `quillon.lib` is the library with the",
-        "signatures below. ctypes cannot make a callback whose result is a record, so",
-        "parameters of these callback types take a raw function address in Python: "
+        "a later one: the result and the record). It takes exactly the other parameters and",
+        "refuses `None` for a record or for a callback that C calls (`TypeError`); README's",
+        "Python section says where `None` means no callback and how an exception raised in a",
+        "callback comes out. `quillon.lib` is the library with the signatures below. ctypes",
+        "cannot make a callback whose result is a record, so parameters of these callback",
+        "types take a raw function address in Python: "
         + ", ".join(f"`{name}`" for name in ctypes_of(model)[1].left_out) + ".",
         "",
         "## The bridge's own entry points",
