@@ -220,7 +220,7 @@ def _module_function(entry, function):
                 raise TypeError(f"{entry.name}(): {name} must not be None")
         for i in callbacks:
             args[i] = _callbacks.wrap(entry.argtypes[i], args[i])
-        with _callbacks.calling():
+        with _callbacks.calling:
             result = function(*args)
             for step in steps:
                 step(args, result)

@@ -1,7 +1,7 @@
 """What the package does about Python callables that C calls: the callbacks C holds, kept
 alive exactly as long as it holds them, and the exceptions they raise, carried out of C.
 
-Every module function runs C inside a call (`calling`). A callback that raises returns its
+Every module function runs C inside `with calling:`. A callback that raises returns its
 safe value to C (0, or nothing where C expects no result) and its exception is kept on the
 innermost call; the Python callbacks C calls after it until that call ends are not run and
 return their safe value too; when C returns, the call raises the exception.
@@ -22,7 +22,7 @@ _spent = []
 GLOBAL = (None, 0)
 
 
-class calling:
+class _Calling:
     """The span of one module function's call into C."""
 
     def __enter__(self):
@@ -36,6 +36,9 @@ class calling:
                 drop(owner, slot)
         if carried is not None and raised[0] is None:
             raise carried
+
+
+calling = _Calling()
 
 
 def wrap(kind, value, ran=None):
