@@ -66,8 +66,8 @@ def _owner(kind, value):
 
 
 def _holds_callback(name):
-    """Setters, constructors and post-step callbacks keep the callback; iterations and
-    queries call it only during the call."""
+    """Setters and constructors keep the callback (post-step callbacks have their own rule);
+    iterations and queries call it only during the call."""
     return name.endswith(("Func", "Callback", "New", "Init"))
 
 
@@ -77,13 +77,13 @@ def _keep_set(entry, callbacks):
         def owner(args, result):
             return _owner(entry.restype, result)
     else:
-        pointers = [i for i, kind in enumerate(entry.argtypes)
-                    if kind not in CALLBACK_TYPES and _is_pointer(kind)]
+        held_by = next((i for i, kind in enumerate(entry.argtypes)
+                        if kind not in CALLBACK_TYPES and _is_pointer(kind)), None)
 
         def owner(args, result):
-            if not pointers:
+            if held_by is None:
                 return _callbacks.GLOBAL
-            return _owner(entry.argtypes[pointers[0]], args[pointers[0]])
+            return _owner(entry.argtypes[held_by], args[held_by])
 
     def after(args, result):
         for i in callbacks:
