@@ -107,16 +107,19 @@ class Callbacks(Space):
         gc.collect()
         self.assertIsNone(watch_first())
 
-        body = q.cpwBodyNew(1, 1)
-        update = Function(lambda *args: None)
-        watch_update = weakref.ref(update)
-        q.cpwBodySetVelocityUpdateFunc(body, update)
-        del update
-        gc.collect()
-        self.assertIsNotNone(watch_update())
-        q.cpwBodyFree(body)
-        gc.collect()
-        self.assertIsNone(watch_update())
+        for name, free in [("Free", q.cpwBodyFree),
+                           ("Destroy", lambda body: (q.cpwBodyDestroy(body), q.cpwFree(body)))]:
+            with self.subTest(name):
+                body = q.cpwBodyNew(1, 1)
+                update = Function(lambda *args: None)
+                watch_update = weakref.ref(update)
+                q.cpwBodySetVelocityUpdateFunc(body, update)
+                del update
+                gc.collect()
+                self.assertIsNotNone(watch_update())
+                free(body)
+                gc.collect()
+                self.assertIsNone(watch_update())
 
     def test_collision_handler_callbacks_stay_with_the_space_and_go_with_it(self):
         self.circle(0, 0, 5)
