@@ -4,9 +4,9 @@
 generated from the bridge's own header at build time. Every entry point is also a function of
 this module under its own name, which
 
-- takes exactly the C parameters but a leading or later `out`, and returns the record the C
-  entry point writes through `out` (a leading `out` gives just the record; a later one gives
-  the result and the record);
+- takes exactly the C parameters except `out`, and returns the record the C entry point
+  writes through `out` (a leading `out` gives just the record; a later one gives the result
+  and the record);
 - refuses None (TypeError) for a record parameter, and for a callback unless C takes a null
   one to mean none (MAY_BE_NONE); None for an object pointer is passed on, as in C;
 - wraps a Python callable passed for a callback in the callback's type and keeps it for as

@@ -16,7 +16,7 @@ _carried = []
 _kept = {}
 
 # (owner, slot, callback) of post-step callbacks that have run: they are let go when the
-# call that ran them ends, once their own C frame has returned.
+# next call ends (the one that ran them at the latest), when their C frame has returned.
 _spent = []
 
 GLOBAL = (None, 0)
