@@ -154,6 +154,17 @@ class Callbacks(Space):
                                   0.0, 10.0, 5.0, 0.0, 1.0)])
 
 
+    def test_marching_squares_samples_and_hands_segments_to_python_callables(self):
+        # A disc of radius 10 sampled every unit: the hard tracing's segments lie on its rim.
+        segments = []
+        q.cpwMarchHard(q.cpBB(-16, -16, 16, 16), 33, 33, 0.5,
+                       lambda a, b, data: segments.append((a.x, a.y, b.x, b.y)), None,
+                       lambda point, data: 1.0 if point.x ** 2 + point.y ** 2 < 100 else 0.0,
+                       None)
+        self.assertGreater(len(segments), 16)
+        for ax, ay, bx, by in segments:
+            self.assertAlmostEqual((ax ** 2 + ay ** 2) ** 0.5, 10, delta=1.0)
+
 class Arguments(Space):
     def test_more_or_fewer_arguments_than_c_takes_raise_type_error(self):
         rows = [
