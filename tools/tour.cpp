@@ -39,7 +39,7 @@ constexpr cpVect kDragPoints[demo::kWholeListCount] = {
     {300, 300},    // the middle of the tank's field
     {300, 500},    // the basin's middle steps
     {180, 180},    // Joints: the slide joint's ball
-    {480, 320},    // Breakable Chain: a link near the right post
+    {300, 370},    // Breakable Chain: the light weight
     {150, 570},    // One-way & Sensors: the balls on the floor
     {300, 300},    // Queries: the field's middle
     {300, 70},     // Planet: the top of the outer orbit
