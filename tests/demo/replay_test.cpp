@@ -146,6 +146,9 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
          "scene '6' is out of range (1 to 5)"},
         {"quillon-record 1\nseed 0x0000000000000007\nscene 0\n", 3,
          "scene '0' is out of range (1 to 5)"},
+        // Version 2 names the whole list: the five and the gallery.
+        {"quillon-record 2\nseed 0x0000000000000007\nscene 16\n", 3,
+         "scene '16' is out of range (1 to 15)"},
         {"quillon-record 1\nseed 0x0000000000000007\nstage 1\n", 3,
          "bad scene line (expected 'scene N')"},
         {"quillon-record 1\nseed 0x0000000000000007\nscene 1\n0\n", 4,
