@@ -337,9 +337,11 @@ void BM_Growth(benchmark::State& state) {
         const std::string suffix = "_" + std::to_string(b + 1) + "q";
         const double n = std::max(frames[b], 1);
         state.counters["bodies" + suffix] = bodies[b] / n;
-        for (auto [name, seconds] : {std::pair{"step", bands[b].step}, std::pair{"walk", bands[b].walk},
-                                     std::pair{"render", bands[b].render},
-                                     std::pair{"present", bands[b].present}}) {
+        const std::pair<const char*, double> stages[] = {{"step", bands[b].step},
+                                                          {"walk", bands[b].walk},
+                                                          {"render", bands[b].render},
+                                                          {"present", bands[b].present}};
+        for (auto [name, seconds] : stages) {
             state.counters[name + suffix] = seconds / n;
             state.counters[name + std::string("_per_body") + suffix] =
                 seconds / std::max(bodies[b], 1.0);

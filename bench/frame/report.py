@@ -130,7 +130,8 @@ def report(args):
     g = "Growth/StressPile"
     for band in BANDS:
         cells = [f"{median(g, f'{stage}_{band}') * 1e6:.0f}" for stage in STAGES]
-        cells += [f"{median(g, f'{stage}_per_body_{band}') * 1e9:.0f}" for stage in ("step", "walk")]
+        cells += [f"{median(g, f'{stage}_per_body_{band}') * 1e9:.0f}"
+                  for stage in ("step", "walk")]
         print(f"| {median(g, f'bodies_{band}'):.0f} | " + " | ".join(cells) + " |")
     return 1 if failed else 0
 

@@ -93,7 +93,8 @@ void DrawQueries() {
     const cpVect firstPoint = Along(kOrigin, cursor, results.first.alpha);
     Line(kOrigin, firstPoint, kHighlightColour);
     Line(firstPoint, cursor, kRestColour);
-    for (const SegmentHit& hit : results.hits) Ring(Along(kOrigin, cursor, hit.alpha), 3, kHitColour);
+    for (const SegmentHit& hit : results.hits)
+        Ring(Along(kOrigin, cursor, hit.alpha), 3, kHitColour);
     Ring(firstPoint, 5, kHighlightColour);
 
     Ring(cursor, kReach, kRestColour);

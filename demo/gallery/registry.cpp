@@ -11,7 +11,8 @@
 namespace gallery {
 
 const GalleryScene kGalleryScenes[kGalleryCount] = {
-    {"joints", "Joints", "Every joint: pin, slide, pivot, groove, springs, limit, ratchet, gear, motor.",
+    {"joints", "Joints",
+     "Every joint: pin, slide, pivot, groove, springs, limit, ratchet, gear, motor.",
      SetUpJoints, nullptr, DrawJoints, nullptr},
     {"breakable", "Breakable Chain",
      "Joints break under too great an impulse: light weight held, heavy not.",

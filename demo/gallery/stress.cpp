@@ -38,7 +38,8 @@ void PourRow() {
 
 // Thick, so that the pile's weight cannot press a small body through.
 void AddThickWall(cpVect a, cpVect b) {
-    cpShape* wall = cpwSpaceAddShape(space, cpwSegmentShapeNew(cpwSpaceGetStaticBody(space), &a, &b, 5));
+    cpBody* ground = cpwSpaceGetStaticBody(space);
+    cpShape* wall = cpwSpaceAddShape(space, cpwSegmentShapeNew(ground, &a, &b, 5));
     cpwShapeSetFriction(wall, 1.0);
 }
 

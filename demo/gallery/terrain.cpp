@@ -56,7 +56,8 @@ void MakeBitmap() {
         const int radius = platform::Random(4, 2);
         for (int r = cy - radius; r <= cy + radius; ++r)
             for (int c = cx - radius; c <= cx + radius; ++c)
-                if ((r - cy) * (r - cy) + (c - cx) * (c - cx) <= radius * radius) Sample(c, r) = 1.0;
+                if ((r - cy) * (r - cy) + (c - cx) * (c - cx) <= radius * radius)
+                    Sample(c, r) = 1.0;
     }
 }
 

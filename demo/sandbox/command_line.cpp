@@ -127,9 +127,9 @@ std::string Usage(const std::string& program) {
 
 bool ParseSceneChoice(const std::string& text, int32_t& index) {
     // Digits only, without a leading zero: "1" to the whole list's length.
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
     const bool number = !text.empty() && text.size() <= 2 && text[0] != '0' &&
-                        std::all_of(text.begin(), text.end(),
-                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+                        std::all_of(text.begin(), text.end(), digit);
     if (number) {
         const int32_t n = std::stoi(text);
         if (n > demo::kWholeListCount) return false;

@@ -8,7 +8,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$tour" --gallery --out "$work" >/dev/null
-diff <(cd "$docs" && ls) <(cd "$work" && ls) || { echo "the tour's pictures are not docs/gallery/'s"; exit 1; }
+diff <(cd "$docs" && ls) <(cd "$work" && ls) ||
+  { echo "the tour's pictures are not docs/gallery/'s"; exit 1; }
 for picture in "$work"/*.png; do
   name=$(basename "$picture")
   cmp "$docs/$name" "$picture" || { echo "$name differs from docs/gallery/"; exit 1; }

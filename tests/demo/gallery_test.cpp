@@ -298,7 +298,7 @@ TEST_F(BreakableScene, TheChainHoldsTheLightWeightAndBreaksUnderTheHeavyOne) {
     Frames(200);
     ASSERT_NE(gallery::HeavyWeight(), nullptr);
     EXPECT_LT(gallery::ChainJointsHolding(), joints);
-    // Broken joints are gone from the space, and the heavy weight went through, far below the posts.
+    // Broken joints are gone from the space; the heavy weight went through, far below the posts.
     EXPECT_EQ(demo::CountConstraints(space), gallery::ChainJointsHolding());
     EXPECT_GT(Position(gallery::HeavyWeight()).y, 450);
 }
@@ -374,7 +374,9 @@ struct Everything {
     std::vector<cpShape*> shapes;
 };
 
-void KeepShape(cpShape* shape, void* all) { static_cast<Everything*>(all)->shapes.push_back(shape); }
+void KeepShape(cpShape* shape, void* all) {
+    static_cast<Everything*>(all)->shapes.push_back(shape);
+}
 
 TEST_F(QueriesScene, EachQueryAnswersWhatEveryShapeSaysOfItself) {
     Start("queries");
@@ -392,9 +394,10 @@ TEST_F(QueriesScene, EachQueryAnswersWhatEveryShapeSaysOfItself) {
             if (r.hits.empty()) {
                 EXPECT_EQ(r.first.shape, nullptr);
             } else {
-                const auto nearest = std::min_element(
-                    r.hits.begin(), r.hits.end(),
-                    [](const gallery::SegmentHit& a, const gallery::SegmentHit& b) { return a.alpha < b.alpha; });
+                const auto nearer = [](const gallery::SegmentHit& a, const gallery::SegmentHit& b) {
+                    return a.alpha < b.alpha;
+                };
+                const auto nearest = std::min_element(r.hits.begin(), r.hits.end(), nearer);
                 EXPECT_EQ(r.first.shape, nearest->shape);
                 EXPECT_DOUBLE_EQ(r.first.alpha, nearest->alpha);
                 ++firstHits;
@@ -493,7 +496,8 @@ TEST_F(TerrainScene, NoBallFallsThroughTheTerrainInAThousandFrames) {
         demo::RunFrame();
         for (cpBody* ball : balls) {
             const cpVect p = Position(ball);
-            ASSERT_LT(gallery::TerrainDensity(p), 0.5) << "frame " << f << " at " << p.x << "," << p.y;
+            ASSERT_LT(gallery::TerrainDensity(p), 0.5)
+                << "frame " << f << " at " << p.x << "," << p.y;
             ASSERT_LT(p.y, 600) << "frame " << f;
         }
     }
