@@ -165,6 +165,8 @@ void FinishSandbox() { state = SandboxState(); }
 
 const std::string& CurrentNotice() { return state.notice; }
 
+const std::string& CurrentStatistics() { return state.statistics; }
+
 bool Timing() { return (state.layers & kStats) != 0; }
 
 void NoteStageTicks(Stage stage, int64_t ticks) { state.means.Add(static_cast<int>(stage), ticks); }

@@ -31,6 +31,9 @@ void FinishSandbox();
 // once its two seconds are over.
 const std::string& CurrentNotice();
 
+// The statistics overlay's text as last written; empty before it was first written.
+const std::string& CurrentStatistics();
+
 // The stages the statistics overlay times.
 enum class Stage { kStep, kWalk, kRender, kPresent };
 bool Timing();

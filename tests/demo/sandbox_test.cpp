@@ -10,6 +10,7 @@
 #include "demo/demo_loop.h"
 #include "demo/globals.h"
 #include "demo/sandbox/layers.h"
+#include "demo/sandbox/overlays.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/sandbox/space_layers.h"
 #include "demo/sandbox/stage_means.h"
@@ -373,6 +374,23 @@ TEST(SandboxStatistics, CountWhatTheSceneWasBuiltWith) {
     EXPECT_EQ(sandbox::MeasureSpace(space).constraints, 205);
 }
 
+// The joints of sleeping bodies are left out by the space's own iterator; the layer and the
+// figures still count every one. Tank's boxes fall asleep on their table top.
+TEST(SandboxStatistics, SleepingBodiesKeepTheirJoints) {
+    sandbox::StartOptions start;
+    start.scene = 3;
+    DemoRun run(start);
+    run.Frames(300);
+    const sandbox::SpaceFigures f = sandbox::MeasureSpace(space);
+    ASSERT_GT(f.sleeping, 50);
+    EXPECT_EQ(f.constraints, 204);
+    // Each pivot is a line and two squares of four lines, each gear one line.
+    engine.primitiveQueue.Clear();
+    sandbox::DrawSpaceLayers(space, sandbox::kJoints);
+    EXPECT_EQ(engine.primitiveQueue.Size(), 102u * (1 + 2 * 4) + 102u);
+    engine.primitiveQueue.Clear();
+}
+
 TEST(SandboxStatistics, ContactsAndSleepInThePyramid) {
     DemoRun run;
     run.Frames(30);  // the stack has settled onto itself
@@ -403,6 +421,47 @@ TEST(SandboxStatistics, MeansCoverTheLastSixtyFrames) {
     EXPECT_DOUBLE_EQ(means.MeanMilliseconds(sandbox::kFrameColumn), 1.5);
     EXPECT_DOUBLE_EQ(means.MeanMilliseconds(sandbox::kStepColumn), 0.25);
     EXPECT_EQ(means.MeanMilliseconds(sandbox::kRenderColumn), 0.0);
+}
+
+TEST(SandboxStatistics, TheTextReadsEachFigureAndMeanOnItsOwnLine) {
+    const sandbox::SpaceFigures figures{3, 2, 1, 7, 4, 5, 9};
+    sandbox::StageMeans means;
+    means.StartFrame(0);
+    means.Add(sandbox::kStepColumn, 5000);
+    means.Add(sandbox::kWalkColumn, 2500);
+    means.Add(sandbox::kRenderColumn, 12300);
+    means.Add(sandbox::kPresentColumn, 100);
+    means.StartFrame(200000);
+    EXPECT_EQ(sandbox::StatisticsText(figures, means),
+              "awake bodies 3\nsleeping 2\nstatic 1\nshapes 7\nconstraints 4\narbiters 5\n"
+              "contact points 9\nstep 0.50 ms\nwalk 0.25 ms\nrender 1.23 ms\npresent 0.01 ms\n"
+              "frame 20.00 ms");
+}
+
+// Paused on PyramidStack as built, the figures stand still; the headless clock moves 1/60 s
+// in each present. Switched off and on again, the overlay starts its means afresh and writes
+// its text at once.
+TEST(SandboxStatistics, SwitchedOnAgainTheMeansStartAfresh) {
+    const std::string figures =
+        "awake bodies 121\nsleeping 0\nstatic 1\nshapes 124\nconstraints 0\narbiters 0\n"
+        "contact points 0\n";
+    const std::string fresh =
+        figures + "step 0.00 ms\nwalk 0.00 ms\nrender 0.00 ms\npresent 0.00 ms\nframe 0.00 ms";
+    const std::string running =
+        figures + "step 0.00 ms\nwalk 0.00 ms\nrender 0.00 ms\npresent 16.67 ms\nframe 16.67 ms";
+    sandbox::StartOptions start;
+    start.paused = true;
+    DemoRun run(start);
+    run.Tap(platform::DIK_I);
+    EXPECT_EQ(sandbox::CurrentStatistics(), fresh);
+    run.Frames(14);
+    EXPECT_EQ(sandbox::CurrentStatistics(), fresh);  // written four times a second
+    run.Frames(1);
+    EXPECT_EQ(sandbox::CurrentStatistics(), running);
+    run.Tap(platform::DIK_I);
+    run.Frames(10);
+    run.Tap(platform::DIK_I);
+    EXPECT_EQ(sandbox::CurrentStatistics(), fresh);
 }
 
 class SandboxScreenshot : public ::testing::Test {
