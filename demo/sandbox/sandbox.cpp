@@ -1,6 +1,7 @@
 #include "demo/sandbox/sandbox.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "demo/demo_loop.h"
@@ -28,6 +29,7 @@ constexpr int64_t kStatisticsTicks = kTicksPerSecond / 4;
 // The whole of the sandbox's state.
 struct SandboxState {
     StartOptions start;            // what the next start begins with
+    const char* program = "";      // for standard error
     bool paused = false;
     bool stepPending = false;      // one update may run while paused
     uint32_t layers = 0;           // Layer bits
@@ -101,10 +103,11 @@ static_assert(kKeyCount <= 32, "a bit of keysHeld for every key");
 
 void Configure(const StartOptions& options) { state.start = options; }
 
-int32_t StartSandbox() {
+int32_t StartSandbox(const char* program) {
     const StartOptions start = state.start;
     state = SandboxState();
     state.start = start;
+    state.program = program;
     state.paused = start.paused;
     state.layers = start.layers;
     return start.scene;
@@ -145,10 +148,12 @@ void QueueSandboxDrawing() {
     }
     if (state.layers & kHelp) DrawHelp(state.layers, state.paused);
     if (state.paused) DrawPausedMarker();
-    if (!state.notice.empty()) {
-        if (ClockTicks() < state.noticeUntil) DrawNotice(state.notice);
-        else state.notice.clear();
-    }
+}
+
+void DrawOverFrame() {
+    if (state.notice.empty()) return;
+    if (ClockTicks() < state.noticeUntil) DrawNoticeOverFrame(state.notice);
+    else state.notice.clear();
 }
 
 void SaveRequestedScreenshot() {
@@ -158,6 +163,7 @@ void SaveRequestedScreenshot() {
         ScreenshotName(sceneList.Index(), CurrentScene()->name, state.frame);
     const std::string failure = SaveBackBuffer(name);
     state.notice = failure.empty() ? name : "screenshot failed: " + name + ": " + failure;
+    if (!failure.empty()) std::fprintf(stderr, "%s: %s\n", state.program, state.notice.c_str());
     state.noticeUntil = ClockTicks() + kNoticeTicks;
 }
 

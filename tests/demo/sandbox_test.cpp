@@ -2,6 +2,7 @@
 // single step, restart, scene keys, the layers and overlays, screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -524,6 +525,66 @@ TEST_F(SandboxScreenshot, AFailedWriteShowsWhyAndTheDemoGoesOn) {
     const SpaceState now = CurrentSpaceState();
     run.Frames(2);
     EXPECT_NE(CurrentSpaceState(), now);
+}
+
+// Gravity & Bounce's bodies pile up in the bottom-left corner, where the notice goes, and a
+// working directory that is gone gives a failure too long for one line.
+TEST_F(SandboxScreenshot, ALongFailureIsWrappedInsideTheWindowOverTheSceneAndOnStandardError) {
+    sandbox::StartOptions start;
+    start.scene = 4;
+    DemoRun run(start);
+    run.Frames(300);
+    std::filesystem::remove(directory_);
+    ::testing::internal::CaptureStderr();
+    run.Tap(platform::DIK_F9);
+    const std::string failure =
+        "screenshot failed: quillon-05-GravityBounce-000301.png: No such file or directory";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "sandbox-test: " + failure + "\n");
+    run.Frames(1);
+    EXPECT_EQ(sandbox::CurrentNotice(), failure);
+    const Frame& frame = run.LastFrame();
+    int left = 600, right = -1, top = 600, bottom = -1;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x)
+            if ((frame[y * 600 + x] & 0xFFFFFF) == kNoticeGreen) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    EXPECT_GE(left, 6);
+    EXPECT_LT(right, 594);
+    EXPECT_LT(bottom, 576);             // clear of the PAUSED marker's line
+    EXPECT_GT(bottom - top, 2 * 14);    // two lines
+    // Within the notice only its own colour shows, blended over its dark band: no sprite and
+    // no outline of the scene crosses it.
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const uint32_t p = frame[y * 600 + x];
+            const uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            const int expectedRed = static_cast<int>(g * 0x80 / 0xFF);
+            ASSERT_TRUE(r == b && std::abs(static_cast<int>(r) - expectedRed) <= 1)
+                << x << "," << y << " " << std::hex << p;
+        }
+}
+
+struct WrapCase {
+    const char* text;
+    int width;  // in characters: the measure gives each 10 pixels
+    const char* lines;
+};
+
+constexpr WrapCase kWrapCases[] = {
+    {"fits on one line", 16, "fits on one line"},
+    {"fits on one line", 15, "fits on one\nline"},
+    {"a b c d", 3, "a b\nc d"},
+    {"name: averyveryverylongword end", 8, "name:\naveryver\nyverylon\ngword\nend"},
+    {"abc", 1, "a\nb\nc"},
+    {"", 5, ""},
+};
+
+TEST(SandboxNotice, WrapsBetweenWordsAndCutsOnlyAWordTooWideForALine) {
+    auto measure = [](const std::string& text) { return static_cast<int32_t>(10 * text.size()); };
+    for (const WrapCase& c : kWrapCases)
+        EXPECT_EQ(sandbox::WrapToWidth(c.text, 10 * c.width, measure), c.lines) << c.text;
 }
 
 }  // namespace
