@@ -51,6 +51,10 @@ public:
     virtual ~InputSource() = default;
     // 256 bytes indexed by the DirectInput key codes; 0x80 = down.
     virtual void ReadKeyboard(uint8_t state[256]) = 0;
+    // The keys that went down since the last call as the window's key events tell (0x80
+    // each), whether they are down still or not: a press too short for any ReadKeyboard to
+    // see shows here. Only the window with the focus gets key events; without them, all 0.
+    virtual void ReadKeyPresses(uint8_t pressed[256]) = 0;
     virtual void ReadMouse(MouseSnapshot& out) = 0;
 };
 

@@ -116,15 +116,20 @@ int32_t StartSandbox(const char* program) {
 void HandleSandboxKeys() {
     ++state.frame;
     if (Timing()) state.means.StartFrame(ClockTicks());
-    // One read tells that nothing is held, which is most frames; only then are all keys up.
-    if (KeyDown(kAnyKey) == 0) {
+    // One read each tells that nothing is held and nothing was pressed, which is most frames;
+    // only then are all keys up.
+    if (KeyDown(kAnyKey) == 0 && KeyHit(kAnyKey) == 0) {
         state.keysHeld = 0;
         return;
     }
+    // A key acts when it is read down, or its press was seen though it is up again (a tap
+    // between two reads), unless it was down in the frame before: a held key acts only once,
+    // and a press the last frame's read already saw does not act again.
     for (size_t k = 0; k < kKeys.size(); ++k) {
         const uint32_t bit = 1u << k;
         const bool down = KeyDown(kKeys[k].key) != 0;
-        if (down && (state.keysHeld & bit) == 0) kKeys[k].act(kKeys[k].argument);
+        const bool pressed = down || KeyHit(kKeys[k].key) != 0;
+        if (pressed && (state.keysHeld & bit) == 0) kKeys[k].act(kKeys[k].argument);
         state.keysHeld = down ? state.keysHeld | bit : state.keysHeld & ~bit;
     }
 }

@@ -133,6 +133,42 @@ TEST(SandboxPause, HoldsEveryBodyExactlyWhileFramesGoOnAndOnePressTogglesOnce) {
     EXPECT_EQ(CountColour(run.LastFrame(), kPausedYellow, 0, 560, 100, 40), 0);
 }
 
+// P frame by frame: whether a read sees it down, whether the key events saw it pressed since
+// the frame before, and whether the frame runs paused. A press between two reads acts once;
+// the events' news of a press a read already saw does not act again.
+TEST(SandboxPause, APressTooShortForAnyReadActsOnceAndNoPressActsTwice) {
+    struct Frame {
+        bool down, pressed, paused;
+    };
+    const Frame frames[] = {
+        {false, true, true},    // a tap between two reads
+        {false, false, true},
+        {true, false, false},   // read down
+        {true, true, false},    // ... and its press told a frame late
+        {false, true, false},   // or told once it is up
+        {false, false, false},
+        {false, true, true},    // another tap
+        {true, false, false},   // and a press after it
+    };
+    DemoRun run;
+    run.Frames(5);  // the pyramid still settles: every running frame moves it
+    int index = 0;
+    for (const Frame& f : frames) {
+        run.Input().SetKey(platform::DIK_P, f.down);
+        if (f.pressed) run.Input().PressKey(platform::DIK_P);
+        const SpaceState before = CurrentSpaceState();
+        run.Frames(1);
+        EXPECT_EQ(CurrentSpaceState() == before, f.paused) << "frame " << index;
+        ++index;
+    }
+    // D keeps its meaning: it flips in the frames it is read down, and a tap no read sees
+    // flips nothing.
+    run.Input().SetKey(platform::DIK_P, false);
+    run.Input().PressKey(platform::DIK_D);
+    run.Frames(1);
+    EXPECT_EQ(cpwGetDebugDraw(), 1);
+}
+
 TEST(SandboxPause, StartsPausedFromTheCommandLineOnTheSceneAsBuilt) {
     sandbox::StartOptions start;
     start.paused = true;

@@ -144,6 +144,43 @@ TEST_F(SdlBackendOnX, KeysPressedAnywhereShowInTheKeyboardState) {
     keyboard->Release();
 }
 
+// A key pressed and let go before the keyboard is read shows in the presses the window's key
+// events bring, once; a key's repeats while held add nothing.
+TEST_F(SdlBackendOnX, AKeyLetGoBeforeAnyReadShowsInTheWindowsKeyPresses) {
+    IDirectInputDevice8W* keyboard = Device(GUID_SysKeyboard, c_dfDIKeyboard);
+    const std::string id = Output("xdotool search --name '^First$' | head -1");
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(Shell("xdotool windowfocus --sync " + id));
+    uint8_t pressed[256], state[256];
+    while (windows->PollEvent() != kEventNone) {
+    }
+    ASSERT_EQ(keyboard->GetDevicePresses(sizeof pressed, pressed), S_OK);
+    ASSERT_TRUE(Shell("xdotool key --delay 0 p"));
+    // The events reach SDL's queue in their own time: poll until they have.
+    ASSERT_EQ(keyboard->GetDeviceState(sizeof state, state), S_OK);
+    EXPECT_EQ(state[DIK_P], 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int presses = 0;
+    while (presses == 0 && std::chrono::steady_clock::now() < deadline) {
+        windows->PollEvent();
+        ASSERT_EQ(keyboard->GetDevicePresses(sizeof pressed, pressed), S_OK);
+        for (int code = 0; code < 256; ++code) presses += pressed[code] != 0;
+        if (presses == 0) usleep(1000);
+    }
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(pressed[DIK_P], 0x80);
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.scancode = SDL_SCANCODE_O;
+    repeat.key.repeat = 1;
+    SDL_PushEvent(&repeat);
+    windows->PollEvent();
+    ASSERT_EQ(keyboard->GetDevicePresses(sizeof pressed, pressed), S_OK);
+    EXPECT_EQ(pressed[DIK_O], 0);
+    EXPECT_EQ(pressed[DIK_P], 0);  // given once
+    keyboard->Release();
+}
+
 TEST_F(SdlBackendOnX, MouseButtonsAndMovementShowInTheMouseState) {
     IDirectInputDevice8W* mouse = Device(GUID_SysMouse, c_dfDIMouse);
     DIMOUSESTATE state;
