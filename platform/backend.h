@@ -4,6 +4,7 @@
 // install a HeadlessBackend (headless.h) whose events, cursor, keys and clock they script.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,13 @@ public:
     FaultPlan faults;
     CallCounts calls;
 };
+
+// What must still reach its file when the display goes away under the running program (a
+// record being made): run once, with the display gone, just before the process ends with
+// exit code 1. It must not touch the display. Null for nothing.
+void SetDisplayLostHook(std::function<void()> hook);
+// Run by the backend that lost its display.
+void RunDisplayLostHook();
 
 // The backend in force: the SDL2 backend unless another has been installed.
 Backend& CurrentBackend();

@@ -571,6 +571,27 @@ TEST(RecordedSession, TapsActAndReplayToo) {
     fs::remove_all(dir);
 }
 
+// The display gone under a recording run (the X tests end the server itself): what was
+// recorded reaches the file before the process ends, up to the last frame run, though no
+// flush was due yet.
+TEST(RecordedSession, ALostDisplayFlushesTheRecordUpToTheLastFrameRun) {
+    const fs::path dir = FreshDirectory("lost_display_test");
+    const fs::path record = dir / "lost.rec";
+    {
+        ScriptedSession session(record);
+        ASSERT_TRUE(session.Ok());
+        session.Frames(30);
+        session.Input().SetKey(platform::DIK_P, true);
+        session.Frames(7);
+        platform::RunDisplayLostHook();
+        EXPECT_EQ(Contents(record),
+                  "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0\n"
+                  "30 key P down\n36\n");
+        session.Close();
+    }
+    fs::remove_all(dir);
+}
+
 // Killed after a flush: the record ends on a whole line without a close request, and the
 // replay runs up to its last frame.
 TEST(RecordedSession, ARecordCutShortReplaysToItsLastFrame) {
