@@ -195,7 +195,13 @@ TEST_F(SdlBackendOnX, MouseButtonsAndMovementShowInTheMouseState) {
     ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), S_OK);
     EXPECT_EQ(state.rgbButtons[0], 0);
     EXPECT_EQ(state.rgbButtons[1], 0x80);
-    ASSERT_TRUE(Shell("xdotool mouseup 3"));
+    EXPECT_EQ(state.rgbButtons[2], 0);
+    ASSERT_TRUE(Shell("xdotool mouseup 3 mousedown 2"));  // the middle button is the third
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), S_OK);
+    EXPECT_EQ(state.rgbButtons[0], 0);
+    EXPECT_EQ(state.rgbButtons[1], 0);
+    EXPECT_EQ(state.rgbButtons[2], 0x80);
+    ASSERT_TRUE(Shell("xdotool mouseup 2"));
     mouse->Release();
 }
 
@@ -241,7 +247,8 @@ Window XWindowOf(intptr_t handle) {
     return info.info.x11.window;
 }
 
-// The frame the window's size is shown pixel for pixel; a smaller one (a window resized since
+// The frame the window's size is shown pixel for pixel, every one of them (the last row and
+// column too); a smaller one (a window resized since
 // the back buffer was made) fills the window, each pixel the nearest source pixel's.
 TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
     struct Case {
@@ -258,8 +265,8 @@ TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
         }
         const std::vector<uint32_t> shown = Shown(server->Display());
         ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth * kHeight)) << c.width;
-        for (int y = 0; y < kHeight; y += 3)
-            for (int x = 0; x < kWidth; x += 5)
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
                 ASSERT_EQ(shown[y * kWidth + x], QuadrantColour(x, y, kWidth, kHeight))
                     << c.width << "x" << c.height << " at " << x << "," << y;
     }
@@ -292,6 +299,19 @@ TEST_F(SdlBackendOnX, WaitingForTheRetraceKeepsTheRefreshRate) {
     for (int i = 0; i < kFrames; ++i) display.Present(frame, kWidth, kHeight, true);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 0.49);
+}
+
+// Without the retrace asked for, nothing holds a present back: 31 frames of this small window
+// take a few milliseconds, far below the half second that pacing them would take at least.
+TEST_F(SdlBackendOnX, FramesNotWaitingForTheRetraceAreNotPaced) {
+    std::vector<uint32_t> frame(kWidth * kHeight, 0);
+    Presenter& display = CurrentBackend().Display();
+    display.Present(frame, kWidth, kHeight, true);  // a cadence under way, to be let go
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kFrames = 31;
+    for (int i = 0; i < kFrames; ++i) display.Present(frame, kWidth, kHeight, false);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 0.25);
 }
 
 }  // namespace
