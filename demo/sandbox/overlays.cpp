@@ -66,6 +66,13 @@ constexpr const char* kSandboxControls[] = {
     "F9  screenshot",
 };
 
+// The text's extent in the font (from 0, 0), measured without drawing it.
+platform::RECT Extent(EngineFont& font, const std::string& text) {
+    platform::RECT rect{0, 0, 0, 0};
+    font.font->DrawTextW(nullptr, text.c_str(), -1, &rect, platform::DT_CALCRECT, 0);
+    return rect;
+}
+
 }  // namespace
 
 std::string StatisticsText(const SpaceFigures& f, const StageMeans& means) {
@@ -144,22 +151,15 @@ void DrawNoticeOverFrame(const std::string& notice) {
     if (engine.device == nullptr || engine.deviceLost != 0) return;
     EngineFont* font = engine.fontList.Current();
     if (font == nullptr) return;
-    auto measure = [font](const std::string& text) {
-        platform::RECT rect{0, 0, 0, 0};
-        font->font->DrawTextW(nullptr, text.c_str(), -1, &rect, platform::DT_CALCRECT, 0);
-        return rect.right - rect.left;
-    };
-    const std::string lines = WrapToWidth(notice, kViewSize - 2 * kMargin, measure);
-    auto height = [font](const std::string& text) {
-        platform::RECT rect{0, 0, 0, 0};
-        return font->font->DrawTextW(nullptr, text.c_str(), -1, &rect, platform::DT_CALCRECT, 0);
-    };
-    const int32_t width = measure(lines), blockHeight = height(lines);
+    auto width = [font](const std::string& text) { return Extent(*font, text).right; };
+    const std::string lines = WrapToWidth(notice, kViewSize - 2 * kMargin, width);
+    const platform::RECT block = Extent(*font, lines);
+    const int32_t blockHeight = block.bottom;
     // The last line sits where a one-line notice always has, the others above it.
-    const int32_t top =
-        kViewSize - 2 * kLineHeight - kMargin - (blockHeight - height(notice.substr(0, 1)));
+    const int32_t lastLineHeight = Extent(*font, lines.substr(lines.rfind('\n') + 1)).bottom;
+    const int32_t top = kViewSize - 2 * kLineHeight - kMargin - (blockHeight - lastLineHeight);
     const platform::RECT band{kMargin - kNoticeBandPadding, top - kNoticeBandPadding,
-                              kMargin + width + kNoticeBandPadding,
+                              kMargin + block.right + kNoticeBandPadding,
                               top + blockHeight + kNoticeBandPadding};
     platform::IDirect3DSurface9* backBuffer = nullptr;
     if (engine.device->GetBackBuffer(0, 0, platform::D3DBACKBUFFER_TYPE_MONO, &backBuffer) != 0 ||
@@ -167,7 +167,7 @@ void DrawNoticeOverFrame(const std::string& notice) {
         return;
     engine.device->ColorFill(backBuffer, &band, kNoticeBandColour);
     backBuffer->Release();
-    platform::RECT at{kMargin, top, kMargin + width, top + blockHeight};
+    platform::RECT at{kMargin, top, kMargin + block.right, top + blockHeight};
     font->font->DrawTextW(nullptr, lines.c_str(), -1, &at, platform::DT_LEFT, kNoticeColour);
 }
 
