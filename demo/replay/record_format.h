@@ -42,21 +42,22 @@ constexpr RecordedKey kLoopKeys[] = {
     {"D", demo::kKeyD},       {"Space", demo::kKeySpace}, {"F12", demo::kKeyF12},
     {"Left", demo::kKeyLeft}, {"Right", demo::kKeyRight},
 };
+// The sandbox's own keys (the layer keys and version 2's keys are the sandbox's too): each
+// acts once a press, and its taps are recorded.
 constexpr RecordedKey kSandboxKeys[] = {
-    {"P", platform::DIK_P, 1, kTapVersion}, {"O", platform::DIK_O, 1, kTapVersion},
-    {"R", platform::DIK_R, 1, kTapVersion}, {"1", platform::DIK_1, 1, kTapVersion},
-    {"2", platform::DIK_2, 1, kTapVersion}, {"3", platform::DIK_3, 1, kTapVersion},
-    {"4", platform::DIK_4, 1, kTapVersion}, {"5", platform::DIK_5, 1, kTapVersion},
+    {"P", platform::DIK_P}, {"O", platform::DIK_O}, {"R", platform::DIK_R},
+    {"1", platform::DIK_1}, {"2", platform::DIK_2}, {"3", platform::DIK_3},
+    {"4", platform::DIK_4}, {"5", platform::DIK_5},
 };
 constexpr size_t kLayerKeyCount = std::size(sandbox::kLayers);
 // Version 2's keys: the scene list's previous and next, the right button's tool, and the
 // settings panel with its rows.
 constexpr RecordedKey kVersion2Keys[] = {
-    {"PageUp", platform::DIK_PRIOR, 2, kTapVersion}, {"PageDown", platform::DIK_NEXT, 2, kTapVersion},
-    {"T", platform::DIK_T, 2, kTapVersion},          {"G", platform::DIK_G, 2, kTapVersion},
-    {"Up", platform::DIK_UP, 2, kTapVersion},        {"Down", platform::DIK_DOWN, 2, kTapVersion},
-    {"Minus", platform::DIK_MINUS, 2, kTapVersion},  {"Equals", platform::DIK_EQUALS, 2, kTapVersion},
-    {"Backspace", platform::DIK_BACK, 2, kTapVersion},
+    {"PageUp", platform::DIK_PRIOR, 2}, {"PageDown", platform::DIK_NEXT, 2},
+    {"T", platform::DIK_T, 2},          {"G", platform::DIK_G, 2},
+    {"Up", platform::DIK_UP, 2},        {"Down", platform::DIK_DOWN, 2},
+    {"Minus", platform::DIK_MINUS, 2},  {"Equals", platform::DIK_EQUALS, 2},
+    {"Backspace", platform::DIK_BACK, 2},
 };
 constexpr int32_t kRecordedKeyCount =
     static_cast<int32_t>(std::size(kLoopKeys) + std::size(kSandboxKeys) + kLayerKeyCount +
@@ -65,11 +66,15 @@ constexpr int32_t kRecordedKeyCount =
 constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
     std::array<RecordedKey, kRecordedKeyCount> keys{};
     size_t k = 0;
+    auto tapped = [](RecordedKey key) {
+        key.tapsSince = kTapVersion;
+        return key;
+    };
     for (const RecordedKey& key : kLoopKeys) keys[k++] = key;
-    for (const RecordedKey& key : kSandboxKeys) keys[k++] = key;
+    for (const RecordedKey& key : kSandboxKeys) keys[k++] = tapped(key);
     for (const sandbox::LayerEntry& layer : sandbox::kLayers)
-        keys[k++] = {layer.keyName, layer.key, 1, kTapVersion};
-    for (const RecordedKey& key : kVersion2Keys) keys[k++] = key;
+        keys[k++] = tapped({layer.keyName, layer.key, 1});
+    for (const RecordedKey& key : kVersion2Keys) keys[k++] = tapped(key);
     return keys;
 }
 
