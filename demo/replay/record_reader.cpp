@@ -152,7 +152,7 @@ constexpr int32_t kCloseRank = kFirstButtonRank + kMouseButtons;
 class FrameLineParser {
 public:
     FrameLineParser(const Words& words, int32_t version, RecordedFrame& frame)
-        : words_(words), version_(version), frame_(frame) {}
+        : words_(words), version_(version), frame_(frame), before_(frame.input) {}
 
     Fault Parse() {
         for (size_t i = 1; i < words_.size();) {
@@ -224,7 +224,7 @@ private:
     }
 
     // A tap comes after the keys' changes, so the key's state in this frame is known: a key
-    // read down needs no tap.
+    // read down in this frame or the one before needs no tap.
     Fault Tap(size_t at, size_t& length) {
         if (Fault fault = Take(at, 1, "tap")) return fault;
         const std::string_view name = words_[at + 1];
@@ -237,6 +237,8 @@ private:
             return "taps are not in format version " + std::to_string(version_);
         if (Fault fault = Place(kFirstTapRank + key, item)) return fault;
         if (frame_.input.keys[key]) return item + " while key " + std::string(name) + " is down";
+        if (before_.keys[key])
+            return item + " as key " + std::string(name) + " goes up (its press was read)";
         frame_.input.taps[key] = true;
         length = 2;
         return std::nullopt;
@@ -277,6 +279,7 @@ private:
     const Words& words_;
     const int32_t version_;
     RecordedFrame& frame_;
+    const FrameInput before_;  // the frame before this line's
     int32_t lastRank_ = -1;
 };
 

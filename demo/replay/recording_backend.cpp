@@ -111,13 +111,15 @@ platform::Clock& RecordingBackend::Time() { return inner_->Time(); }
 FrameInput RecordingBackend::EndFrame(bool& closeRequested) {
     FrameReads& reads = latches_->reads;
     FrameInput& input = latches_->last;
+    const std::array<bool, kRecordedKeyCount> before = input.keys;
     if (reads.keyboard)
         for (int32_t k = 0; k < kRecordedKeyCount; ++k)
             input.keys[k] = (*reads.keyboard)[kRecordedKeys[k].code] != kUp;
-    // A press of a key read down adds nothing to what the frame saw; the others are taps.
+    // A press of a key read down in this frame or the one before adds nothing to what the
+    // reads saw (the sandbox acts on it once, as read); the others are taps.
     for (int32_t k = 0; k < kRecordedKeyCount; ++k)
         input.taps[k] = reads.presses && kRecordedKeys[k].tapsSince != 0 && !input.keys[k] &&
-                        (*reads.presses)[kRecordedKeys[k].code] != kUp;
+                        !before[k] && (*reads.presses)[kRecordedKeys[k].code] != kUp;
     if (reads.mouse)
         for (int32_t b = 0; b < kMouseButtons; ++b) input.buttons[b] = reads.mouse->buttons[b] != kUp;
     if (reads.cursor) {

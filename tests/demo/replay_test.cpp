@@ -122,16 +122,18 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(record.frames[2].input, second);
     EXPECT_TRUE(record.frames[2].close);
     // A tap is its frame's alone: the next line's frame has none.
-    const std::string tapped = replay::HeaderLines(header) + "0 tap P\n1 key P down\n2 key P up tap P\n";
+    const std::string tapped =
+        replay::HeaderLines(header) + "0 tap P\n1 key P down\n2 key P up\n3 tap P\n";
     ASSERT_EQ(replay::ParseRecord(tapped, record), std::nullopt);
-    ASSERT_EQ(record.frames.size(), 3u);
+    ASSERT_EQ(record.frames.size(), 4u);
     EXPECT_EQ(record.frames[0].input, [] {
         replay::FrameInput input;
         input.taps[5] = true;
         return input;
     }());
     EXPECT_EQ(record.frames[1].input, Pressed({5}));
-    EXPECT_TRUE(record.frames[2].input.taps[5]);
+    EXPECT_EQ(record.frames[2].input, replay::FrameInput{});
+    EXPECT_TRUE(record.frames[3].input.taps[5]);
     EXPECT_TRUE(replay::ReaderKeepsItsPromises(tapped));
     // The last frame a record may have: its frame count still fits the state's.
     ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "2147483646 close\n", record),
@@ -195,6 +197,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head2 + "0 tap\n", 5, "'tap' needs 1 more word"},
         {head2 + "0 key P down tap P\n", 5, "tap P while key P is down"},
         {head2 + "0 key P down\n1 tap P\n", 6, "tap P while key P is down"},
+        {head2 + "0 key P down\n1 key P up tap P\n", 6,
+         "tap P as key P goes up (its press was read)"},
         {head2 + "0 tap O tap P\n", 5,
          "tap P out of order (keys in their order, then their taps, cursor, buttons in order, "
          "close; each once)"},
@@ -309,6 +313,18 @@ TEST(RecordingBackend, AFrameAnswersEveryReadWithItsFirst) {
     EXPECT_EQ(recording.EndFrame(close), expected);
     expected.taps[5] = false;
     EXPECT_EQ(recording.EndFrame(close), expected);  // no read: no taps, the keys as they were
+
+    // O's press told only once O is up again: the frame before read it down, so no tap. R's
+    // press came after the first read of its frame, so it is this frame's.
+    inner.SetKey(platform::DIK_O, false);
+    inner.PressKey(platform::DIK_O);
+    recording.Input().ReadKeyboard(keys);
+    recording.Input().ReadKeyPresses(pressed);
+    EXPECT_EQ(pressed[platform::DIK_O], 0x80);
+    EXPECT_EQ(pressed[platform::DIK_R], 0x80);
+    expected.keys[6] = false;
+    expected.taps[7] = true;
+    EXPECT_EQ(recording.EndFrame(close), expected);
 }
 
 // The inputs kept from fuzzing (and the real records it started from), in this tree's build.
