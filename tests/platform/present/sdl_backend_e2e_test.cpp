@@ -302,7 +302,8 @@ TEST_F(SdlBackendOnX, WaitingForTheRetraceKeepsTheRefreshRate) {
 }
 
 // Without the retrace asked for, nothing holds a present back: 31 frames of this small window
-// take a few milliseconds, far below the half second that pacing them would take at least.
+// take a few milliseconds, and however loaded the machine, less than the 30 * 0.98 / 60 s
+// that pacing them would take at least (see above).
 TEST_F(SdlBackendOnX, FramesNotWaitingForTheRetraceAreNotPaced) {
     std::vector<uint32_t> frame(kWidth * kHeight, 0);
     Presenter& display = CurrentBackend().Display();
@@ -311,7 +312,7 @@ TEST_F(SdlBackendOnX, FramesNotWaitingForTheRetraceAreNotPaced) {
     constexpr int kFrames = 31;
     for (int i = 0; i < kFrames; ++i) display.Present(frame, kWidth, kHeight, false);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 0.25);
+    EXPECT_LT(seconds, 0.45);
 }
 
 }  // namespace
