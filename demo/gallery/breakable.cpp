@@ -2,6 +2,7 @@
 // impulse in that step is read; a joint that carried more than the limit breaks and is removed
 // and freed. A light weight lies on the chain and is held; a heavy one drops onto it.
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 

@@ -3,7 +3,6 @@
 // which show the shapes without them.
 
 #include <cmath>
-#include <numbers>
 
 #include "demo/demo_math.h"
 #include "demo/gallery/drawing.h"

@@ -2,6 +2,8 @@
 // from random heights, and a floating rock or two), traced by marching squares into polylines,
 // simplified, and laid down as static segments; balls dropped from the top roll over it.
 
+// The polyline records, to read a traced line's vertices: their header needs chipmunk.h first
+// and has no C++ linkage guard of its own.
 #include <chipmunk/chipmunk.h>
 
 extern "C" {

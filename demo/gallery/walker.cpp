@@ -4,7 +4,6 @@
 // loop: down, backwards along the floor, up and forwards again.
 
 #include <cmath>
-#include <numbers>
 
 #include "demo/demo_math.h"
 #include "demo/gallery/drawing.h"
