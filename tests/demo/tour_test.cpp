@@ -119,10 +119,11 @@ TEST(TourRun, OneGallerySceneIsVisitedAgainByItsRestart) {
     const std::filesystem::path root =
         std::filesystem::path(testing::TempDir()) / "tour_gallery_scene_test";
     std::filesystem::remove_all(root);
+    const char* args[] = {"quillon-tour", "--scene", "queries", "--frames", "16", "--cycles", "2"};
     tour::TourOptions options;
-    options.frames = 16;
-    options.cycles = 2;
-    options.scene = demo::kSceneCount + 3;  // Queries
+    std::string error;
+    ASSERT_TRUE(tour::ParseTourOptions(7, args, options, error)) << error;
+    EXPECT_EQ(options.scene, demo::kSceneCount + 3);
     options.outDir = root.string();
     const tour::TourReport report = tour::RunTour(options);
     ReleaseEngine();
