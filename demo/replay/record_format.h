@@ -75,6 +75,9 @@ constexpr int32_t SceneCountOf(int32_t version) {
 constexpr int32_t kOutside = -1;       // a cursor coordinate while the cursor is outside
 constexpr int32_t kMostCursor = 32767;  // client pixels
 constexpr int32_t kMostFrame = INT32_MAX - 1;  // so that the frame count fits too
+// The most frames between two consecutive frame lines: the writer writes a bare line at least
+// that often (five seconds at 60 frames a second), so a replay's frames grow with its lines.
+constexpr int32_t kMostFrameGap = 300;
 
 // What the demo reads of its input in one frame. Before the first frame: every key and button
 // up, the cursor outside.

@@ -27,9 +27,11 @@ void SaveRequestedScreenshot();
 // The exit.
 void FinishSandbox();
 
-// What the notice line shows now: the last screenshot's file name, or why it failed; empty
-// once its two seconds are over.
+// What the notice line shows now: the last screenshot's file name or why it failed, or a
+// write of the record that failed; empty once its two seconds are over.
 const std::string& CurrentNotice();
+// Shows `text` on the notice line for two seconds.
+void ShowNotice(const std::string& text);
 
 // The stages the statistics overlay times.
 enum class Stage { kStep, kWalk, kRender, kPresent };

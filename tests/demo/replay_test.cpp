@@ -280,7 +280,7 @@ public:
         header.scene = start.scene + 1;
         header.options = sandbox::RecordedOptions(start);
         std::string error;
-        ok_ = recorder_.Open(record.string(), header, error);
+        ok_ = recorder_.Open("replay-test", record.string(), header, error);
         EXPECT_TRUE(ok_) << error;
         recorder_.Install(std::move(backend));
         ok_ = ok_ && demo::StartDemo("replay-test") == 1;
