@@ -5,6 +5,7 @@
 // on its own (for the fuzz target).
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -78,12 +79,15 @@ constexpr int32_t kMostFrame = INT32_MAX - 1;  // so that the frame count fits t
 // The most frames between two consecutive frame lines: the writer writes a bare line at least
 // that often (five seconds at 60 frames a second), so a replay's frames grow with its lines.
 constexpr int32_t kMostFrameGap = 300;
+// The longest line the reader takes, without its line end: several times the writer's
+// longest (every key and button changing at once), and the bound on what a line costs.
+constexpr size_t kMostLineBytes = 4096;
 
 // What the demo reads of its input in one frame. Before the first frame: every key and button
-// up, the cursor outside.
+// up, the cursor outside. A bit a key and a button, as a replay keeps one for every line.
 struct FrameInput {
-    std::array<bool, kRecordedKeyCount> keys{};
-    std::array<bool, kMouseButtons> buttons{};
+    std::bitset<kRecordedKeyCount> keys;
+    std::bitset<kMouseButtons> buttons;
     int32_t cursorX = kOutside;
     int32_t cursorY = kOutside;
     bool operator==(const FrameInput&) const = default;

@@ -113,10 +113,10 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(record.frames[2].frame, 61);
     EXPECT_EQ(record.frames[2].input, second);
     EXPECT_TRUE(record.frames[2].close);
-    // The last frame a record may have: its frame count still fits the state's.
-    ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "2147483646 close\n", record),
+    // The widest gap between two frame lines the writer may leave.
+    ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "0\n300\n600 close\n", record),
               std::nullopt);
-    EXPECT_EQ(record.frames.back().frame, 2147483646);
+    EXPECT_EQ(record.frames.back().frame, 600);
 }
 
 // Every way a record can be unreadable, with the line and the words the reader gives.
@@ -153,7 +153,22 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "0\n5 key D down", 6, "the line is cut off (it has no line end)"},
         {head + "0 key D do", 5, "the line is cut off (it has no line end)"},
         {head + "0\n0\n", 6, "frame 0 is not after frame 0"},
-        {head + "9\n3\n", 6, "frame 3 is not after frame 9"},
+        {head + "0\n9\n3\n", 7, "frame 3 is not after frame 9"},
+        {head + "5\n", 5, "the first frame line is frame 5 (frame 0 has a line)"},
+        {head + "0\n100\n401\n", 7, "frame 401 is 301 frames after frame 100 (at most 300)"},
+        {head + "0\n2147483646 close\n", 6,
+         "frame 2147483646 is 2147483646 frames after frame 0 (at most 300)"},
+        {head + std::string(4097, '0') + "\n", 5, "line too long (more than 4096 bytes)"},
+        {head + std::string(4097, '0'), 5, "line too long (more than 4096 bytes)"},
+        {head + std::string(4096, '0'), 5, "the line is cut off (it has no line end)"},
+        {head + "0 key " + std::string(100, 'Q') + " down\n", 5,
+         "unknown key '" + std::string(32, 'Q') + "'... (100 bytes)"},
+        {head + "0 cursor 1 " + std::string(40, '9') + "\n", 5,
+         "cursor 1 " + std::string(32, '9') + "... (40 bytes) is out of range (-1 to 32767)"},
+        {"quillon-record " + std::string(33, '7') + "\n", 1,
+         "bad format version '" + std::string(32, '7') + "'... (33 bytes)"},
+        {"quillon-record 1\nseed 0x00000000000000007\n", 2,
+         "bad seed line (expected 'seed 0x' and 16 lower-case hex digits)"},
         {head + "-1\n", 5, "bad frame number '-1'"},
         {head + "007\n", 5, "bad frame number '007'"},
         {head + "2147483647\n", 5, "bad frame number '2147483647'"},
@@ -207,6 +222,42 @@ TEST(RecordReader, ReadingAFileNamesThePath) {
     EXPECT_FALSE(replay::ReadRecordFile((dir / "v9.rec").string(), record, message));
     EXPECT_EQ(message,
               (dir / "v9.rec").string() + ":1: unknown format version 9 (this build reads 1 to 2)");
+    // Endless bytes without a line end: refused at the first line's bound, not read to the end.
+    EXPECT_FALSE(replay::ReadRecordFile("/dev/zero", record, message));
+    EXPECT_EQ(message, "/dev/zero:1: line too long (more than 4096 bytes)");
+    fs::remove_all(dir);
+}
+
+// The file is read in pieces, and lines that straddle two pieces read as the whole text does:
+// a record of some 300 KB, sound, then with a fault in its last line.
+TEST(RecordReader, AFileReadInPiecesReadsAsItsText) {
+    const fs::path dir = FreshDirectory("record_pieces_test");
+    std::string text = "quillon-record 2\nseed 0x0000000000000001\nscene 2\noptions\n";
+    replay::FrameInput before, now;
+    for (int32_t frame = 0; frame < 20000; ++frame) {
+        now.cursorX = frame % 600;
+        now.cursorY = 599 - frame % 600;
+        now.keys[frame / 7 % replay::kRecordedKeyCount] = frame % 2 == 0;
+        text += replay::FrameLine(frame, before, now, false);
+        before = now;
+    }
+    ASSERT_GT(text.size(), 300000u);
+    replay::Record fromText, fromFile;
+    ASSERT_EQ(replay::ParseRecord(text, fromText), std::nullopt);
+    Write(dir / "long.rec", text);
+    std::string message;
+    ASSERT_TRUE(replay::ReadRecordFile((dir / "long.rec").string(), fromFile, message)) << message;
+    EXPECT_EQ(replay::RecordText(fromFile), text);
+    EXPECT_EQ(fromFile.frames.size(), fromText.frames.size());
+
+    Write(dir / "broken.rec", text + "20000 key D sideways\n");
+    EXPECT_FALSE(replay::ReadRecordFile((dir / "broken.rec").string(), fromFile, message));
+    const std::optional<replay::RecordError> error =
+        replay::ParseRecord(text + "20000 key D sideways\n", fromText);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(message, (dir / "broken.rec").string() + ":" + std::to_string(error->line) + ": " +
+                           error->what);
+    EXPECT_EQ(error->line, 20005);
     fs::remove_all(dir);
 }
 
