@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace replay {
 namespace {
@@ -303,6 +305,33 @@ private:
     size_t lines_ = 0;  // whole lines read
 };
 
+// Feeds the file's lines to `parser`; its first fault, or one of line 0 when the file cannot
+// be read.
+std::optional<RecordError> ReadLines(std::FILE* file, RecordParser& parser) {
+    std::string partial;  // a line begun in an earlier piece of the file
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        std::string_view piece(buffer, got);
+        for (size_t end = piece.find('\n'); end != std::string_view::npos; end = piece.find('\n')) {
+            std::optional<RecordError> fault;
+            if (partial.empty()) {
+                fault = parser.Line(piece.substr(0, end));
+            } else {
+                partial.append(piece.substr(0, end));
+                fault = parser.Line(partial);
+                partial.clear();
+            }
+            if (fault) return fault;
+            piece.remove_prefix(end + 1);
+        }
+        partial.append(piece);
+        if (partial.size() > kMostLineBytes) return parser.LongLine();
+    }
+    if (std::ferror(file)) return RecordError{0, std::strerror(errno)};
+    return parser.End(partial);
+}
+
 }  // namespace
 
 std::optional<RecordError> ParseRecord(std::string_view text, Record& record) {
@@ -316,39 +345,24 @@ std::optional<RecordError> ParseRecord(std::string_view text, Record& record) {
 }
 
 bool ReadRecordFile(const std::string& path, Record& record, std::string& message) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               std::fclose);
     if (file == nullptr) {
         message = path + ": " + std::strerror(errno);
         return false;
     }
     RecordParser parser(record);
     std::optional<RecordError> fault;
-    std::string partial;  // a line begun in an earlier piece of the file
-    char buffer[65536];
-    size_t got = 0;
-    while (!fault && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        std::string_view piece(buffer, got);
-        for (size_t end = piece.find('\n'); !fault && end != std::string_view::npos;
-             end = piece.find('\n')) {
-            if (partial.empty()) {
-                fault = parser.Line(piece.substr(0, end));
-            } else {
-                partial.append(piece.substr(0, end));
-                fault = parser.Line(partial);
-                partial.clear();
-            }
-            piece.remove_prefix(end + 1);
-        }
-        if (!fault) partial.append(piece);
-        if (!fault && partial.size() > kMostLineBytes) fault = parser.LongLine();
-    }
-    const int error = !fault && std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (error != 0) {
-        message = path + ": " + std::strerror(error);
+    try {
+        fault = ReadLines(file.get(), parser);
+    } catch (const std::bad_alloc&) {
+        message = path + ": too many lines for the memory at hand";
         return false;
     }
-    if (!fault) fault = parser.End(partial);
+    if (fault && fault->line == 0) {
+        message = path + ": " + fault->what;
+        return false;
+    }
     if (fault) {
         message = path + ":" + std::to_string(fault->line) + ": " + fault->what;
         return false;

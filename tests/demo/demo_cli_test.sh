@@ -28,12 +28,14 @@ refused() {
   [ "$(head -n 1 "$work/err")" = "quillon-demo: $expected" ] || fail "'$*' said '$(head -n 1 "$work/err")'"
   sed -n 2p "$work/err" | grep -q '^usage: quillon-demo ' || fail "'$*' gave no usage"
 }
-refused "unknown option --fullscreen" --fullscreen
-refused "bad value for --scene: 7" --scene 7
-refused "bad value for --scene: Pyramids" --scene Pyramids
+refused "unknown option '--fullscreen'" --fullscreen
+refused "unknown option ''" ""
+refused "bad value for --scene: '7'" --scene 7
+refused "bad value for --scene: 'Pyramids'" --scene Pyramids
 refused "missing value for --scene" --paused --scene
-refused "bad value for --draw: joints,springs" --draw joints,springs
+refused "bad value for --draw: 'joints,springs'" --draw joints,springs
 refused "missing value for --record" --scene 2 --record
+refused "--record given twice" --record "$work/a.rec" --record "$work/b.rec"
 
 # A record that cannot be created: said before anything starts, exit 2.
 env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --record "$work/no/such/dir.rec" >"$work/out" 2>"$work/err"

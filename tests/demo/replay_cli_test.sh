@@ -36,7 +36,7 @@ cursor.rec|${head}0 cursor 40000 3\n|:5: cursor 40000 3 is out of range (-1 to 3
 button.rec|${head}0 button 9 down\n|:5: button '9' is out of range (0 to 3)
 twice.rec|${head}0 key D down\n1 key D down\n|:6: key D is down already
 after-close.rec|${head}0 close\n1\n|:6: a line after the close request
-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --bogus\n0\n|:4: unknown option --bogus
+option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --bogus\n0\n|:4: unknown option '--bogus'
 scene-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --scene 2\n0\n|:4: options a recording run does not write
 record-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --record x\n0\n|:4: options a recording run does not write
 EOF_TABLE
@@ -46,7 +46,7 @@ refused "$work/directory.rec" ": Is a directory"
 
 status=0
 "$tour" --replay "$work/empty.rec" --frames 9 >/dev/null 2>"$work/stderr" || status=$?
-[ "$status" -eq 2 ] && grep -qx "quillon-tour: --replay takes no option but --out" "$work/stderr" ||
+[ "$status" -eq 2 ] && grep -qx "quillon-tour: --replay does not read --frames" "$work/stderr" ||
   { echo "--replay with --frames: exit $status"; cat "$work/stderr"; exit 1; }
 
 # Killed after a flush: no close request, replayed to its last frame.

@@ -261,6 +261,16 @@ TEST(RecordReader, AFileReadInPiecesReadsAsItsText) {
     fs::remove_all(dir);
 }
 
+// Quiet for two seconds, then a line at most once a second.
+TEST(ReplayProgress, ALongReplaySaysHowFarItIsOnceASecond) {
+    tour::ReplayProgress progress(1000, 50.0);
+    EXPECT_EQ(progress.Note(0, 50.0), "");
+    EXPECT_EQ(progress.Note(90, 51.9), "");
+    EXPECT_EQ(progress.Note(100, 52.0), "quillon-tour: replaying frame 100 of 1000 (10%)\n");
+    EXPECT_EQ(progress.Note(300, 52.9), "");
+    EXPECT_EQ(progress.Note(505, 53.0), "quillon-tour: replaying frame 505 of 1000 (50%)\n");
+}
+
 // Within a frame every read of a device answers what its first read saw; a device not read
 // in a frame keeps the last frame's value in what the frame reports.
 TEST(RecordingBackend, AFrameAnswersEveryReadWithItsFirst) {

@@ -58,6 +58,14 @@ TEST(DemoCommandLine, RecordTakesAFileAndTheRecordKeepsTheOtherOptionsInTableOrd
     EXPECT_EQ(Parse({"--paused"}).record, "");
 }
 
+// Flags may be repeated: a second --paused changes nothing.
+TEST(DemoCommandLine, AFlagGivenTwiceIsTheFlagOnce) {
+    const CommandLine line = Parse({"--paused", "--scene", "2", "--paused"});
+    EXPECT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_TRUE(line.start.paused);
+    EXPECT_EQ(Parse({"--help", "--help"}).action, CommandLineAction::kPrintUsage);
+}
+
 TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
     EXPECT_EQ(Parse({"--version"}).action, CommandLineAction::kPrintVersion);
     EXPECT_EQ(Parse({"--help"}).action, CommandLineAction::kPrintUsage);
@@ -66,27 +74,34 @@ TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
 }
 
 TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
+    const std::string longList = "joints,contacts,sleep,bounds,stats,help,wires";
     const struct {
         std::vector<const char*> arguments;
-        const char* error;
+        std::string error;
     } cases[] = {
-        {{"--fast"}, "unknown option --fast"},
-        {{"scene"}, "unknown option scene"},
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"scene"}, "unknown option 'scene'"},
+        {{""}, "unknown option ''"},
         {{"--scene"}, "missing value for --scene"},
-        {{"--scene", "0"}, "bad value for --scene: 0"},
-        {{"--scene", "6"}, "bad value for --scene: 6"},
-        {{"--scene", "12"}, "bad value for --scene: 12"},
-        {{"--scene", "Pyramid"}, "bad value for --scene: Pyramid"},
-        {{"--scene", ""}, "bad value for --scene: "},
-        {{"--draw", "joints,wires"}, "bad value for --draw: joints,wires"},
-        {{"--draw", ""}, "bad value for --draw: "},
-        {{"--draw", "joints,"}, "bad value for --draw: joints,"},
-        {{"--draw", ",joints"}, "bad value for --draw: ,joints"},
-        {{"--draw", "Joints"}, "bad value for --draw: Joints"},
+        {{"--scene", "0"}, "bad value for --scene: '0'"},
+        {{"--scene", "6"}, "bad value for --scene: '6'"},
+        {{"--scene", "12"}, "bad value for --scene: '12'"},
+        {{"--scene", "Pyramid"}, "bad value for --scene: 'Pyramid'"},
+        {{"--scene", ""}, "bad value for --scene: ''"},
+        {{"--draw", "joints,wires"}, "bad value for --draw: 'joints,wires'"},
+        {{"--draw", ""}, "bad value for --draw: ''"},
+        {{"--draw", "joints,"}, "bad value for --draw: 'joints,'"},
+        {{"--draw", ",joints"}, "bad value for --draw: ',joints'"},
+        {{"--draw", "Joints"}, "bad value for --draw: 'Joints'"},
+        {{"--draw", longList.c_str()},
+         "bad value for --draw: 'joints,contacts,sleep,bounds,sta'... (45 bytes)"},
         {{"--paused", "--draw"}, "missing value for --draw"},
-        {{"--help", "--bogus"}, "unknown option --bogus"},
+        {{"--help", "--bogus"}, "unknown option '--bogus'"},
         {{"--record"}, "missing value for --record"},
-        {{"--record", ""}, "bad value for --record: "},
+        {{"--record", ""}, "bad value for --record: ''"},
+        {{"--record", "a.rec", "--paused", "--record", "b.rec"}, "--record given twice"},
+        {{"--scene", "2", "--scene", "3"}, "--scene given twice"},
+        {{"--draw", "joints", "--draw", "stats"}, "--draw given twice"},
     };
     for (const auto& c : cases) {
         const CommandLine line = Parse(c.arguments);

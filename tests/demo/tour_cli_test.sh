@@ -39,8 +39,8 @@ expect_failure() {
   grep -qxF "$line" "$work/err" || { echo "$*: no line '$line'"; cat "$work/err"; exit 1; }
 }
 
-expect_failure 2 "quillon-tour: unknown option --bogus" --bogus
-expect_failure 2 "quillon-tour: unknown option --bogus" --frames 16 --bogus
+expect_failure 2 "quillon-tour: unknown option '--bogus'" --bogus
+expect_failure 2 "quillon-tour: unknown option '--bogus'" --frames 16 --bogus
 expect_failure 2 "quillon-tour: missing value for --out" --out
 
 touch "$work/plain-file"
