@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/state.h"
+#include "platform/present/png_file.h"
 #include "tools/tour.h"
 
 namespace {
@@ -64,6 +66,15 @@ TEST(TourOptions, OneSceneLayersAndHelp) {
     EXPECT_FALSE(defaults.help);
 }
 
+// The pixels of `path` in the joints layer's yellow.
+int JointPixels(const std::filesystem::path& path) {
+    constexpr uint32_t kJointYellow = 0xFFFF00;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(platform::ReadPngFile(path.string(), pixels, width, height)) << path;
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), kJointYellow));
+}
+
 TEST(TourRun, OneSceneWithLayersWritesOnlyItsPictureEachCycle) {
     const std::filesystem::path root =
         std::filesystem::path(testing::TempDir()) / "tour_one_scene_test";
@@ -73,15 +84,21 @@ TEST(TourRun, OneSceneWithLayersWritesOnlyItsPictureEachCycle) {
     options.cycles = 2;
     options.scene = 3;
     options.layers = 1u;  // joints
-    options.outDir = root.string();
+    options.outDir = (root / "joints").string();
     const tour::TourReport report = tour::RunTour(options);
     ReleaseEngine();
     EXPECT_EQ(report.visits, 2);
     EXPECT_EQ(report.pictures, 2);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "joints"),
                             std::filesystem::directory_iterator()),
               1);
-    EXPECT_TRUE(std::filesystem::exists(root / "04-Tank.png"));
+    // Tank's 101 boxes each hang on a pivot to the ground's origin: the layer draws them.
+    EXPECT_GT(JointPixels(root / "joints" / "04-Tank.png"), 20000);  // 35,309 when written
+    options.layers = 0;
+    options.outDir = (root / "plain").string();
+    tour::RunTour(options);
+    ReleaseEngine();
+    EXPECT_EQ(JointPixels(root / "plain" / "04-Tank.png"), 0);
     std::filesystem::remove_all(root);
 }
 
