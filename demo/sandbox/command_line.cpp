@@ -179,6 +179,13 @@ std::vector<std::string> RecordedOptions(const StartOptions& start) {
     return words;
 }
 
+replay::RecordHeader RecordHeaderFor(const StartOptions& start) {
+    replay::RecordHeader header;
+    header.scene = start.scene + 1;
+    header.options = RecordedOptions(start);
+    return header;
+}
+
 int RunDemoCommand(const char* program, int argc, const char* const* argv) {
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
@@ -196,12 +203,8 @@ int RunDemoCommand(const char* program, int argc, const char* const* argv) {
             break;
     }
     Configure(line.start);
-    if (!line.record.empty()) {
-        replay::RecordHeader header;
-        header.scene = line.start.scene + 1;
-        header.options = RecordedOptions(line.start);
-        return replay::RunRecordedDemo(program, line.record, header);
-    }
+    if (!line.record.empty())
+        return replay::RunRecordedDemo(program, line.record, RecordHeaderFor(line.start));
     return demo::RunDemo(program);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/replay/record_writer.h"
 #include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
 
@@ -64,6 +65,17 @@ TEST(DemoCommandLine, AFlagGivenTwiceIsTheFlagOnce) {
     EXPECT_EQ(line.action, CommandLineAction::kRun);
     EXPECT_TRUE(line.start.paused);
     EXPECT_EQ(Parse({"--help", "--help"}).action, CommandLineAction::kPrintUsage);
+}
+
+// The header quillon-demo --record writes: the start scene on its line, the other options in
+// the table's order, so that the replay starts as the run did.
+TEST(DemoCommandLine, TheRecordsHeaderKeepsTheSceneAndEveryStartOption) {
+    const CommandLine line =
+        Parse({"--scene", "3", "--paused", "--draw", "stats,joints", "--record", "s.rec"});
+    ASSERT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_EQ(replay::HeaderLines(sandbox::RecordHeaderFor(line.start)),
+              "quillon-record 2\nseed 0x0000000000000000\nscene 3\n"
+              "options --paused --draw joints,stats\n");
 }
 
 TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
