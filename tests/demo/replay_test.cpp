@@ -723,6 +723,30 @@ TEST(RecordWriter, NoTwoLinesAreMoreThanTheGapApart) {
     fs::remove_all(dir);
 }
 
+// Each line reaches the file whole the moment its frame is added, not when a buffer fills or
+// a flush comes: a run killed at any moment leaves whole lines. Lines with every key changing
+// at once, some 600 bytes a frame, would fill any buffer in a few frames.
+TEST(RecordWriter, EveryLineReachesTheFileWholeAsItsFrameIsAdded) {
+    const fs::path dir = FreshDirectory("whole_lines_test");
+    const fs::path record = dir / "storm.rec";
+    replay::RecordWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open(record.string(), {}, error)) << error;
+    std::string expected = replay::HeaderLines({});
+    replay::FrameInput before;
+    for (int32_t frame = 0; frame < 40; ++frame) {
+        replay::FrameInput now;
+        for (int32_t k = 0; k < replay::kRecordedKeyCount; ++k) now.keys[k] = frame % 2 == 0;
+        now.cursorX = frame;
+        writer.AddFrame(frame, now, false);
+        expected += replay::FrameLine(frame, before, now, false);
+        before = now;
+        ASSERT_EQ(Contents(record), expected) << frame;
+    }
+    ASSERT_TRUE(writer.Close(error)) << error;
+    fs::remove_all(dir);
+}
+
 // Every key the record names, with the DirectInput code the demo reads for it, written out here
 // rather than taken from the table: a name and a code swapped there would record a lie.
 TEST(RecordingBackend, EveryRecordedKeyIsNamedAfterTheKeyItReads) {
