@@ -84,12 +84,12 @@ constexpr int32_t kMostFrameGap = 300;
 constexpr size_t kMostLineBytes = 4096;
 
 // What the demo reads of its input in one frame. Before the first frame: every key and button
-// up, the cursor outside. A bit a key and a button, as a replay keeps one for every line.
+// up, the cursor outside. 16 bytes, as a replay keeps one for every line.
 struct FrameInput {
     std::bitset<kRecordedKeyCount> keys;
-    std::bitset<kMouseButtons> buttons;
-    int32_t cursorX = kOutside;
-    int32_t cursorY = kOutside;
+    std::array<bool, kMouseButtons> buttons{};
+    int16_t cursorX = kOutside;  // kOutside to kMostCursor
+    int16_t cursorY = kOutside;
     bool operator==(const FrameInput&) const = default;
 };
 

@@ -202,8 +202,8 @@ private:
                    " is out of range (-1 to " + std::to_string(kMostCursor) + ")";
         if (Fault fault = Place(kCursorRank, "cursor")) return fault;
         if (x == frame_.input.cursorX && y == frame_.input.cursorY) return "the cursor does not move";
-        frame_.input.cursorX = x;
-        frame_.input.cursorY = y;
+        frame_.input.cursorX = static_cast<int16_t>(x);
+        frame_.input.cursorY = static_cast<int16_t>(y);
         length = 3;
         return std::nullopt;
     }
@@ -232,7 +232,7 @@ private:
     int32_t lastRank_ = -1;
 };
 
-Fault ParseFrameLine(const Words& words, int32_t version, std::vector<RecordedFrame>& frames) {
+Fault ParseFrameLine(const Words& words, int32_t version, std::deque<RecordedFrame>& frames) {
     int64_t number = 0;
     if (!ParseDecimal(words[0], kMostFrame, number)) return "bad frame number " + Quoted(words[0]);
     RecordedFrame frame;

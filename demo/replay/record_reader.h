@@ -5,6 +5,7 @@
 // fuzz target builds it on its own).
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,17 +22,17 @@ struct RecordHeader {
     std::vector<std::string> options;  // its other command-line options, a word each
 };
 
-// A frame line as a replay keeps it: 32 bytes, the input first so that nothing pads it.
+// A frame line as a replay keeps it: 24 bytes, the input first so that nothing pads it.
 struct RecordedFrame {
     FrameInput input;    // what the demo read in this frame and, until the next, after it
     int32_t frame = 0;
     bool close = false;  // a close request in this frame (only the last frame has one)
 };
-static_assert(sizeof(RecordedFrame) <= 32, "a kept frame line stays compact");
+static_assert(sizeof(RecordedFrame) <= 24, "a kept frame line stays compact");
 
 struct Record {
     RecordHeader header;
-    std::vector<RecordedFrame> frames;  // at least one, frame numbers rising
+    std::deque<RecordedFrame> frames;  // at least one, frame numbers rising; grown in blocks
 };
 
 struct RecordError {

@@ -1,5 +1,6 @@
 #include "demo/replay/recording_backend.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -106,8 +107,12 @@ FrameInput RecordingBackend::EndFrame(bool& closeRequested) {
     if (reads.mouse)
         for (int32_t b = 0; b < kMouseButtons; ++b) input.buttons[b] = reads.mouse->buttons[b] != kUp;
     if (reads.cursor) {
-        input.cursorX = (*reads.cursor)[0];
-        input.cursorY = (*reads.cursor)[1];
+        // A record holds a coordinate from kOutside to kMostCursor.
+        auto inRange = [](int32_t c) {
+            return static_cast<int16_t>(std::clamp(c, kOutside, kMostCursor));
+        };
+        input.cursorX = inRange((*reads.cursor)[0]);
+        input.cursorY = inRange((*reads.cursor)[1]);
     }
     closeRequested = reads.closeRequested;
     reads = FrameReads{};

@@ -315,6 +315,13 @@ TEST(RecordingBackend, AFrameAnswersEveryReadWithItsFirst) {
     expected.keys[0] = false;
     EXPECT_EQ(recording.EndFrame(close), expected);
     EXPECT_FALSE(close);
+
+    // A cursor beyond what a record holds is held to its range.
+    inner.SetCursor(40000, -7);
+    EXPECT_EQ(recording.Windows().CursorX(), 40000);
+    expected.cursorX = 32767;
+    expected.cursorY = -1;
+    EXPECT_EQ(recording.EndFrame(close), expected);
 }
 
 // The inputs kept from fuzzing (and the real records it started from), in this tree's build.
@@ -792,8 +799,10 @@ TEST(StateDump, EveryNumberReadsBackToTheBodysOwnValue) {
             cpwBodyGetPosition(&position, body);
             cpwBodyGetVelocity(&velocity, body);
             auto& numbers = static_cast<Values*>(data)->numbers;
-            numbers.insert(numbers.end(), {position.x, position.y, cpwBodyGetAngle(body),
-                                           velocity.x, velocity.y, cpwBodyGetAngularVelocity(body)});
+            const double angle = cpwBodyGetAngle(body);
+            const double spin = cpwBodyGetAngularVelocity(body);
+            numbers.insert(numbers.end(),
+                           {position.x, position.y, angle, velocity.x, velocity.y, spin});
         },
         &bodies);
     const std::string text = replay::DescribeState(45);
