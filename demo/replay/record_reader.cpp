@@ -1,12 +1,12 @@
 #include "demo/replay/record_reader.h"
 
-#include "demo/quoted.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include "demo/quoted.h"
 
 namespace replay {
 namespace {
