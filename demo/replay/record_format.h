@@ -84,7 +84,7 @@ constexpr int32_t kMostFrameGap = 300;
 constexpr size_t kMostLineBytes = 4096;
 
 // What the demo reads of its input in one frame. Before the first frame: every key and button
-// up, the cursor outside. 16 bytes, as a replay keeps one for every line.
+// up, the cursor outside. Compact (16 bytes), as a replay keeps one for every line.
 struct FrameInput {
     std::bitset<kRecordedKeyCount> keys;
     std::array<bool, kMouseButtons> buttons{};
