@@ -93,24 +93,23 @@ fi
   fail "without the drag the frame count, scene or bodies differ"
 echo "without the drag: another state, the same frames, scene and bodies"
 
-# Killed outright under a storm of input: keys flipping and the pointer moving every 6 ms,
-# the demo killed at a random moment, twenty times. Every record ends on a whole line and
-# replays up to its last frame. The first run starts with options, which its header keeps.
-storm() {  # a chain of input events for xdotool, some 12 ms apart, for about 4 seconds
-  local step key held
-  for step in $(seq 1 270); do
-    held=""
-    for key in "${storm_keys[@]}"; do [ $((RANDOM % 2)) -eq 0 ] && held+="$key "; done
-    printf 'keydown --delay 0 d %s mousemove %d %d sleep 0.006 ' "$held" \
+# Killed outright under a storm of input: ten keys flipping every 12 ms and the pointer moving
+# as often (some 6 KB of record a second), the demo killed at a random moment, twenty times.
+# Every record ends on a whole line and replays up to its last frame. The first run starts
+# with options, which its header keeps.
+storm_keys=(d Left Right space j k z b i h)
+storm() {  # a chain of input events for xdotool, for about 4 seconds
+  local step
+  for step in $(seq 1 170); do
+    printf 'keydown --delay 0 %s mousemove %d %d sleep 0.012 ' "${storm_keys[*]}" \
       $((origin_x + RANDOM % 600)) $((origin_y + RANDOM % 600))
-    printf 'keyup --delay 0 d %s mousemove %d %d sleep 0.006 ' "$held" \
+    printf 'keyup --delay 0 %s mousemove %d %d sleep 0.012 ' "${storm_keys[*]}" \
       $((origin_x + RANDOM % 600)) $((origin_y + RANDOM % 600))
     [ $((step % 25)) -eq 0 ] && printf 'mousedown 1 '
     [ $((step % 25)) -eq 12 ] && printf 'mouseup 1 '
   done
   printf 'mouseup 1'
 }
-storm_keys=(Left Right space j k z b i h)
 RANDOM=22
 for trial in $(seq 1 20); do
   killed=$work/killed-$trial.rec
@@ -132,13 +131,13 @@ for trial in $(seq 1 20); do
   # shellcheck disable=SC2086
   (trap - EXIT; exec xdotool $chain) &
   storm_pid=$!
-  sleep "$((RANDOM % 3)).$((RANDOM % 10))$((RANDOM % 10))"
+  sleep "$((RANDOM % 3)).$((RANDOM % 10))$((RANDOM % 10))"  # up to 3 s into the storm
   kill -KILL "$demo_pid"
   wait "$demo_pid" 2>/dev/null
   demo_pid=""
   kill "$storm_pid" 2>/dev/null
   wait "$storm_pid" 2>/dev/null
-  xdotool keyup d "${storm_keys[@]}"
+  xdotool keyup "${storm_keys[@]}"
   xdotool mouseup 1
   [ ! -e "$killed.state" ] || fail "run $trial: a killed run wrote a state file"
   [ "$(tail -c 1 "$killed" | od -An -c | tr -d ' ')" = '\n' ] ||
