@@ -22,7 +22,7 @@ struct RecordHeader {
     std::vector<std::string> options;  // its other command-line options, a word each
 };
 
-// A frame line as a replay keeps it, compact (24 bytes): the input first, so nothing pads it.
+// A frame line as a replay keeps it, compact (32 bytes): the input first, so nothing pads it.
 struct RecordedFrame {
     FrameInput input;    // what the demo read in this frame and, until the next, after it
     int32_t frame = 0;

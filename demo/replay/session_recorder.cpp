@@ -25,11 +25,14 @@ bool SessionRecorder::Open(const char* program, const std::string& path, RecordH
     return true;
 }
 
+SessionRecorder::~SessionRecorder() { platform::SetDisplayLostHook(nullptr); }
+
 void SessionRecorder::Install(std::unique_ptr<platform::Backend> inner) {
     auto backend = std::make_unique<RecordingBackend>(std::move(inner));
     backend_ = backend.get();
     lastFlush_ = backend_->Time().Now();
     platform::InstallBackend(std::move(backend));
+    platform::SetDisplayLostHook([this] { writer_.Flush(); });
 }
 
 void SessionRecorder::EndFrame() {
@@ -56,6 +59,7 @@ void SessionRecorder::SayFirstFailure() {
 }
 
 bool SessionRecorder::Finish(std::string& error) {
+    platform::SetDisplayLostHook(nullptr);
     std::string why;
     if (!writer_.Close(why)) {
         error = "the record is not whole: " + why;

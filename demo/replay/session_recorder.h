@@ -16,13 +16,20 @@ namespace replay {
 
 class SessionRecorder {
 public:
+    SessionRecorder() = default;
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+    ~SessionRecorder();
+
     // Opens and locks the record at `path` (its header's seed the random seed in force); the
     // first frame replaces what the file held, and the state file beside it goes then too.
     // False with the reason in `error` when the record cannot be had. `program` names the
     // messages.
     bool Open(const char* program, const std::string& path, RecordHeader header,
               std::string& error);
-    // Then: a recording backend in front of `inner` becomes the backend in force.
+    // Then: a recording backend in front of `inner` becomes the backend in force. Should its
+    // display go away, the record is flushed, whole up to the last frame run, as the process
+    // ends.
     void Install(std::unique_ptr<platform::Backend> inner);
     // The frame just run: its input goes into the record.
     void EndFrame();
