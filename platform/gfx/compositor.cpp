@@ -417,9 +417,10 @@ public:
         }
     }
 
-    // An aligned span eight pixels a step where no texel needs a clamp, the rest through
-    // the SSE2 code; the lanes do SpriteSpanSse2's arithmetic, in-lane unpacking and packing
-    // keeping the pixels in order.
+    // An aligned span eight pixels a step where no texel needs a clamp, the last one to seven
+    // of those through masked loads and stores, any clamped rest through the SSE2 code; the
+    // lanes do SpriteSpanSse2's arithmetic, in-lane unpacking and packing keeping the pixels
+    // in order.
     [[gnu::target("avx2")]] static void DrawAligned(void* row, int32_t count, SpanStart at,
                                                     const TexelView& src, const Shade& shade) {
         auto* out = static_cast<uint32_t*>(row);
@@ -440,13 +441,17 @@ public:
                     _mm256_storeu_si256(dst, s);
                     continue;
                 }
-                const __m256i d = _mm256_loadu_si256(dst);
-                const __m256i zero = _mm256_setzero_si256();
-                const __m256i low =
-                    Over(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-                const __m256i high =
-                    Over(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
-                _mm256_storeu_si256(dst, _mm256_packus_epi16(low, high));
+                _mm256_storeu_si256(dst, OverEight(s, _mm256_loadu_si256(dst)));
+            }
+            // Opaque and clear texels blend to themselves and to the pixel: no test needed.
+            if (i < inTo) {
+                const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(inTo - i),
+                                                         _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+                auto* dst = reinterpret_cast<int*>(out + i);
+                const __m256i s = _mm256_maskload_epi32(
+                    reinterpret_cast<const int*>(texels + u0 + i), lanes);
+                _mm256_maskstore_epi32(dst, lanes, OverEight(s, _mm256_maskload_epi32(dst, lanes)));
+                i = inTo;
             }
         }
         if (i < count)
@@ -455,6 +460,14 @@ public:
     }
 
 private:
+    // Eight texels over eight pixels, packed.
+    [[gnu::target("avx2")]] static __m256i OverEight(__m256i s, __m256i d) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i low = Over(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i high = Over(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        return _mm256_packus_epi16(low, high);
+    }
+
     // Samples over pixels, both as 16-bit channels; the result as 16-bit channels.
     [[gnu::target("avx2")]] static __m256i Over(__m256i s, __m256i dest) {
         const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
