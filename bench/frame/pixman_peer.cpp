@@ -117,6 +117,30 @@ pixman_f_transform Forward(const SpriteDrawItem& item, int nudge) {
     return forward;
 }
 
+// The picture pixels the texture's corners enclose, cut to the picture; empty when the sprite
+// lies wholly off it.
+struct Box {
+    int x1, y1, x2, y2;
+    bool Empty() const { return x1 >= x2 || y1 >= y2; }
+};
+
+Box Bounds(const pixman_f_transform& forward, double width, double height) {
+    double x1 = kScreen, y1 = kScreen, x2 = 0, y2 = 0;
+    for (const auto& [u, v] :
+         {std::pair{0.0, 0.0}, {width, 0.0}, {0.0, height}, {width, height}}) {
+        pixman_f_vector corner{{u, v, 1}};
+        pixman_f_transform_point(&forward, &corner);
+        x1 = std::min(x1, corner.v[0]);
+        y1 = std::min(y1, corner.v[1]);
+        x2 = std::max(x2, corner.v[0]);
+        y2 = std::max(y2, corner.v[1]);
+    }
+    const auto cut = [](double x) {
+        return static_cast<int>(std::clamp(x, 0.0, double{kScreen}));
+    };
+    return {cut(std::floor(x1)), cut(std::floor(y1)), cut(std::ceil(x2)), cut(std::ceil(y2))};
+}
+
 }  // namespace
 
 struct PixmanPeer::Impl {
@@ -164,34 +188,6 @@ PixmanPeer::~PixmanPeer() {
 const std::string& PixmanPeer::Failure() const { return impl_->failure; }
 
 void PixmanPeer::Clear() { std::fill(impl_->pixels.begin(), impl_->pixels.end(), 0u); }
-
-namespace {
-
-// The picture pixels the texture's corners enclose, cut to the picture; empty when the sprite
-// lies wholly off it.
-struct Box {
-    int x1, y1, x2, y2;
-    bool Empty() const { return x1 >= x2 || y1 >= y2; }
-};
-
-Box Bounds(const pixman_f_transform& forward, double width, double height) {
-    double x1 = kScreen, y1 = kScreen, x2 = 0, y2 = 0;
-    for (const auto& [u, v] :
-         {std::pair{0.0, 0.0}, {width, 0.0}, {0.0, height}, {width, height}}) {
-        pixman_f_vector corner{{u, v, 1}};
-        pixman_f_transform_point(&forward, &corner);
-        x1 = std::min(x1, corner.v[0]);
-        y1 = std::min(y1, corner.v[1]);
-        x2 = std::max(x2, corner.v[0]);
-        y2 = std::max(y2, corner.v[1]);
-    }
-    const auto cut = [](double x) {
-        return static_cast<int>(std::clamp(x, 0.0, double{kScreen}));
-    };
-    return {cut(std::floor(x1)), cut(std::floor(y1)), cut(std::ceil(x2)), cut(std::ceil(y2))};
-}
-
-}  // namespace
 
 bool PixmanPeer::Draw(const RecordedFrame& frame) {
     for (const SpriteDrawItem* item : impl_->order.at(&frame)) {
