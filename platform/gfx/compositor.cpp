@@ -509,12 +509,12 @@ private:
                 return;
             }
             const __m128i low = _mm_set1_epi32(0xFF);
-            const __m128i pixels = Masked ? _mm_maskload_epi32(reinterpret_cast<int*>(dst), lanes)
-                                          : _mm_loadu_si128(reinterpret_cast<__m128i*>(dst));
+            const __m128i under = Masked ? _mm_maskload_epi32(reinterpret_cast<int*>(dst), lanes)
+                                         : _mm_loadu_si128(reinterpret_cast<__m128i*>(dst));
             const __m256i fx = Weights(_mm_and_si128(_mm_srli_epi32(cu, 8), low));
             const __m256i fy = Weights(_mm_and_si128(_mm_srli_epi32(cv, 8), low));
             Store<Masked>(dst, lanes,
-                          Pack(Blend(top, bottom, fx, fy, _mm256_cvtepu8_epi16(pixels))));
+                          Pack(Blend(top, bottom, fx, fy, _mm256_cvtepu8_epi16(under))));
         }
 
         const uint32_t* pixels;
