@@ -1,5 +1,6 @@
 #include "tools/replay.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,10 +19,17 @@ namespace tour {
 namespace {
 
 void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& input) {
-    for (int32_t k = 0; k < replay::kRecordedKeyCount; ++k)
+    for (int32_t k = 0; k < replay::kRecordedKeyCount; ++k) {
         backend.SetKey(replay::kRecordedKeys[k].code, input.keys[k]);
+        if (input.taps[k]) backend.PressKey(replay::kRecordedKeys[k].code);
+    }
     for (int32_t b = 0; b < replay::kMouseButtons; ++b) backend.SetMouseButton(b, input.buttons[b]);
     backend.SetCursor(input.cursorX, input.cursorY);
+}
+
+double SecondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Runs the recorded frames: up to the close request, or for a record cut short, up to its
@@ -29,8 +37,11 @@ void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& inp
 int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Record& record) {
     int32_t frames = 0;
     bool running = true;
+    ReplayProgress progress(record.frames.back().frame + 1, SecondsNow());
     auto next = record.frames.begin();
     while (running && next != record.frames.end()) {
+        const std::string line = progress.Note(frames, SecondsNow());
+        if (!line.empty()) std::fputs(line.c_str(), stderr);
         if (next->frame == frames) {
             GiveInput(backend, next->input);
             if (next->close) backend.QueueEvent(platform::kEventCloseRequested);
@@ -65,6 +76,14 @@ bool ReadStartOptions(const replay::RecordHeader& header, sandbox::StartOptions&
 }
 
 }  // namespace
+
+std::string ReplayProgress::Note(int32_t frame, double nowSeconds) {
+    if (nowSeconds < due_) return {};
+    due_ = nowSeconds + 1;
+    const auto percent = static_cast<int>(100.0 * frame / frames_);
+    return "quillon-tour: replaying frame " + std::to_string(frame) + " of " +
+           std::to_string(frames_) + " (" + std::to_string(percent) + "%)\n";
+}
 
 int RunReplay(const std::string& recordPath, const std::string& outDir) {
     replay::Record record;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "demo/demo_loop.h"
+#include "demo/quoted.h"
 #include "demo/replay/recorded_demo.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
@@ -92,16 +93,21 @@ CommandLine Refuse(std::string error) {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
+    std::vector<const OptionRow*> valuesGiven;  // a second value would discard the first
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const OptionRow* row = FindOption(name);
-        if (row == nullptr) return Refuse("unknown option " + name);
+        if (row == nullptr) return Refuse("unknown option " + demo::Quoted(name));
         const char* value = nullptr;
         if (row->valueName != nullptr) {
+            if (std::find(valuesGiven.begin(), valuesGiven.end(), row) != valuesGiven.end())
+                return Refuse(name + " given twice");
+            valuesGiven.push_back(row);
             if (i + 1 >= argc) return Refuse("missing value for " + name);
             value = argv[++i];
         }
-        if (!row->apply(value, line)) return Refuse("bad value for " + name + ": " + value);
+        if (!row->apply(value, line))
+            return Refuse("bad value for " + name + ": " + demo::Quoted(value));
     }
     return line;
 }
@@ -173,6 +179,13 @@ std::vector<std::string> RecordedOptions(const StartOptions& start) {
     return words;
 }
 
+replay::RecordHeader RecordHeaderFor(const StartOptions& start) {
+    replay::RecordHeader header;
+    header.scene = start.scene + 1;
+    header.options = RecordedOptions(start);
+    return header;
+}
+
 int RunDemoCommand(const char* program, int argc, const char* const* argv) {
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
@@ -190,12 +203,8 @@ int RunDemoCommand(const char* program, int argc, const char* const* argv) {
             break;
     }
     Configure(line.start);
-    if (!line.record.empty()) {
-        replay::RecordHeader header;
-        header.scene = line.start.scene + 1;
-        header.options = RecordedOptions(line.start);
-        return replay::RunRecordedDemo(program, line.record, header);
-    }
+    if (!line.record.empty())
+        return replay::RunRecordedDemo(program, line.record, RecordHeaderFor(line.start));
     return demo::RunDemo(program);
 }
 
