@@ -15,10 +15,11 @@ import subprocess
 import sys
 
 SCENES = ["PyramidStack", "PyramidTopple", "Tumble", "Tank", "GravityBounce"]
+SPRITE_SCENES = ["Tumble", "GravityBounce"]
+FLOOR_LIMIT = {"PyramidStack": 4, "PyramidTopple": 4, "Tank": 4, "Tumble": 3, "GravityBounce": 4}
 GALLERY = ["Joints", "BreakableChain", "OnewaySensors", "Queries", "Planet", "Buoyancy",
            "Terrain", "Walker", "Shapes", "StressPile"]
 BANDS = ["1q", "2q", "3q", "4q"]
-FLOOR_LIMIT = {"PyramidStack": 4, "PyramidTopple": 4, "Tank": 4, "Tumble": 8, "GravityBounce": 8}
 STAGES = ["step", "walk", "render", "present"]
 GROWTH_STAGES = ["walk", "render"]
 
@@ -28,6 +29,8 @@ def targets():
     rows = [(f"ours_over_peer {s}", f"Peer/SDLRender/{s}", "ours_over_peer", 0.5) for s in SCENES]
     rows += [(f"walk_over_peer {s}", f"Peer/ChipmunkDebugDraw/{s}", "walk_over_peer", 1.0)
              for s in SCENES]
+    rows += [(f"sprites_over_pixman {s}", f"Peer/Pixman/{s}", "sprites_over_pixman", 1.0)
+             for s in SPRITE_SCENES]
     rows += [(f"render_over_floor {s}", f"Floor/{s}", "render_over_floor", FLOOR_LIMIT[s])
              for s in SCENES]
     rows.append(("frame_after_50_cycles_ratio", "Switch/GravityBounce",
@@ -44,6 +47,7 @@ def counters_read():
     read += [("Growth/StressPile", f"{stage}_{band}") for stage in STAGES + ["bodies"]
              for band in BANDS]
     read += [(f"Peer/SDLRender/{s}", "peer_differing_share") for s in SCENES]
+    read += [(f"Peer/Pixman/{s}", "pixman_differing_share") for s in SPRITE_SCENES]
     return read
 
 
