@@ -79,6 +79,7 @@ void SwitchToScene(int32_t index) {
     Scene* next = sceneList.Select(index);
     platform::SetWindowTitle(next->name);
     cpwCall(next->init);
+    sandbox::TakeSceneSettings();
 }
 
 int32_t StartDemo(const char* program) {
@@ -116,6 +117,7 @@ int32_t StartDemo(const char* program) {
     Scene* first = sceneList.Select(sandbox::StartSandbox());
     platform::SetWindowTitle(first->name);
     cpwCall(first->init);
+    sandbox::TakeSceneSettings();
     return opened;
 }
 
@@ -152,6 +154,7 @@ void HandleFrameInput() {
 
     ReadCursor();
     HandleLeftButton();
+    sandbox::HandleRightButton();
 }
 
 void UpdateCurrentScene() {

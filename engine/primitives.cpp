@@ -322,6 +322,56 @@ void DrawSpriteQueue() {
     queue.Clear();
 }
 
+namespace {
+
+// Each channel the weighted mean of the shade's and the pixel's, rounded.
+uint32_t Blend(uint32_t pixel, uint32_t shade) {
+    const uint32_t alpha = shade >> 24;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t over = (shade >> shift) & 0xFF, under = (pixel >> shift) & 0xFF;
+        out |= ((over * alpha + under * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void DrawShadeQueue() {
+    if (engine.shadeQueue.Empty()) return;
+    IDirect3DSurface9* backBuffer = nullptr;
+    if (engine.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer) != 0 ||
+        backBuffer == nullptr) {
+        engine.shadeQueue.Clear();
+        return;
+    }
+    D3DSURFACE_DESC desc;
+    backBuffer->GetDesc(&desc);
+    D3DLOCKED_RECT locked;
+    if (PixelBytes(desc.Format) == 4 && backBuffer->LockRect(&locked, nullptr, 0) == 0) {
+        const int32_t width = std::min<int32_t>(engine.screenWidth, desc.Width);
+        const int32_t height = std::min<int32_t>(engine.screenHeight, desc.Height);
+        for (const ShadeItem& item : engine.shadeQueue) {
+            const int32_t x0 = std::max(item.x, 0), x1 = std::min(item.x + item.width, width);
+            const int32_t y0 = std::max(item.y, 0), y1 = std::min(item.y + item.height, height);
+            for (int32_t y = y0; y < y1; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
+                                                        static_cast<size_t>(y) * locked.Pitch);
+                for (int32_t x = x0; x < x1; ++x) row[x] = Blend(row[x], item.colour);
+            }
+        }
+        backBuffer->UnlockRect();
+    }
+    backBuffer->Release();
+    engine.shadeQueue.Clear();
+}
+
+int32_t DrawShade(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
+    ShadeItem& item = engine.shadeQueue.Add();
+    item = {x, y, width, height, colour};
+    return 0;
+}
+
 void DrawPrimitiveQueue() {
     if (engine.primitiveQueue.Empty()) return;
     IDirect3DSurface9* backBuffer = nullptr;

@@ -64,6 +64,9 @@ public:
     // afterwards. With waitForRetrace the call paces itself to the display's refresh rate.
     virtual void Present(std::vector<uint32_t>& frame, int width, int height,
                          bool waitForRetrace) = 0;
+    // How long the last Present waited for its moment to show, in 100-ns units: the pacer's
+    // sleep, apart from the copy and the show.
+    virtual int64_t LastWaitTicks() const { return 0; }
 };
 
 class Clock {

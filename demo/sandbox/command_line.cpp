@@ -9,6 +9,8 @@
 #include "demo/replay/recorded_demo.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
+#include "demo/sandbox/settings.h"
+#include "demo/sandbox/tools.h"
 #include "demo/scene_plumbing.h"
 
 namespace sandbox {
@@ -38,6 +40,14 @@ bool ApplyDraw(const char* value, CommandLine& line) {
     return ParseLayerList(value, line.start.layers);
 }
 
+bool ApplyTool(const char* value, CommandLine& line) {
+    return ParseToolName(value, line.start.tool);
+}
+
+bool ApplySet(const char* value, CommandLine& line) {
+    return ParseSettingChoice(value, line.start.settings);
+}
+
 bool ApplyRecord(const char* value, CommandLine& line) {
     line.record = value;
     return *value != '\0';
@@ -60,6 +70,11 @@ constexpr OptionRow kOptions[] = {
     {"--draw", "LIST",
      "start with these shown, comma-separated: joints,contacts,sleep,bounds,stats,help",
      ApplyDraw},
+    {"--tool", "NAME",
+     "the right button's tool: spawn-box (without it), spawn-ball, spawn-polygon, spawn-chain, "
+     "delete, explode, inspect",
+     ApplyTool},
+    {"--set", "NAME=VALUE", "start with a setting changed (repeatable), one of:", ApplySet},
     {"--record", "FILE", "record the input into FILE, and the end state into FILE.state",
      ApplyRecord},
     {"--help", nullptr, "print this and exit", ApplyHelp},
@@ -120,6 +135,7 @@ std::string Usage(const std::string& program) {
         if (row.valueName != nullptr) left += std::string(" ") + row.valueName;
         left.resize(std::max<size_t>(left.size() + 2, 20), ' ');
         usage << left << row.meaning << '\n';
+        if (row.apply == ApplySet) usage << SettingsUsage();
     }
     return usage.str();
 }
@@ -169,6 +185,14 @@ std::vector<std::string> RecordedOptions(const StartOptions& start) {
     if (!layers.empty()) {
         words.emplace_back("--draw");
         words.push_back(layers);
+    }
+    if (start.tool != StartOptions().tool) {
+        words.emplace_back("--tool");
+        words.emplace_back(ToolName(start.tool));
+    }
+    for (const std::string& choice : SettingChoiceWords(start.settings)) {
+        words.emplace_back("--set");
+        words.push_back(choice);
     }
     return words;
 }

@@ -8,8 +8,12 @@
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/overlays.h"
 #include "demo/sandbox/screenshot.h"
+#include "demo/sandbox/settings.h"
 #include "demo/sandbox/space_layers.h"
 #include "demo/sandbox/stage_means.h"
+#include "demo/sandbox/tools.h"
+#include "demo/sandbox/workbench.h"
+#include "demo/demo_math.h"
 #include "demo/scene_plumbing.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
@@ -19,6 +23,7 @@ namespace sandbox {
 namespace {
 
 constexpr int32_t kAnyKey = -1;
+constexpr int32_t kRightButton = 1;
 constexpr int64_t kTicksPerSecond = 10'000'000;  // the clock counts 100 ns
 constexpr int64_t kNoticeTicks = 2 * kTicksPerSecond;
 // The statistics are written anew four times a second: figures that change every frame
@@ -39,6 +44,7 @@ struct SandboxState {
     StageMeans means;
     std::string statistics;        // the overlay's text, and when it is written anew
     int64_t statisticsDue = 0;
+    WorkbenchState bench;          // the right button's tool and the settings
 };
 
 SandboxState state;
@@ -67,13 +73,36 @@ void ToggleLayer(uint32_t layer) {
 
 void RequestScreenshot(uint32_t) { state.screenshotRequested = true; }
 
+void ShowNotice(const std::string& notice) {
+    state.notice = notice;
+    state.noticeUntil = ClockTicks() + kNoticeTicks;
+}
+
+void NextTool(uint32_t) { ChooseNextTool(state.bench); }
+
+void ToggleSettingsPanel(uint32_t) { state.bench.settingsShown = !state.bench.settingsShown; }
+
+// The panel's row and value keys act while it shows; putting every row back acts always.
+constexpr uint32_t kBackwards = 0, kForwards = 1;
+int Direction(uint32_t argument) { return argument == kForwards ? 1 : -1; }
+
+void ChooseRow(uint32_t direction) {
+    if (state.bench.settingsShown) ChooseSettingRow(state.bench, Direction(direction));
+}
+
+void ChangeValue(uint32_t direction) {
+    if (state.bench.settingsShown) StepSettingValue(state.bench, space, Direction(direction));
+}
+
+void PutBack(uint32_t) { PutSettingsBack(state.bench, space); }
+
 struct KeyRow {
     int32_t key;
     void (*act)(uint32_t argument);
     uint32_t argument;
 };
 
-constexpr int kFixedKeys = 3 + demo::kSceneCount + 1;
+constexpr int kFixedKeys = 3 + demo::kSceneCount + 1 + 7;
 constexpr int kKeyCount = kFixedKeys + static_cast<int>(std::size(kLayers));
 
 constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
@@ -87,6 +116,13 @@ constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
         {platform::DIK_4, GoToScene, 3},
         {platform::DIK_5, GoToScene, 4},
         {platform::DIK_F9, RequestScreenshot, 0},
+        {platform::DIK_T, NextTool, 0},
+        {platform::DIK_G, ToggleSettingsPanel, 0},
+        {platform::DIK_UP, ChooseRow, kBackwards},
+        {platform::DIK_DOWN, ChooseRow, kForwards},
+        {platform::DIK_MINUS, ChangeValue, kBackwards},
+        {platform::DIK_EQUALS, ChangeValue, kForwards},
+        {platform::DIK_BACK, PutBack, 0},
     }};
     int k = kFixedKeys;
     for (const LayerEntry& entry : kLayers) keys[k++] = {entry.key, ToggleLayer, entry.layer};
@@ -107,8 +143,14 @@ int32_t StartSandbox() {
     state.start = start;
     state.paused = start.paused;
     state.layers = start.layers;
+    state.bench.tool = start.tool;
+    state.bench.chosen = start.settings;
     return start.scene;
 }
+
+void TakeSceneSettings() { sandbox::TakeSceneSettings(state.bench, space); }
+
+void StepSpace(double timeStep) { StepWithSettings(state.bench, space, timeStep); }
 
 void HandleSandboxKeys() {
     ++state.frame;
@@ -126,6 +168,12 @@ void HandleSandboxKeys() {
     }
 }
 
+void HandleRightButton() {
+    const std::string said = UseTool(state.bench, space, demo::Vect(mouseX, mouseY),
+                                     MouseButtonDown(kRightButton) != 0);
+    if (!said.empty()) ShowNotice(said);
+}
+
 bool TimeRuns() {
     if (!state.paused) return true;
     if (!state.stepPending) return false;
@@ -135,15 +183,20 @@ bool TimeRuns() {
 
 void QueueSandboxDrawing() {
     DrawSpaceLayers(space, state.layers);
+    DrawInspection(state.bench, demo::Vect(mouseX, mouseY));
     if (state.layers & kStats) {
         const int64_t now = ClockTicks();
         if (now >= state.statisticsDue) {
-            state.statistics = StatisticsText(MeasureSpace(space), state.means);
+            state.statistics = StatisticsText(MeasureSpace(space), state.means,
+                                              ChangedSettingLines(state.bench));
             state.statisticsDue = now + kStatisticsTicks;
         }
         DrawStatistics(state.statistics);
     }
-    if (state.layers & kHelp) DrawHelp(state.layers, state.paused);
+    if (state.layers & kHelp) DrawHelp(state.layers, state.paused, ToolHelpLines(state.bench));
+    if (state.bench.settingsShown) DrawSettingsPanel(SettingsPanelLines(state.bench));
+    if ((state.layers & (kStats | kHelp)) != 0 || state.bench.settingsShown)
+        DrawToolMarker(ToolName(state.bench.tool));
     if (state.paused) DrawPausedMarker();
     if (!state.notice.empty()) {
         if (ClockTicks() < state.noticeUntil) DrawNotice(state.notice);
@@ -157,8 +210,7 @@ void SaveRequestedScreenshot() {
     const std::string name =
         ScreenshotName(sceneList.Index(), CurrentScene()->name, state.frame);
     const std::string failure = SaveBackBuffer(name);
-    state.notice = failure.empty() ? name : "screenshot failed: " + name + ": " + failure;
-    state.noticeUntil = ClockTicks() + kNoticeTicks;
+    ShowNotice(failure.empty() ? name : "screenshot failed: " + name + ": " + failure);
 }
 
 void FinishSandbox() { state = SandboxState(); }
@@ -167,7 +219,15 @@ const std::string& CurrentNotice() { return state.notice; }
 
 bool Timing() { return (state.layers & kStats) != 0; }
 
-void NoteStageTicks(Stage stage, int64_t ticks) { state.means.Add(static_cast<int>(stage), ticks); }
+// The present's time holds the pacer's wait, which the statistics keep apart.
+void NoteStageTicks(Stage stage, int64_t ticks) {
+    if (stage == Stage::kPresent) {
+        const int64_t wait = FlipWaitTicks();
+        state.means.Add(kWaitColumn, wait);
+        ticks -= wait;
+    }
+    state.means.Add(static_cast<int>(stage), ticks);
+}
 
 int64_t ClockTicks() { return ReadInterruptTime(); }
 

@@ -164,19 +164,28 @@ void OutlineIfResting(cpShape* shape, void*) {
     cpwDrawShape(shape, nullptr);
 }
 
-void DrawSleep(cpSpace* space) {
+void OutlineShape(cpBody*, cpShape* shape, void*) { cpwDrawShape(shape, nullptr); }
+
+// Runs `walk` with the walk's outline procedures drawing in outlineColour, outlines on and
+// sprites left out; the demo's own procedures and switch come back afterwards.
+template <class Walk>
+void WithColouredOutlines(Walk&& walk) {
     const int32_t outlines = cpwGetDebugDraw();
     cpwSetDebugDraw(1);
     cpwSetDrawObjectCallback(nullptr);
     cpwSetDrawCircleCallback(ColouredCircle);
     cpwSetDrawSegmentCallback(ColouredSegment);
     cpwSetDrawPolygonCallback(ColouredPolygon);
-    cpwSpaceEachShape(space, OutlineIfResting, nullptr);
+    walk();
     cpwSetDrawCircleCallback(DrawCircleOutline);
     cpwSetDrawSegmentCallback(DrawSegmentOutline);
     cpwSetDrawPolygonCallback(DrawPolygonOutline);
     cpwSetDrawObjectCallback(DrawObjectSprite);
     cpwSetDebugDraw(outlines);
+}
+
+void DrawSleep(cpSpace* space) {
+    WithColouredOutlines([space] { cpwSpaceEachShape(space, OutlineIfResting, nullptr); });
 }
 
 void DrawShapeBounds(cpShape* shape, void*) {
@@ -212,6 +221,11 @@ void CountBody(cpBody* body, void* data) {
 }
 
 }  // namespace
+
+void OutlineBody(cpBody* body, uint32_t colour) {
+    outlineColour = colour;
+    WithColouredOutlines([body] { cpwBodyEachShape(body, OutlineShape, nullptr); });
+}
 
 void DrawSpaceLayers(cpSpace* space, uint32_t layers) {
     for (const SpaceLayer& entry : kSpaceLayers)

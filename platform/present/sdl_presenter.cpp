@@ -69,6 +69,7 @@ void SdlPresenter::Present(std::vector<uint32_t>& frame, int width, int height,
     const bool whole = width > 0 && height > 0 &&
                        frame.size() >= static_cast<size_t>(width) * static_cast<size_t>(height);
     if (window && whole) Show(window, frame, width, height);
+    lastWait_ = 0;
     if (!waitForRetrace) {
         pacer_.Forget();
         return;
@@ -77,7 +78,9 @@ void SdlPresenter::Present(std::vector<uint32_t>& frame, int width, int height,
         pacer_.SetPeriod(RefreshPeriodTicks(RefreshRateOf(window)));
         pacedWindow_ = window;
     }
-    MonotonicClock::SleepUntil(pacer_.NextFrameAt(clock_.Now()));
+    const int64_t shown = clock_.Now();
+    MonotonicClock::SleepUntil(pacer_.NextFrameAt(shown));
+    lastWait_ = clock_.Now() - shown;
 }
 
 }  // namespace platform

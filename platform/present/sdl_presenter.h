@@ -22,6 +22,7 @@ public:
 
     void Present(std::vector<uint32_t>& frame, int width, int height,
                  bool waitForRetrace) override;
+    int64_t LastWaitTicks() const override { return lastWait_; }
 
 private:
     void Show(SDL_Window* window, std::vector<uint32_t>& frame, int width, int height);
@@ -30,6 +31,7 @@ private:
     MonotonicClock& clock_;
     FramePacer pacer_;
     SDL_Window* pacedWindow_ = nullptr;  // the window whose refresh rate the pacer keeps
+    int64_t lastWait_ = 0;
 };
 
 }  // namespace platform
