@@ -217,6 +217,8 @@ void FinishSandbox() { state = SandboxState(); }
 
 const std::string& CurrentNotice() { return state.notice; }
 
+const WorkbenchState& CurrentWorkbench() { return state.bench; }
+
 bool Timing() { return (state.layers & kStats) != 0; }
 
 // The present's time holds the pacer's wait, which the statistics keep apart.

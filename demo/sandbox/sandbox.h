@@ -7,6 +7,7 @@
 #include <string>
 
 #include "demo/sandbox/command_line.h"
+#include "demo/sandbox/workbench.h"
 
 namespace sandbox {
 
@@ -36,6 +37,8 @@ void FinishSandbox();
 // What the notice line shows now: the last screenshot's file name, or why it failed; empty
 // once its two seconds are over.
 const std::string& CurrentNotice();
+// The tool and the settings in force.
+const WorkbenchState& CurrentWorkbench();
 
 // The stages the statistics overlay times.
 enum class Stage { kStep, kWalk, kRender, kPresent };

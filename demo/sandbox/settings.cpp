@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <span>
 
@@ -118,10 +119,22 @@ std::string Number(double number) {
     return std::string(text, result.ptr);
 }
 
-std::string Format(const SettingEntry& entry, SettingValue value) {
-    if (entry.kind == Kind::kPair) return Number(value.x) + "," + Number(value.y);
+// As --set takes it back (`number` Number), or for reading on screen (six digits at most).
+std::string Format(const SettingEntry& entry, SettingValue value,
+                   std::string (*number)(double) = Number) {
+    if (entry.kind == Kind::kPair) return number(value.x) + "," + number(value.y);
     if (value.x == kOff) return "off";
-    return Number(value.x);
+    return number(value.x);
+}
+
+std::string Shown(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", number);
+    return text;
+}
+
+std::string Shown(const SettingEntry& entry, SettingValue value) {
+    return Format(entry, value, Shown);
 }
 
 // The next ladder value above `value` (direction > 0) or below it; `value` itself at an end.
@@ -216,8 +229,8 @@ std::vector<std::string> SettingsPanelLines(const WorkbenchState& bench) {
         const SettingValue value = SettingInForce(bench, entry.row);
         const SettingValue own = bench.own[entry.row];
         std::string line = entry.row == bench.settingsRow ? "> " : "   ";
-        line += std::string(entry.name) + "  " + Format(entry, value);
-        line += value == own ? "  (scene's)" : "  (scene's " + Format(entry, own) + ")";
+        line += std::string(entry.name) + "  " + Shown(entry, value);
+        line += value == own ? "  (scene's)" : "  (scene's " + Shown(entry, own) + ")";
         lines.push_back(line);
     }
     return lines;
@@ -229,8 +242,8 @@ std::vector<std::string> ChangedSettingLines(const WorkbenchState& bench) {
         const SettingValue value = SettingInForce(bench, entry.row);
         const SettingValue own = bench.own[entry.row];
         if (value != own)
-            lines.push_back(std::string(entry.name) + " " + Format(entry, value) + " (scene's " +
-                            Format(entry, own) + ")");
+            lines.push_back(std::string(entry.name) + " " + Shown(entry, value) + " (scene's " +
+                            Shown(entry, own) + ")");
     }
     return lines;
 }
