@@ -82,7 +82,7 @@ constexpr const char* kSandboxControls[] = {
     "1-5  go to that scene",
     "F9  screenshot",
     "G  settings panel",
-    "Up / Down  its row;  - / =  that row's value",
+    "Up / Down, - / =  its row, that row's value",
     "Backspace  every setting back to the scene's",
 };
 

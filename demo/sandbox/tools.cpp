@@ -18,7 +18,6 @@ using ToolAct = std::string (*)(WorkbenchState& bench, cpSpace* space, cpVect at
 
 struct ToolEntry {
     const char* name;  // for --tool and on screen
-    const char* meaning;
     int32_t repeat;    // while held, it acts again every this many frames; 0: once a press
     ToolAct act;
 };
@@ -44,13 +43,13 @@ std::string Inspect(WorkbenchState& bench, cpSpace* space, cpVect at) {
 }
 
 constexpr ToolEntry kTools[] = {
-    {"spawn-box", "a box", kSpawnRepeatFrames, Spawn<SpawnBox>},
-    {"spawn-ball", "a ball", kSpawnRepeatFrames, Spawn<SpawnBall>},
-    {"spawn-polygon", "a convex polygon", kSpawnRepeatFrames, Spawn<SpawnPolygon>},
-    {"spawn-chain", "a hanging chain", kSpawnRepeatFrames, Spawn<SpawnChain>},
-    {"delete", "removes the body", 0, Delete},
-    {"explode", "pushes bodies away", 0, ExplodeAt},
-    {"inspect", "shows the body, held", 1, Inspect},
+    {"spawn-box", kSpawnRepeatFrames, Spawn<SpawnBox>},
+    {"spawn-ball", kSpawnRepeatFrames, Spawn<SpawnBall>},
+    {"spawn-polygon", kSpawnRepeatFrames, Spawn<SpawnPolygon>},
+    {"spawn-chain", kSpawnRepeatFrames, Spawn<SpawnChain>},
+    {"delete", 0, Delete},
+    {"explode", 0, ExplodeAt},
+    {"inspect", 1, Inspect},
 };
 
 }  // namespace
@@ -87,10 +86,13 @@ std::string UseTool(WorkbenchState& bench, cpSpace* space, cpVect cursor, bool b
 }
 
 std::vector<std::string> ToolHelpLines(const WorkbenchState& bench) {
-    std::vector<std::string> lines = {"right button  the tool (T: the next one)"};
-    for (int32_t k = 0; k < ToolCount(); ++k)
-        lines.push_back((k == bench.tool ? "  > " : "     ") + std::string(kTools[k].name) +
-                        "  " + kTools[k].meaning);
+    constexpr int32_t kNamesALine = 4;
+    std::vector<std::string> lines = {"right button  tool: " + std::string(ToolName(bench.tool)) +
+                                      "  (T: the next of)"};
+    for (int32_t k = 0; k < ToolCount(); ++k) {
+        if (k % kNamesALine == 0) lines.emplace_back("   ");
+        lines.back() += std::string(" ") + kTools[k].name + (k + 1 < ToolCount() ? "," : "");
+    }
     return lines;
 }
 
