@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 #include <span>
+#include <vector>
 
 namespace sandbox {
 
@@ -42,6 +43,21 @@ constexpr double kBiasLadder[] = {0, 0.0001, 0.001, 0.01, 0.1, 0.5, 1};
 
 SettingValue One(cpSpace*) { return {1.0}; }
 
+void KeepSleepingBody(cpBody* body, void* sleeping) {
+    if (cpwBodyIsSleeping(body)) static_cast<std::vector<cpBody*>*>(sleeping)->push_back(body);
+}
+
+// With sleep off Chipmunk neither wakes a sleeping body that is touched nor keeps its contact
+// graph, so every sleeper wakes first (collected, as the iteration locks the space).
+void SetSleepThreshold(cpSpace* space, SettingValue value) {
+    if (value.x == kOff) {
+        std::vector<cpBody*> sleeping;
+        cpwSpaceEachBody(space, KeepSleepingBody, &sleeping);
+        for (cpBody* body : sleeping) cpwBodyActivate(body);
+    }
+    cpwSpaceSetSleepTimeThreshold(space, value.x);
+}
+
 const SettingEntry kSettings[] = {
     {kGravityRow, "gravity", "X,Y", Kind::kPair, -10000, 10000, kGravityLadder,
      [](cpSpace* space) {
@@ -61,7 +77,7 @@ const SettingEntry kSettings[] = {
      nullptr},
     {kSleepRow, "sleep", "off", Kind::kOff, 0, 0, {},
      [](cpSpace* space) { return SettingValue{cpwSpaceGetSleepTimeThreshold(space)}; },
-     [](cpSpace* space, SettingValue v) { cpwSpaceSetSleepTimeThreshold(space, v.x); }},
+     SetSleepThreshold},
     {kDampingRow, "damping", "0-1", Kind::kNumber, 0, 1, kDampingLadder,
      [](cpSpace* space) { return SettingValue{cpwSpaceGetDamping(space)}; },
      [](cpSpace* space, SettingValue v) { cpwSpaceSetDamping(space, v.x); }},

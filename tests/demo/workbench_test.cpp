@@ -580,6 +580,27 @@ TEST(WorkbenchSettings, ThePanelsKeysStepTheChosenRow) {
     EXPECT_EQ(cpwSpaceGetCollisionBias(space), bias);
 }
 
+// Chipmunk keeps no contact graph with sleep off: a body still asleep then would be left
+// dangling once something touches it (Chipmunk aborts), so turning sleep off wakes every one.
+TEST(WorkbenchSettings, SleepOffWakesTheSleepersAndTheSpaceRunsOn) {
+    DemoRun run(Start(0, kSpawnBox, false));
+    run.Frames(400);
+    auto sleepers = [] {
+        int count = 0;
+        for (cpBody* b : Bodies()) count += cpwBodyIsSleeping(b) ? 1 : 0;
+        return count;
+    };
+    ASSERT_GT(sleepers(), 50);
+    run.Press(platform::DIK_G);
+    for (int k = 0; k < 4; ++k) run.Press(platform::DIK_DOWN);
+    run.Press(platform::DIK_MINUS);
+    EXPECT_EQ(cpwSpaceGetSleepTimeThreshold(space), INFINITY);
+    EXPECT_EQ(sleepers(), 0);
+    Click(run, 200, 400);  // a box dropped onto the pile
+    run.Frames(120);
+    EXPECT_EQ(sleepers(), 0);
+}
+
 TEST(WorkbenchSettings, NoGravityAndNothingFalls) {
     for (const bool weightless : {false, true}) {
         DemoRun run(weightless ? WithSettings({"gravity=0,0"}) : sandbox::StartOptions());
