@@ -554,6 +554,26 @@ TEST(RecordedSession, EveryToolAndSettingReplaysToTheIdenticalState) {
     fs::remove_all(dir);
 }
 
+// 64-bit FNV-1a: a short fingerprint of a state file to keep in the test.
+uint64_t Fingerprint(const std::string& text) {
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3u;
+    return hash;
+}
+
+// Determinism across builds: a checked-in record of 420 frames in the heaviest scene, with
+// drags, every tool and the panel's keys, replays in the normal and the sanitized tree to the
+// state whose fingerprint was taken when it was made.
+TEST(RecordedSession, ACheckedInWorkbenchRecordReachesTheSameStateInEveryBuild) {
+    const fs::path dir = FreshDirectory("workbench_fingerprint_test");
+    ASSERT_EQ(ReplayInto(QUILLON_WORKBENCH_RECORD, dir), 0);
+    const std::string state = Contents(dir / tour::kReplayState);
+    EXPECT_EQ(state.substr(0, state.find("\n0x")),
+              "quillon-state 1\nframes 421\nscene 5 Gravity & Bounce\nbodies 216");
+    EXPECT_EQ(Fingerprint(state), 0x8bb4a0cd4695ad9eu);
+    fs::remove_all(dir);
+}
+
 // Killed after a flush: the record ends on a whole line without a close request, and the
 // replay runs up to its last frame.
 TEST(RecordedSession, ARecordCutShortReplaysToItsLastFrame) {
