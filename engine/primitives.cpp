@@ -324,15 +324,20 @@ void DrawSpriteQueue() {
 
 namespace {
 
-// Each channel the weighted mean of the shade's and the pixel's, rounded.
-uint32_t Blend(uint32_t pixel, uint32_t shade) {
-    const uint32_t alpha = shade >> 24;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t over = (shade >> shift) & 0xFF, under = (pixel >> shift) & 0xFF;
-        out |= ((over * alpha + under * (255 - alpha) + 127) / 255) << shift;
-    }
-    return out;
+// Two 16-bit lanes at once (bits 0-15 and 16-31), each x / 255 rounded to the nearest: exact for
+// every x up to 255 * 255.
+uint32_t DivideLanesBy255(uint32_t lanes) {
+    const uint32_t t = lanes + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Each channel the mean of the shade's and the pixel's weighted by the shade's opacity,
+// rounded; red and blue in one multiplication, green in another.
+uint32_t Blend(uint32_t pixel, uint32_t shade, uint32_t alpha) {
+    const uint32_t keep = 255 - alpha;
+    const uint32_t redBlue = (pixel & 0x00FF00FFu) * keep + (shade & 0x00FF00FFu) * alpha;
+    const uint32_t green = ((pixel >> 8) & 0xFFu) * keep + ((shade >> 8) & 0xFFu) * alpha;
+    return DivideLanesBy255(redBlue) | DivideLanesBy255(green) << 8;
 }
 
 }  // namespace
@@ -354,10 +359,11 @@ void DrawShadeQueue() {
         for (const ShadeItem& item : engine.shadeQueue) {
             const int32_t x0 = std::max(item.x, 0), x1 = std::min(item.x + item.width, width);
             const int32_t y0 = std::max(item.y, 0), y1 = std::min(item.y + item.height, height);
+            const uint32_t alpha = item.colour >> 24;
             for (int32_t y = y0; y < y1; ++y) {
                 auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
                                                         static_cast<size_t>(y) * locked.Pitch);
-                for (int32_t x = x0; x < x1; ++x) row[x] = Blend(row[x], item.colour);
+                for (int32_t x = x0; x < x1; ++x) row[x] = Blend(row[x], item.colour, alpha);
             }
         }
         backBuffer->UnlockRect();

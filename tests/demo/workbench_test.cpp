@@ -17,7 +17,11 @@
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/sandbox/settings.h"
+#include "demo/sandbox/space_layers.h"
+#include "demo/sandbox/stage_means.h"
 #include "demo/sandbox/tools.h"
+#include "demo/sandbox/overlays.h"
+#include "engine/engine.h"
 #include "platform/input/keycodes.h"
 #include "tests/demo/demo_run.h"
 
@@ -644,6 +648,53 @@ TEST(WorkbenchSettings, SubStepsAndTimeScaleEqualShorterSteps) {
         }
         EXPECT_NE(subStepped, halfSteps) << scene;
     }
+}
+
+// ---- what the overlays need ---------------------------------------------------------------
+
+// Every overlay on, over Gravity & Bounce's green balls: the backdrops dim what is behind the
+// help and the statistics, and the head-up lines above them stay as they are.
+TEST(WorkbenchOverlays, SitOnADarkBackdropAndLeaveTheHeadUpLinesAlone) {
+    sandbox::StartOptions start = Start(4, kInspect, false);
+    auto frameAfter = [](const sandbox::StartOptions& s) {
+        DemoRun run(s);
+        run.Input().SetKey(platform::DIK_G, true);
+        run.Frames(40);  // the balls have fallen into the window
+        return run.LastFrame();
+    };
+    const Frame settingsOnly = frameAfter(start);
+    start.layers = sandbox::kStats | sandbox::kHelp;
+    const Frame shown = frameAfter(start);
+    constexpr uint32_t kBallGreen = 0x00FF00;
+    const int under = CountColour(shown, kBallGreen, 0, 44, 300, 400);
+    const int bare = CountColour(settingsOnly, kBallGreen, 0, 44, 300, 400);
+    EXPECT_GT(bare, 5000);
+    EXPECT_LT(under, bare / 20);  // none of the sprites' green is left whole behind the help
+    for (int y = 0; y < 41; ++y)
+        for (int x = 0; x < 600; ++x)
+            ASSERT_EQ(shown[y * 600 + x], settingsOnly[y * 600 + x]) << x << "," << y;
+}
+
+// On the headless backend the clock moves only inside the present, and stands for the pacer's
+// wait: the present's own copy reads 0 ms, the wait a sixtieth of a second.
+TEST(WorkbenchOverlays, TheStatisticsKeepThePacersWaitApartFromThePresent) {
+    sandbox::StartOptions start = Start(0, kSpawnBox, false);
+    start.layers = sandbox::kStats;
+    start.settings[sandbox::kIterationsRow] = sandbox::SettingValue{10};
+    DemoRun run(start);
+    run.Frames(30);
+    sandbox::StageMeans means;
+    means.StartFrame(0);
+    means.Add(sandbox::kPresentColumn, 5000);
+    means.Add(sandbox::kWaitColumn, 120000);
+    means.StartFrame(166667);
+    const std::string text = sandbox::StatisticsText(sandbox::MeasureSpace(space), means,
+                                                     sandbox::ChangedSettingLines(sandbox::CurrentWorkbench()));
+    EXPECT_NE(text.find("\npresent 0.50 ms\nwait 12.00 ms\nframe 16.67 ms\n"
+                        "iterations 10 (scene's 30)"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(FlipWaitTicks(), 166667);
 }
 
 }  // namespace

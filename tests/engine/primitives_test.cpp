@@ -109,6 +109,25 @@ TEST_F(PrimitiveTest, ColourIsStoredUnchangedInFourBytePixels) {
     EXPECT_EQ(BackBufferPixel(2, 1), 255u);
 }
 
+TEST_F(PrimitiveTest, AShadeBlendsItsRectangleByItsOpacityAndClipsToTheScreen) {
+    FillBackBuffer(0x00FF8040);
+    engine.screenWidth = 100;
+    engine.screenHeight = 50;
+    DrawShade(10, 20, 5, 3, 0x80000000);  // black, half opaque
+    DrawShade(90, 45, 40, 40, 0xFF123456);  // opaque, past the screen's corner
+    DrawShade(-5, -5, 6, 6, 0x00FFFFFF);    // clear: changes nothing
+    DrawShadeQueue();
+    EXPECT_TRUE(engine.shadeQueue.Empty());
+    EXPECT_EQ(Rgb(10, 20), 0x7F4020u);  // 255 * 127 / 255 + 0.5, each channel
+    EXPECT_EQ(Rgb(14, 22), 0x7F4020u);
+    for (auto [x, y] : {std::pair{9, 20}, {15, 20}, {10, 19}, {10, 23}, {0, 0}})
+        EXPECT_EQ(Rgb(x, y), 0xFF8040u) << x << "," << y;
+    EXPECT_EQ(Rgb(90, 45), 0x123456u);
+    EXPECT_EQ(Rgb(99, 49), 0x123456u);
+    EXPECT_EQ(Rgb(100, 49), 0xFF8040u);  // the screen ends at 100
+    EXPECT_EQ(Rgb(99, 50), 0xFF8040u);
+}
+
 TEST_F(PrimitiveTest, OffScreenPartsAreClippedToTheScreenSize) {
     engine.screenWidth = 100;
     engine.screenHeight = 50;
