@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/circle_outline.h"
 #include "engine/engine.h"
 #include "engine/state.h"
@@ -340,6 +344,32 @@ uint32_t Blend(uint32_t pixel, uint32_t shade, uint32_t alpha) {
     return DivideLanesBy255(redBlue) | DivideLanesBy255(green) << 8;
 }
 
+// A row of pixels shaded as Blend shades each: four at a time in SSE2's 16-bit lanes (the
+// same arithmetic, the same bytes), the rest one by one.
+void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - alpha));
+    const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(shade & 0xFFFFFFu)), zero);
+    const __m128i added = _mm_add_epi16(
+        _mm_mullo_epi16(channels, _mm_set1_epi16(static_cast<int16_t>(alpha))), _mm_set1_epi16(128));
+    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+    auto blend = [&](__m128i half) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(half, keep), added);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i pixels = _mm_loadu_si128(at);
+        const __m128i mixed = _mm_packus_epi16(blend(_mm_unpacklo_epi8(pixels, zero)),
+                                               blend(_mm_unpackhi_epi8(pixels, zero)));
+        _mm_storeu_si128(at, _mm_and_si128(mixed, colourBytes));
+    }
+#endif
+    for (; x < count; ++x) row[x] = Blend(row[x], shade, alpha);
+}
+
 }  // namespace
 
 void DrawShadeQueue() {
@@ -363,7 +393,7 @@ void DrawShadeQueue() {
             for (int32_t y = y0; y < y1; ++y) {
                 auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
                                                         static_cast<size_t>(y) * locked.Pitch);
-                for (int32_t x = x0; x < x1; ++x) row[x] = Blend(row[x], item.colour, alpha);
+                if (x1 > x0) ShadeRow(row + x0, x1 - x0, item.colour, alpha);
             }
         }
         backBuffer->UnlockRect();

@@ -82,8 +82,9 @@ constexpr const char* kSandboxControls[] = {
     "1-5  go to that scene",
     "F9  screenshot",
     "G  settings panel",
-    "Up / Down, - / =  its row, that row's value",
-    "Backspace  every setting back to the scene's",
+    "Up / Down  its rows",
+    "- / =  the row's value",
+    "Backspace  the scene's settings",
 };
 
 }  // namespace

@@ -86,12 +86,13 @@ std::string UseTool(WorkbenchState& bench, cpSpace* space, cpVect cursor, bool b
 }
 
 std::vector<std::string> ToolHelpLines(const WorkbenchState& bench) {
-    constexpr int32_t kNamesALine = 4;
-    std::vector<std::string> lines = {"right button  tool: " + std::string(ToolName(bench.tool)) +
-                                      "  (T: the next of)"};
+    constexpr int32_t kNamesALine = 2;
+    std::vector<std::string> lines = {"right button  the tool (T: next)"};
     for (int32_t k = 0; k < ToolCount(); ++k) {
-        if (k % kNamesALine == 0) lines.emplace_back("   ");
-        lines.back() += std::string(" ") + kTools[k].name + (k + 1 < ToolCount() ? "," : "");
+        if (k % kNamesALine == 0) lines.emplace_back(" ");
+        const std::string name = kTools[k].name;
+        lines.back() += " " + (k == bench.tool ? "[" + name + "]" : name) +
+                        (k + 1 < ToolCount() ? "," : "");
     }
     return lines;
 }

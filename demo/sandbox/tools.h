@@ -26,7 +26,7 @@ void ChooseNextTool(WorkbenchState& bench);
 // `cursor`. What it has to say on screen (the cap reached), or empty.
 std::string UseTool(WorkbenchState& bench, cpSpace* space, cpVect cursor, bool buttonDown);
 
-// The help's lines for the tools: the chosen one, then all of them.
+// The help's lines for the tools, the chosen one in brackets.
 std::vector<std::string> ToolHelpLines(const WorkbenchState& bench);
 // The present stage: the inspected body's outline and its panel beside `cursor`.
 void DrawInspection(const WorkbenchState& bench, cpVect cursor);

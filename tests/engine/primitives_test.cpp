@@ -128,6 +128,34 @@ TEST_F(PrimitiveTest, AShadeBlendsItsRectangleByItsOpacityAndClipsToTheScreen) {
     EXPECT_EQ(Rgb(99, 50), 0xFF8040u);
 }
 
+// Four at a time or one by one, every pixel of a wide shade is the rounded weighted mean.
+TEST_F(PrimitiveTest, EveryPixelOfAWideShadeIsTheRoundedMean) {
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 40; ++x) {
+            DrawLine(x, y, x, y, static_cast<uint32_t>(0xFF000000u | (x * 6151 + y * 977) * 2654435761u >> 8));
+        }
+    DrawPrimitiveQueue();
+    std::vector<uint32_t> before;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 40; ++x) before.push_back(Rgb(x, y));
+    const uint32_t shade = 0x5A3C9F17, alpha = 0x5A;
+    DrawShade(1, 0, 39, 3, shade);  // 9 groups of four and three alone, a row
+    DrawShadeQueue();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const uint32_t under = before[y * 40 + x];
+            uint32_t expected = under;
+            if (x >= 1) {
+                expected = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const uint32_t a = (shade >> shift) & 0xFF, b = (under >> shift) & 0xFF;
+                    expected |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+                }
+            }
+            ASSERT_EQ(Rgb(x, y), expected) << x << "," << y;
+        }
+}
+
 TEST_F(PrimitiveTest, OffScreenPartsAreClippedToTheScreenSize) {
     engine.screenWidth = 100;
     engine.screenHeight = 50;
