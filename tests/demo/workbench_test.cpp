@@ -666,8 +666,8 @@ TEST(WorkbenchOverlays, SitOnADarkBackdropAndLeaveTheHeadUpLinesAlone) {
     start.layers = sandbox::kStats | sandbox::kHelp;
     const Frame shown = frameAfter(start);
     constexpr uint32_t kBallGreen = 0x00FF00;
-    const int under = CountColour(shown, kBallGreen, 0, 44, 300, 400);
-    const int bare = CountColour(settingsOnly, kBallGreen, 0, 44, 300, 400);
+    const int under = CountColour(shown, kBallGreen, 6, 50, 180, 340);
+    const int bare = CountColour(settingsOnly, kBallGreen, 6, 50, 180, 340);
     EXPECT_GT(bare, 5000);
     EXPECT_LT(under, bare / 20);  // none of the sprites' green is left whole behind the help
     for (int y = 0; y < 41; ++y)
