@@ -4,6 +4,7 @@
 #include <string>
 
 #include "demo/demo_loop.h"
+#include "demo/demo_math.h"
 #include "demo/globals.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/overlays.h"
@@ -13,7 +14,6 @@
 #include "demo/sandbox/stage_means.h"
 #include "demo/sandbox/tools.h"
 #include "demo/sandbox/workbench.h"
-#include "demo/demo_math.h"
 #include "demo/scene_plumbing.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
@@ -102,7 +102,8 @@ struct KeyRow {
     uint32_t argument;
 };
 
-constexpr int kFixedKeys = 3 + demo::kSceneCount + 1 + 7;
+constexpr int kWorkbenchKeys = 7;  // T, G, Up, Down, Minus, Equals, Backspace
+constexpr int kFixedKeys = 3 + demo::kSceneCount + 1 + kWorkbenchKeys;
 constexpr int kKeyCount = kFixedKeys + static_cast<int>(std::size(kLayers));
 
 constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
