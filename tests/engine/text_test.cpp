@@ -94,10 +94,14 @@ TEST_F(TextTest, MeasureTextGivesTheExtentAtTheEnginesScale) {
     EXPECT_EQ(width, 25);
     EXPECT_EQ(height, 32);
     EXPECT_TRUE(engine.textQueue.Empty());  // measured, not queued
-    engine.fontList.Clear();
-    width = height = -1;
+}
+
+// Before the engine is open there is no font to measure with.
+TEST_F(EngineTest, MeasureTextBeforeTheEngineOpensMeasuresNothing) {
+    int32_t width = -1, height = -1;
     EXPECT_EQ(MeasureText("abcde", nullptr, &width, &height), 0);
     EXPECT_EQ(width, -1);
+    EXPECT_EQ(height, -1);
 }
 
 TEST_F(TextTest, PlacementRoundsTheExactValueOnce) {
