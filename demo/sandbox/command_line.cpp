@@ -25,6 +25,7 @@ struct OptionRow {
     const char* valueName;  // null for an option without a value
     const char* meaning;
     ApplyOption apply;
+    std::string (*values)() = nullptr;  // the usage's lines of the values it takes, or null
 };
 
 bool ApplyScene(const char* value, CommandLine& line) {
@@ -70,11 +71,10 @@ constexpr OptionRow kOptions[] = {
     {"--draw", "LIST",
      "start with these shown, comma-separated: joints,contacts,sleep,bounds,stats,help",
      ApplyDraw},
-    {"--tool", "NAME",
-     "the right button's tool: spawn-box (without it), spawn-ball, spawn-polygon, spawn-chain, "
-     "delete, explode, inspect",
-     ApplyTool},
-    {"--set", "NAME=VALUE", "start with a setting changed (repeatable), one of:", ApplySet},
+    {"--tool", "NAME", "the right button's tool (spawn-box without it), one of:", ApplyTool,
+     ToolsUsage},
+    {"--set", "NAME=VALUE", "start with a setting changed (repeatable), one of:", ApplySet,
+     SettingsUsage},
     {"--record", "FILE", "record the input into FILE, and the end state into FILE.state",
      ApplyRecord},
     {"--help", nullptr, "print this and exit", ApplyHelp},
@@ -135,7 +135,7 @@ std::string Usage(const std::string& program) {
         if (row.valueName != nullptr) left += std::string(" ") + row.valueName;
         left.resize(std::max<size_t>(left.size() + 2, 20), ' ');
         usage << left << row.meaning << '\n';
-        if (row.apply == ApplySet) usage << SettingsUsage();
+        if (row.values != nullptr) usage << row.values();
     }
     return usage.str();
 }

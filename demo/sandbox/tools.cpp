@@ -68,6 +68,13 @@ bool ParseToolName(const std::string& text, int32_t& tool) {
     return false;
 }
 
+std::string ToolsUsage() {
+    std::string usage = "   ";
+    for (int32_t k = 0; k < ToolCount(); ++k)
+        usage += std::string(" ") + kTools[k].name + (k + 1 < ToolCount() ? "," : "\n");
+    return usage;
+}
+
 void ChooseNextTool(WorkbenchState& bench) {
     bench.tool = (bench.tool + 1) % ToolCount();
     bench.inspected = nullptr;

@@ -21,6 +21,8 @@ const char* ToolName(int32_t tool);
 // A tool's name as ToolName gives it; false for any other text.
 bool ParseToolName(const std::string& text, int32_t& tool);
 void ChooseNextTool(WorkbenchState& bench);
+// The tools' names for the usage, on one indented line.
+std::string ToolsUsage();
 
 // The input stage, once the cursor is read: the chosen tool acts on the right button at
 // `cursor`. What it has to say on screen (the cap reached), or empty.

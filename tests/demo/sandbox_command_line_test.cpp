@@ -152,6 +152,9 @@ TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
                              "\n  --tool NAME ", "\n  --set NAME=VALUE ", "\n  --record FILE ",
                              "\n  --help ", "\n  --version "})
         EXPECT_NE(usage.find(line), std::string::npos) << line;
+    EXPECT_NE(usage.find("\n    spawn-box, spawn-ball, spawn-polygon, spawn-chain, delete, "
+                         "explode, inspect\n"),
+              std::string::npos);
     // Under --set, a line for every setting with what it takes.
     for (const char* line : {"\n    gravity=X,Y\n", "\n    iterations=1-100\n",
                              "\n    sub-steps=1|2|4|8\n", "\n    time-scale=0.25|0.5|1|2\n",
