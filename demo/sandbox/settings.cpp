@@ -25,7 +25,6 @@ constexpr double kOff = INFINITY;  // a sleep threshold never reached: nothing s
 struct SettingEntry {
     SettingRow row;
     const char* name;
-    const char* takes;              // for the usage
     Kind kind;
     double low, high;               // the range of a number (kPair, kWhole, kNumber)
     std::span<const double> ladder; // the values the keys step through
@@ -59,7 +58,7 @@ void SetSleepThreshold(cpSpace* space, SettingValue value) {
 }
 
 const SettingEntry kSettings[] = {
-    {kGravityRow, "gravity", "X,Y", Kind::kPair, -10000, 10000, kGravityLadder,
+    {kGravityRow, "gravity", Kind::kPair, -10000, 10000, kGravityLadder,
      [](cpSpace* space) {
          cpVect g;
          cpwSpaceGetGravity(&g, space);
@@ -69,22 +68,22 @@ const SettingEntry kSettings[] = {
          const cpVect g{v.x, v.y};
          cpwSpaceSetGravity(space, &g);
      }},
-    {kIterationsRow, "iterations", "1-100", Kind::kWhole, 1, 100, kIterationLadder,
+    {kIterationsRow, "iterations", Kind::kWhole, 1, 100, kIterationLadder,
      [](cpSpace* space) { return SettingValue{double(cpwSpaceGetIterations(space))}; },
      [](cpSpace* space, SettingValue v) { cpwSpaceSetIterations(space, int(v.x)); }},
-    {kSubStepsRow, "sub-steps", "1|2|4|8", Kind::kListed, 0, 0, kSubStepLadder, One, nullptr},
-    {kTimeScaleRow, "time-scale", "0.25|0.5|1|2", Kind::kListed, 0, 0, kTimeScaleLadder, One,
+    {kSubStepsRow, "sub-steps", Kind::kListed, 0, 0, kSubStepLadder, One, nullptr},
+    {kTimeScaleRow, "time-scale", Kind::kListed, 0, 0, kTimeScaleLadder, One,
      nullptr},
-    {kSleepRow, "sleep", "off", Kind::kOff, 0, 0, {},
+    {kSleepRow, "sleep", Kind::kOff, 0, 0, {},
      [](cpSpace* space) { return SettingValue{cpwSpaceGetSleepTimeThreshold(space)}; },
      SetSleepThreshold},
-    {kDampingRow, "damping", "0-1", Kind::kNumber, 0, 1, kDampingLadder,
+    {kDampingRow, "damping", Kind::kNumber, 0, 1, kDampingLadder,
      [](cpSpace* space) { return SettingValue{cpwSpaceGetDamping(space)}; },
      [](cpSpace* space, SettingValue v) { cpwSpaceSetDamping(space, v.x); }},
-    {kCollisionSlopRow, "collision-slop", "0-10", Kind::kNumber, 0, 10, kSlopLadder,
+    {kCollisionSlopRow, "collision-slop", Kind::kNumber, 0, 10, kSlopLadder,
      [](cpSpace* space) { return SettingValue{cpwSpaceGetCollisionSlop(space)}; },
      [](cpSpace* space, SettingValue v) { cpwSpaceSetCollisionSlop(space, v.x); }},
-    {kCollisionBiasRow, "collision-bias", "0-1", Kind::kNumber, 0, 1, kBiasLadder,
+    {kCollisionBiasRow, "collision-bias", Kind::kNumber, 0, 1, kBiasLadder,
      [](cpSpace* space) { return SettingValue{cpwSpaceGetCollisionBias(space)}; },
      [](cpSpace* space, SettingValue v) { cpwSpaceSetCollisionBias(space, v.x); }},
 };
@@ -172,6 +171,20 @@ SettingValue Stepped(const SettingEntry& entry, SettingValue value, SettingValue
     }
 }
 
+// What --set takes for the row, as the usage shows it.
+std::string Takes(const SettingEntry& entry) {
+    switch (entry.kind) {
+        case Kind::kPair: return "X,Y";
+        case Kind::kOff: return "off";
+        case Kind::kListed: {
+            std::string listed;
+            for (double value : entry.ladder) listed += (listed.empty() ? "" : "|") + Number(value);
+            return listed;
+        }
+        default: return Number(entry.low) + "-" + Number(entry.high);
+    }
+}
+
 }  // namespace
 
 bool ParseSettingChoice(std::string_view text, SettingChoices& choices) {
@@ -197,7 +210,7 @@ std::vector<std::string> SettingChoiceWords(const SettingChoices& choices) {
 std::string SettingsUsage() {
     std::string usage;
     for (const SettingEntry& entry : kSettings)
-        usage += std::string("    ") + entry.name + "=" + entry.takes + "\n";
+        usage += std::string("    ") + entry.name + "=" + Takes(entry) + "\n";
     return usage;
 }
 
