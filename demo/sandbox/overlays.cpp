@@ -26,7 +26,7 @@ constexpr uint32_t kSettingsColour = 0xFF80FFFF;
 constexpr uint32_t kInspectTextColour = 0xFFFFC0FF;
 constexpr uint32_t kBackdropColour = 0xB4000000;  // black, 70 % opaque
 constexpr int32_t kBackdropMargin = 2;            // pixels around the text
-constexpr int32_t kPanelGap = 32;                 // a panel moved across its point clears it
+constexpr int32_t kPanelGap = 16;                 // between a point and the panel beside it
 
 // One block of text, so that the font keeps it as one picture from frame to frame: it keeps
 // only the last few texts it drew, fewer than an overlay has lines.
@@ -135,10 +135,11 @@ void DrawPanelBeside(int32_t x, int32_t y, const std::vector<std::string>& lines
     const std::string text = Block(lines);
     int32_t width = 0, height = 0;
     MeasureText(text, nullptr, &width, &height);
-    if (x + width > kViewSize - kMargin) x -= width + kPanelGap;
-    if (y + height > kViewSize - kMargin) y -= height + kPanelGap;
-    DrawOnBackdrop(std::max(x, kMargin), std::max(y, kBelowHeadUp), text, kInspectTextColour,
-                   kAlignLeft);
+    const int32_t left = x < kViewSize / 2 ? x + kPanelGap : x - kPanelGap - width;
+    const int32_t top = y < kViewSize / 2 ? y + kPanelGap : y - kPanelGap - height;
+    DrawOnBackdrop(std::clamp(left, kMargin, std::max(kMargin, kViewSize - kMargin - width)),
+                   std::clamp(top, kBelowHeadUp, std::max(kBelowHeadUp, kViewSize - kMargin - height)),
+                   text, kInspectTextColour, kAlignLeft);
 }
 
 void DrawPausedMarker() {

@@ -21,8 +21,8 @@ void DrawStatistics(const std::string& text);
 // The controls, with `tools` (the tools' lines) after the layers.
 void DrawHelp(uint32_t layers, bool paused, const std::vector<std::string>& tools);
 void DrawSettingsPanel(const std::vector<std::string>& lines);
-// A panel whose top-left corner is (x, y), moved to the other side of that point where it
-// would leave the window.
+// A panel beside the point (x, y), on the side of it towards the middle of the window, so it
+// keeps clear of the panels at the window's edges; inside the window, below the head-up lines.
 void DrawPanelBeside(int32_t x, int32_t y, const std::vector<std::string>& lines);
 void DrawPausedMarker();
 void DrawNotice(const std::string& notice);

@@ -11,7 +11,6 @@ namespace sandbox {
 namespace {
 
 constexpr uint32_t kInspectColour = 0xFFFF60FF;
-constexpr int32_t kPanelOffset = 16;  // pixels between the cursor and the inspect panel
 const char* const kCapNotice = "4000 spawned bodies: no more until some are gone";
 
 using ToolAct = std::string (*)(WorkbenchState& bench, cpSpace* space, cpVect at);
@@ -107,8 +106,8 @@ std::vector<std::string> ToolHelpLines(const WorkbenchState& bench) {
 void DrawInspection(const WorkbenchState& bench, cpVect cursor) {
     if (bench.inspected == nullptr) return;
     OutlineBody(bench.inspected, kInspectColour);
-    DrawPanelBeside(demo::RoundToInt(cursor.x) + kPanelOffset,
-                    demo::RoundToInt(cursor.y) + kPanelOffset, InspectionLines(bench.inspected));
+    DrawPanelBeside(demo::RoundToInt(cursor.x), demo::RoundToInt(cursor.y),
+                    InspectionLines(bench.inspected));
 }
 
 }  // namespace sandbox
