@@ -351,9 +351,11 @@ void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - alpha));
-    const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(shade & 0xFFFFFFu)), zero);
-    const __m128i added = _mm_add_epi16(
-        _mm_mullo_epi16(channels, _mm_set1_epi16(static_cast<int16_t>(alpha))), _mm_set1_epi16(128));
+    const __m128i channels =
+        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(shade & 0xFFFFFFu)), zero);
+    const __m128i added =
+        _mm_add_epi16(_mm_mullo_epi16(channels, _mm_set1_epi16(static_cast<int16_t>(alpha))),
+                      _mm_set1_epi16(128));
     const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
     auto blend = [&](__m128i half) {
         const __m128i t = _mm_add_epi16(_mm_mullo_epi16(half, keep), added);

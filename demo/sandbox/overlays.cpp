@@ -36,7 +36,9 @@ std::string Block(const std::string* lines, size_t count) {
     return block;
 }
 
-std::string Block(const std::vector<std::string>& lines) { return Block(lines.data(), lines.size()); }
+std::string Block(const std::vector<std::string>& lines) {
+    return Block(lines.data(), lines.size());
+}
 
 // The text on its backdrop, which stops short of the head-up lines.
 void DrawOnBackdrop(int32_t x, int32_t y, const std::string& text, uint32_t colour,
@@ -137,8 +139,9 @@ void DrawPanelBeside(int32_t x, int32_t y, const std::vector<std::string>& lines
     MeasureText(text, nullptr, &width, &height);
     const int32_t left = x < kViewSize / 2 ? x + kPanelGap : x - kPanelGap - width;
     const int32_t top = y < kViewSize / 2 ? y + kPanelGap : y - kPanelGap - height;
-    DrawOnBackdrop(std::clamp(left, kMargin, std::max(kMargin, kViewSize - kMargin - width)),
-                   std::clamp(top, kBelowHeadUp, std::max(kBelowHeadUp, kViewSize - kMargin - height)),
+    const int32_t rightmost = std::max(kMargin, kViewSize - kMargin - width);
+    const int32_t lowest = std::max(kBelowHeadUp, kViewSize - kMargin - height);
+    DrawOnBackdrop(std::clamp(left, kMargin, rightmost), std::clamp(top, kBelowHeadUp, lowest),
                    text, kInspectTextColour, kAlignLeft);
 }
 

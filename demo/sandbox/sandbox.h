@@ -1,7 +1,8 @@
 #pragma once
 // The sandbox tools over the demo: pause, single step, restart, scene keys, the layers and
-// overlays, screenshots, the right button's tools and the settings. The demo's loop calls in once per stage; with no sandbox key pressed
-// and no start option given, none of these calls changes anything the demo does.
+// overlays, screenshots, the right button's tools and the settings. The demo's loop calls in
+// once per stage; with no sandbox key or the right button pressed and no start option given,
+// none of these calls changes anything the demo does.
 
 #include <cstdint>
 #include <string>

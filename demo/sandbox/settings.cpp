@@ -178,7 +178,8 @@ std::string Takes(const SettingEntry& entry) {
         case Kind::kOff: return "off";
         case Kind::kListed: {
             std::string listed;
-            for (double value : entry.ladder) listed += (listed.empty() ? "" : "|") + Number(value);
+            for (double value : entry.ladder)
+                listed += (listed.empty() ? "" : "|") + Number(value);
             return listed;
         }
         default: return Number(entry.low) + "-" + Number(entry.high);
@@ -203,7 +204,8 @@ bool ParseSettingChoice(std::string_view text, SettingChoices& choices) {
 std::vector<std::string> SettingChoiceWords(const SettingChoices& choices) {
     std::vector<std::string> words;
     for (const SettingEntry& entry : kSettings)
-        if (choices[entry.row]) words.push_back(entry.name + ("=" + Format(entry, *choices[entry.row])));
+        if (choices[entry.row])
+            words.push_back(entry.name + ("=" + Format(entry, *choices[entry.row])));
     return words;
 }
 

@@ -86,7 +86,8 @@ bool SpawnPolygon(cpSpace* space, cpVect at) {
     }
     cpVect centroid;
     cpwCentroidForPoly(&centroid, corners, hull.data());
-    for (int k = 0; k < corners; ++k) hull[k] = demo::Vect(hull[k].x - centroid.x, hull[k].y - centroid.y);
+    for (int k = 0; k < corners; ++k)
+        hull[k] = demo::Vect(hull[k].x - centroid.x, hull[k].y - centroid.y);
     const cpVect origin = demo::Vect(0, 0);
     cpBody* body =
         AddSpawnedBody(space, cpwMomentForPoly(kMass, corners, hull.data(), &origin, 0.0), at);
@@ -107,7 +108,8 @@ bool SpawnChain(cpSpace* space, cpVect at) {
         cpBody* link =
             AddSpawnedBody(space, moment, demo::Vect(top.x, top.y + kLinkLength / 2));
         if (k == 0) filter.group = reinterpret_cast<cpGroup>(link);
-        cpShape* shape = AddShape(space, cpwBoxShapeNew(link, kLinkWidth, kLinkLength, 0.0), 0.0, 0.7);
+        cpShape* shape =
+            AddShape(space, cpwBoxShapeNew(link, kLinkWidth, kLinkLength, 0.0), 0.0, 0.7);
         cpwShapeSetFilter(shape, &filter);
         cpwSpaceAddConstraint(space, cpwPivotJointNew(above, link, &top));
         above = link;

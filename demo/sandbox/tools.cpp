@@ -87,7 +87,8 @@ std::string UseTool(WorkbenchState& bench, cpSpace* space, cpVect cursor, bool b
     }
     const ToolEntry& tool = kTools[bench.tool];
     ++bench.heldFrames;
-    const bool acts = tool.repeat == 0 ? bench.heldFrames == 0 : bench.heldFrames % tool.repeat == 0;
+    const bool acts =
+        tool.repeat == 0 ? bench.heldFrames == 0 : bench.heldFrames % tool.repeat == 0;
     return acts ? tool.act(bench, space, cursor) : std::string();
 }
 

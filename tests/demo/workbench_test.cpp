@@ -76,7 +76,8 @@ std::vector<cpConstraint*> ConstraintsOf(cpBody* body) {
 }
 
 void KeepConstraintsOfBody(cpBody* body, void* all) {
-    for (cpConstraint* c : ConstraintsOf(body)) static_cast<std::vector<cpConstraint*>*>(all)->push_back(c);
+    for (cpConstraint* c : ConstraintsOf(body))
+        static_cast<std::vector<cpConstraint*>*>(all)->push_back(c);
 }
 
 // Every constraint of the space, those of sleeping bodies with them.
@@ -497,7 +498,8 @@ sandbox::StartOptions WithSettings(std::vector<const char*> sets, int scene = 0)
         argv.push_back("--set");
         argv.push_back(set);
     }
-    const sandbox::CommandLine line = sandbox::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    const sandbox::CommandLine line =
+        sandbox::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(line.action, sandbox::CommandLineAction::kRun) << line.error;
     sandbox::StartOptions start = line.start;
     start.scene = scene;
@@ -688,8 +690,9 @@ TEST(WorkbenchOverlays, TheStatisticsKeepThePacersWaitApartFromThePresent) {
     means.Add(sandbox::kPresentColumn, 5000);
     means.Add(sandbox::kWaitColumn, 120000);
     means.StartFrame(166667);
-    const std::string text = sandbox::StatisticsText(sandbox::MeasureSpace(space), means,
-                                                     sandbox::ChangedSettingLines(sandbox::CurrentWorkbench()));
+    const std::string text =
+        sandbox::StatisticsText(sandbox::MeasureSpace(space), means,
+                                sandbox::ChangedSettingLines(sandbox::CurrentWorkbench()));
     EXPECT_NE(text.find("\npresent 0.50 ms\nwait 12.00 ms\nframe 16.67 ms\n"
                         "iterations 10 (scene's 30)"),
               std::string::npos)

@@ -131,9 +131,8 @@ TEST_F(PrimitiveTest, AShadeBlendsItsRectangleByItsOpacityAndClipsToTheScreen) {
 // Four at a time or one by one, every pixel of a wide shade is the rounded weighted mean.
 TEST_F(PrimitiveTest, EveryPixelOfAWideShadeIsTheRoundedMean) {
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 40; ++x) {
-            DrawLine(x, y, x, y, static_cast<uint32_t>(0xFF000000u | (x * 6151 + y * 977) * 2654435761u >> 8));
-        }
+        for (int x = 0; x < 40; ++x)
+            DrawLine(x, y, x, y, 0xFF000000u | (x * 6151u + y * 977u) * 2654435761u >> 8);
     DrawPrimitiveQueue();
     std::vector<uint32_t> before;
     for (int y = 0; y < 3; ++y)
