@@ -5,7 +5,7 @@
 
 #include "demo/globals.h"
 #include "demo/sandbox/tools.h"
-#include "demo/scenes/scenes.h"
+#include "demo/scene_pictures.h"
 
 namespace sandbox {
 
@@ -42,11 +42,6 @@ std::vector<cpConstraint*> ConstraintsOf(cpBody* body) {
 }
 std::vector<cpArbiter*> ArbitersOf(cpBody* body) {
     return ListOf(body, cpwBodyEachArbiter, KeepArbiter);
-}
-
-// Tank's update steers its tank every frame.
-bool SceneSteers(cpBody* body) {
-    return CurrentScene()->update == UpdateTank && body == tankBody;
 }
 
 bool Dragged(cpBody* body) {
@@ -96,7 +91,7 @@ cpBody* BodyUnderCursor(cpSpace* space, cpVect at) {
 }
 
 bool DeleteBody(cpSpace* space, cpBody* body) {
-    if (cpwBodyGetType(body) != CP_BODY_TYPE_DYNAMIC || SceneSteers(body)) return false;
+    if (cpwBodyGetType(body) != CP_BODY_TYPE_DYNAMIC || demo::SceneHoldsBody(body)) return false;
     if (cpwSpaceIsLocked(space)) cpwSpaceAddPostStepCallback(space, RemoveBody, body, nullptr);
     else RemoveBody(space, body, nullptr);
     return true;

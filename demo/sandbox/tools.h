@@ -46,8 +46,8 @@ constexpr double kExplosionRadius = 150.0;
 constexpr double kExplosionImpulse = 600.0;  // at the cursor, falling off linearly to 0
 // The body the grab would take at `at` (its point query and radius), or null.
 cpBody* BodyUnderCursor(cpSpace* space, cpVect at);
-// Removes a dynamic body the scene does not steer, with its shapes and every constraint that
-// joins it, letting go of a grab on it first; inside a step (the space locked) after it. False
+// Removes a dynamic body the scene does not hold (scene_pictures.h), with its shapes and every
+// constraint that joins it, letting go of a grab on it first; inside a step (the space locked) after it. False
 // for a body it does not remove.
 bool DeleteBody(cpSpace* space, cpBody* body);
 void Explode(cpSpace* space, cpVect at);
