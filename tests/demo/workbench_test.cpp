@@ -475,10 +475,19 @@ TEST(WorkbenchTools, TCyclesThemAndTheNameShowsWhileAnOverlayIsOn) {
     EXPECT_GT(spawnBox, 0);
     for (int k = 1; k <= sandbox::ToolCount(); ++k) {
         run.Press(platform::DIK_T);
-        int32_t tool = -1;
-        // The help names the chosen one; the marker shows its name.
-        EXPECT_TRUE(sandbox::ParseToolName(sandbox::ToolName(k % sandbox::ToolCount()), tool));
-        EXPECT_EQ(tool, k % sandbox::ToolCount());
+        const int chosen = k % sandbox::ToolCount();
+        EXPECT_EQ(sandbox::CurrentWorkbench().tool, chosen);
+        // The help lists every tool, the chosen one in brackets.
+        std::string help;
+        for (const std::string& line : sandbox::ToolHelpLines(sandbox::CurrentWorkbench()))
+            help += line + "\n";
+        for (int t = 0; t < sandbox::ToolCount(); ++t) {
+            const std::string name = sandbox::ToolName(t);
+            const std::string after = t + 1 < sandbox::ToolCount() ? "," : "\n";
+            EXPECT_NE(help.find(t == chosen ? "[" + name + "]" : " " + name + after),
+                      std::string::npos)
+                << help;
+        }
     }
     // All the way round: spawn-box again, the same marker.
     EXPECT_EQ(CountColour(run.LastFrame(), toolColour, 0, 520, 300, 40), spawnBox);
