@@ -114,7 +114,7 @@ int32_t StartDemo(const char* program) {
     cpwSetDebugDraw(1);
     pushVelocityX = 100.0;
     sceneKeyHeld = 0;
-    Scene* first = sceneList.Select(sandbox::StartSandbox());
+    Scene* first = sceneList.Select(sandbox::StartSandbox(program));
     platform::SetWindowTitle(first->name);
     cpwCall(first->init);
     sandbox::TakeSceneSettings();
@@ -165,6 +165,7 @@ void UpdateCurrentScene() {
 void PresentFrame() {
     sandbox::QueueSandboxDrawing();
     sandbox::Timed(sandbox::Stage::kRender, RenderWorld);
+    sandbox::DrawOverFrame();
     sandbox::SaveRequestedScreenshot();
     sandbox::Timed(sandbox::Stage::kPresent, Flip);
 }

@@ -143,6 +143,8 @@ void SetStartValues() {
     engine.fpsValue = 0;
     std::memset(engine.keyState, 0, sizeof engine.keyState);
     std::memset(engine.keyPrevState, 0, sizeof engine.keyPrevState);
+    std::memset(engine.keyPresses, 0, sizeof engine.keyPresses);
+    engine.keyPressesRead = false;
     engine.mouseState = DIMOUSESTATE{};
     engine.textScaleX = 1.0f;
     engine.textScaleY = 1.0f;

@@ -28,6 +28,9 @@ int64_t FlipWaitTicks();
 // Input.
 int32_t KeyDown(int32_t key);
 int32_t KeyReleased(int32_t key);
+// 1 when the window's key events saw the key go down (-1: any key) in the time up to this
+// frame's first KeyHit since the previous frame's, whether it is down now or not.
+int32_t KeyHit(int32_t key);
 int32_t MouseButtonDown(int32_t button);
 int32_t MouseButtonUp(int32_t button);
 

@@ -1,4 +1,7 @@
-// Keyboard and mouse queries. The keyboard is read by every query; the mouse only by Flip.
+// Keyboard and mouse queries. The keyboard is read by every query, its presses once a frame;
+// the mouse only by Flip.
+
+#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/state.h"
@@ -33,6 +36,23 @@ int32_t KeyReleased(int32_t key) {
     if (now == before) return 0;
     engine.keyPrevState[key] = now;
     return before == kKeyDown ? 1 : 0;
+}
+
+// A frame's presses are read once, by its first call: every key asked in that frame is asked
+// of the same span of events.
+int32_t KeyHit(int32_t key) {
+    if (!engine.keyPressesRead) {
+        engine.keyPressesRead = true;
+        if (!engine.keyboard ||
+            engine.keyboard->GetDevicePresses(sizeof engine.keyPresses, engine.keyPresses) != 0)
+            std::memset(engine.keyPresses, 0, sizeof engine.keyPresses);
+    }
+    if (key == kAnyKey) {
+        for (uint8_t pressed : engine.keyPresses)
+            if (pressed != 0) return 1;
+        return 0;
+    }
+    return engine.keyPresses[key] != 0 ? 1 : 0;
 }
 
 int32_t MouseButtonDown(int32_t button) {

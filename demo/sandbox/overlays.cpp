@@ -6,6 +6,8 @@
 
 #include "demo/sandbox/layers.h"
 #include "engine/engine.h"
+#include "engine/state.h"
+#include "platform/gfx/d3dx9.h"
 
 namespace sandbox {
 
@@ -27,6 +29,8 @@ constexpr uint32_t kInspectTextColour = 0xFFFFC0FF;
 constexpr uint32_t kBackdropColour = 0xB4000000;  // black, 70 % opaque
 constexpr int32_t kBackdropMargin = 2;            // pixels around the text
 constexpr int32_t kPanelGap = 16;                 // between a point and the panel beside it
+constexpr uint32_t kNoticeBandColour = 0xFF000000;
+constexpr int32_t kNoticeBandPadding = 2;
 
 // One block of text, so that the font keeps it as one picture from frame to frame: it keeps
 // only the last few texts it drew, fewer than an overlay has lines.
@@ -89,6 +93,13 @@ constexpr const char* kSandboxControls[] = {
     "Backspace  the scene's settings",
 };
 
+// The text's extent in the font (from 0, 0), measured without drawing it.
+platform::RECT Extent(EngineFont& font, const std::string& text) {
+    platform::RECT rect{0, 0, 0, 0};
+    font.font->DrawTextW(nullptr, text.c_str(), -1, &rect, platform::DT_CALCRECT, 0);
+    return rect;
+}
+
 }  // namespace
 
 std::string StatisticsText(const SpaceFigures& f, const StageMeans& means,
@@ -150,14 +161,65 @@ void DrawPausedMarker() {
              kAlignLeft, 0.0f);
 }
 
-void DrawNotice(const std::string& notice) {
-    DrawOnBackdrop(kMargin, kViewSize - 2 * kLineHeight - kMargin, notice, kNoticeColour,
-                   kAlignLeft);
-}
-
 void DrawToolMarker(const std::string& tool) {
     DrawOnBackdrop(kMargin, kViewSize - 3 * kLineHeight - kMargin, "tool: " + tool, kToolColour,
                    kAlignLeft);
+}
+
+std::string WrapToWidth(const std::string& text, int32_t width,
+                        const std::function<int32_t(const std::string&)>& measure) {
+    std::string wrapped, line;
+    auto endLine = [&] {
+        wrapped += (wrapped.empty() ? "" : "\n") + line;
+        line.clear();
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t space = std::min(text.find(' ', start), text.size());
+        std::string word = text.substr(start, space - start);
+        start = space + 1;
+        if (!line.empty() && measure(line + " " + word) <= width) {
+            line += " " + word;
+            continue;
+        }
+        if (!line.empty()) endLine();
+        // A word wider than a line goes out a piece at a time, each as long as fits (at least
+        // one character, so that the text always comes to an end).
+        while (measure(word) > width) {
+            size_t fits = 1;
+            while (fits + 1 < word.size() && measure(word.substr(0, fits + 1)) <= width) ++fits;
+            line = word.substr(0, fits);
+            endLine();
+            word.erase(0, fits);
+        }
+        line = word;
+    }
+    endLine();
+    return wrapped;
+}
+
+void DrawNoticeOverFrame(const std::string& notice) {
+    if (engine.device == nullptr || engine.deviceLost != 0) return;
+    EngineFont* font = engine.fontList.Current();
+    if (font == nullptr) return;
+    auto width = [font](const std::string& text) { return Extent(*font, text).right; };
+    const std::string lines = WrapToWidth(notice, kViewSize - 2 * kMargin, width);
+    const platform::RECT block = Extent(*font, lines);
+    const int32_t blockHeight = block.bottom;
+    // The last line sits where a one-line notice always has, the others above it.
+    const int32_t lastLineHeight = Extent(*font, lines.substr(lines.rfind('\n') + 1)).bottom;
+    const int32_t top = kViewSize - 2 * kLineHeight - kMargin - (blockHeight - lastLineHeight);
+    const platform::RECT band{kMargin - kNoticeBandPadding, top - kNoticeBandPadding,
+                              kMargin + block.right + kNoticeBandPadding,
+                              top + blockHeight + kNoticeBandPadding};
+    platform::IDirect3DSurface9* backBuffer = nullptr;
+    if (engine.device->GetBackBuffer(0, 0, platform::D3DBACKBUFFER_TYPE_MONO, &backBuffer) != 0 ||
+        backBuffer == nullptr)
+        return;
+    engine.device->ColorFill(backBuffer, &band, kNoticeBandColour);
+    backBuffer->Release();
+    platform::RECT at{kMargin, top, kMargin + block.right, top + blockHeight};
+    font->font->DrawTextW(nullptr, lines.c_str(), -1, &at, platform::DT_LEFT, kNoticeColour);
 }
 
 }  // namespace sandbox

@@ -16,7 +16,8 @@ namespace sandbox {
 void Configure(const StartOptions& options);
 
 // Start-up: the sandbox's state from the configured start; the index of the first scene.
-int32_t StartSandbox();
+// `program` names the program in what the sandbox writes on standard error.
+int32_t StartSandbox(const char* program);
 // The input stage: the sandbox's keys, each acting once per press.
 void HandleSandboxKeys();
 // The input stage, once the cursor is read: the chosen tool on the right button.
@@ -30,7 +31,10 @@ void StepSpace(double timeStep);
 bool TimeRuns();
 // The present stage, before RenderWorld: the layers and overlays that are on, queued.
 void QueueSandboxDrawing();
-// The present stage, after RenderWorld: a requested screenshot of the back buffer.
+// The present stage, after RenderWorld: the notice over the finished frame.
+void DrawOverFrame();
+// The present stage, after DrawOverFrame: a requested screenshot of the back buffer; a
+// failure is also written on standard error.
 void SaveRequestedScreenshot();
 // The exit.
 void FinishSandbox();
@@ -40,6 +44,9 @@ void FinishSandbox();
 const std::string& CurrentNotice();
 // The tool and the settings in force.
 const WorkbenchState& CurrentWorkbench();
+
+// The statistics overlay's text as last written; empty before it was first written.
+const std::string& CurrentStatistics();
 
 // The stages the statistics overlay times.
 enum class Stage { kStep, kWalk, kRender, kPresent };
