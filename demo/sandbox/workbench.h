@@ -39,7 +39,13 @@ struct WorkbenchState {
     bool settingsShown = false;
     int32_t settingsRow = 0;      // the panel's chosen row
     SettingChoices chosen;
-    std::array<SettingValue, kSettingCount> own{};  // the current scene's own values
+    // The current scene's own values; before any scene is built, the step's own rows are 1
+    // already, so that a step then is the plain one.
+    std::array<SettingValue, kSettingCount> own = [] {
+        std::array<SettingValue, kSettingCount> values{};
+        values[kSubStepsRow] = values[kTimeScaleRow] = SettingValue{1.0};
+        return values;
+    }();
 };
 
 }  // namespace sandbox
