@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "demo/globals.h"
+#include "demo/sandbox/space_layers.h"
 #include "demo/sandbox/tools.h"
 #include "demo/scene_pictures.h"
 
@@ -73,6 +74,13 @@ std::string Format(const char* format, auto... values) {
     return text;
 }
 
+// ": circle, polygon of 4", after the count of the shapes.
+std::string ShapeKinds(const std::vector<cpShape*>& shapes) {
+    std::string kinds;
+    for (cpShape* shape : shapes) kinds += (kinds.empty() ? ": " : ", ") + ShapeKind(shape);
+    return kinds;
+}
+
 const char* TypeName(cpBodyType type) {
     switch (type) {
         case CP_BODY_TYPE_DYNAMIC: return "dynamic";
@@ -115,6 +123,7 @@ void Explode(cpSpace* space, cpVect at) {
 }
 
 std::vector<std::string> InspectionLines(cpBody* body) {
+    const std::vector<cpShape*> shapes = ShapesOf(body);
     cpVect position, velocity;
     cpwBodyGetPosition(&position, body);
     cpwBodyGetVelocity(&velocity, body);
@@ -127,7 +136,7 @@ std::vector<std::string> InspectionLines(cpBody* body) {
         Format("velocity %.2f, %.2f", velocity.x, velocity.y),
         Format("angular velocity %.4f rad/s", cpwBodyGetAngularVelocity(body)),
         cpwBodyIsSleeping(body) ? "sleeping" : "awake",
-        Format("shapes %zu", ShapesOf(body).size()),
+        Format("shapes %zu", shapes.size()) + ShapeKinds(shapes),
         Format("constraints %zu", ConstraintsOf(body).size()),
         Format("arbiters %zu", ArbitersOf(body).size()),
     };

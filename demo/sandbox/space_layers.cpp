@@ -1,6 +1,7 @@
 #include "demo/sandbox/space_layers.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "demo/demo_math.h"
@@ -166,16 +167,17 @@ void OutlineIfResting(cpShape* shape, void*) {
 
 void OutlineShape(cpBody*, cpShape* shape, void*) { cpwDrawShape(shape, nullptr); }
 
-// Runs `walk` with the walk's outline procedures drawing in outlineColour, outlines on and
-// sprites left out; the demo's own procedures and switch come back afterwards.
+// Runs `walk` with these outline procedures, outlines on and sprites left out; the demo's own
+// procedures and switch come back afterwards.
 template <class Walk>
-void WithColouredOutlines(Walk&& walk) {
+void WithOutlineProcedures(DrawCircleCallback circle, DrawSegmentCallback segment,
+                           DrawPolygonCallback polygon, Walk&& walk) {
     const int32_t outlines = cpwGetDebugDraw();
     cpwSetDebugDraw(1);
     cpwSetDrawObjectCallback(nullptr);
-    cpwSetDrawCircleCallback(ColouredCircle);
-    cpwSetDrawSegmentCallback(ColouredSegment);
-    cpwSetDrawPolygonCallback(ColouredPolygon);
+    cpwSetDrawCircleCallback(circle);
+    cpwSetDrawSegmentCallback(segment);
+    cpwSetDrawPolygonCallback(polygon);
     walk();
     cpwSetDrawCircleCallback(DrawCircleOutline);
     cpwSetDrawSegmentCallback(DrawSegmentOutline);
@@ -184,8 +186,32 @@ void WithColouredOutlines(Walk&& walk) {
     cpwSetDebugDraw(outlines);
 }
 
+// The walk's outlines in outlineColour.
+template <class Walk>
+void WithColouredOutlines(Walk&& walk) {
+    WithOutlineProcedures(ColouredCircle, ColouredSegment, ColouredPolygon, walk);
+}
+
 void DrawSleep(cpSpace* space) {
     WithColouredOutlines([space] { cpwSpaceEachShape(space, OutlineIfResting, nullptr); });
+}
+
+// What the walk's one call for a shape says of its kind.
+std::string shapeKind;
+
+int32_t NoteCircle(const cpVect*, double, double, int32_t) {
+    shapeKind = "circle";
+    return 0;
+}
+
+int32_t NoteSegment(const cpVect*, const cpVect*, double, int32_t) {
+    shapeKind = "segment";
+    return 0;
+}
+
+int32_t NotePolygon(int32_t count, const cpVect*, int32_t) {
+    shapeKind = "polygon of " + std::to_string(count);
+    return 0;
 }
 
 void DrawShapeBounds(cpShape* shape, void*) {
@@ -221,6 +247,13 @@ void CountBody(cpBody* body, void* data) {
 }
 
 }  // namespace
+
+std::string ShapeKind(cpShape* shape) {
+    shapeKind.clear();
+    WithOutlineProcedures(NoteCircle, NoteSegment, NotePolygon,
+                          [shape] { cpwDrawShape(shape, nullptr); });
+    return shapeKind;
+}
 
 void OutlineBody(cpBody* body, uint32_t colour) {
     outlineColour = colour;

@@ -17,6 +17,7 @@
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/sandbox/settings.h"
+#include "demo/sandbox/space_layers.h"
 #include "demo/sandbox/tools.h"
 #include "engine/engine.h"
 #include "platform/input/keycodes.h"
@@ -142,6 +143,7 @@ TEST(WorkbenchSpawn, EachSpawnAppearsAtTheCursorAtRestWithItsShape) {
              cpBB box;
              cpwShapeGetBB(&box, shapes[0]);
              EXPECT_DOUBLE_EQ(box.r - box.l, 31.0);  // 30 and the rounding radius twice
+             EXPECT_EQ(sandbox::ShapeKind(shapes[0]), "polygon of 4");
              EXPECT_DOUBLE_EQ(cpwBodyGetMoment(added[0]), cpwMomentForBox(1, 30, 30));
          }},
         {kSpawnBall, 1,
@@ -149,6 +151,7 @@ TEST(WorkbenchSpawn, EachSpawnAppearsAtTheCursorAtRestWithItsShape) {
              const std::vector<cpShape*> shapes = ShapesOf(added[0]);
              ASSERT_EQ(shapes.size(), 1u);
              ASSERT_EQ(shapes[0]->klass->type, CP_CIRCLE_SHAPE);
+             EXPECT_EQ(sandbox::ShapeKind(shapes[0]), "circle");
              const double radius = cpwCircleShapeGetRadius(shapes[0]);
              EXPECT_GE(radius, 10);
              EXPECT_LE(radius, 20);
@@ -369,6 +372,13 @@ TEST(WorkbenchDelete, NeverRemovesStaticBodiesWallsOrTheSteeredTank) {
         EXPECT_EQ(Bodies().size(), bodies) << scene;
         EXPECT_EQ(DynamicShapes(), shapes) << scene;
         EXPECT_FALSE(sandbox::DeleteBody(space, cpwSpaceGetStaticBody(space)));
+        // The inspect panel names a wall's kind.
+        const auto [x, y] = c.points[0];
+        const cpVect wall = demo::Vect(x, y);
+        cpPointQueryInfo info;
+        const cpShapeFilter all{0, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES};
+        EXPECT_EQ(sandbox::ShapeKind(cpwSpacePointQueryNearest(space, &wall, 5, &all, &info)),
+                  "segment");
     }
 }
 
@@ -447,7 +457,7 @@ TEST(WorkbenchInspect, WhileHeldOutlinesTheBodyAndShowsWhatChipmunkReports) {
                       return std::string(p);
                   }(),
                   "angle 0.0000 rad", "velocity 3.00, -4.00", "angular velocity 0.2500 rad/s",
-                  "awake", "shapes 1", "constraints 2", "arbiters 0"}));
+                  "awake", "shapes 1: polygon of 4", "constraints 2", "arbiters 0"}));
     const int32_t x = demo::RoundToInt(at.x), y = demo::RoundToInt(at.y);
     const Frame plain = (run.Frames(1), run.LastFrame());
     EXPECT_EQ(CountColour(plain, 0xFF60FF), 0);
