@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "demo/demo_loop.h"
+#include "demo/quoted.h"
 #include "demo/replay/recorded_demo.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
@@ -26,6 +27,9 @@ struct OptionRow {
     const char* meaning;
     ApplyOption apply;
     std::string (*values)() = nullptr;  // the usage's lines of the values it takes, or null
+    // For an option given once for each of several things (--set, once a setting): the thing
+    // a value names. Null for an option given once.
+    std::string (*names)(const char* value) = nullptr;
 };
 
 bool ApplyScene(const char* value, CommandLine& line) {
@@ -73,8 +77,8 @@ constexpr OptionRow kOptions[] = {
      ApplyDraw},
     {"--tool", "NAME", "the right button's tool (spawn-box without it), one of:", ApplyTool,
      ToolsUsage},
-    {"--set", "NAME=VALUE", "start with a setting changed (repeatable), one of:", ApplySet,
-     SettingsUsage},
+    {"--set", "NAME=VALUE", "start with a setting changed (once a setting), one of:", ApplySet,
+     SettingsUsage, [](const char* value) { return SettingNameOf(value); }},
     {"--record", "FILE", "record the input into FILE, and the end state into FILE.state",
      ApplyRecord},
     {"--help", nullptr, "print this and exit", ApplyHelp},
@@ -107,16 +111,29 @@ CommandLine Refuse(std::string error) {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
+    // A second value would discard the first: of an option, or of a thing it names (--set's).
+    std::vector<std::string> given;
+    auto once = [&given](const std::string& what) {
+        if (std::find(given.begin(), given.end(), what) != given.end()) return false;
+        given.push_back(what);
+        return true;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const OptionRow* row = FindOption(name);
-        if (row == nullptr) return Refuse("unknown option " + name);
+        if (row == nullptr) return Refuse("unknown option " + demo::Quoted(name));
         const char* value = nullptr;
         if (row->valueName != nullptr) {
+            if (row->names == nullptr && !once(name)) return Refuse(name + " given twice");
             if (i + 1 >= argc) return Refuse("missing value for " + name);
             value = argv[++i];
+            if (row->names != nullptr) {
+                const std::string what = name + " " + row->names(value);
+                if (!once(what)) return Refuse(what + " given twice");
+            }
         }
-        if (!row->apply(value, line)) return Refuse("bad value for " + name + ": " + value);
+        if (!row->apply(value, line))
+            return Refuse("bad value for " + name + ": " + demo::Quoted(value));
     }
     return line;
 }
@@ -197,6 +214,13 @@ std::vector<std::string> RecordedOptions(const StartOptions& start) {
     return words;
 }
 
+replay::RecordHeader RecordHeaderFor(const StartOptions& start) {
+    replay::RecordHeader header;
+    header.scene = start.scene + 1;
+    header.options = RecordedOptions(start);
+    return header;
+}
+
 int RunDemoCommand(const char* program, int argc, const char* const* argv) {
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
@@ -214,12 +238,8 @@ int RunDemoCommand(const char* program, int argc, const char* const* argv) {
             break;
     }
     Configure(line.start);
-    if (!line.record.empty()) {
-        replay::RecordHeader header;
-        header.scene = line.start.scene + 1;
-        header.options = RecordedOptions(line.start);
-        return replay::RunRecordedDemo(program, line.record, header);
-    }
+    if (!line.record.empty())
+        return replay::RunRecordedDemo(program, line.record, RecordHeaderFor(line.start));
     return demo::RunDemo(program);
 }
 

@@ -41,7 +41,7 @@ struct SandboxState {
     uint32_t keysHeld = 0;         // a bit per row of kKeys: down in the previous frame
     int64_t frame = 0;             // frames since start-up
     bool screenshotRequested = false;
-    std::string notice;            // the last screenshot's file name, or why it failed
+    std::string notice;            // what the notice line shows
     int64_t noticeUntil = 0;
     StageMeans means;
     std::string statistics;        // the overlay's text, and when it is written anew
@@ -74,11 +74,6 @@ void ToggleLayer(uint32_t layer) {
 }
 
 void RequestScreenshot(uint32_t) { state.screenshotRequested = true; }
-
-void ShowNotice(const std::string& notice) {
-    state.notice = notice;
-    state.noticeUntil = ClockTicks() + kNoticeTicks;
-}
 
 void NextTool(uint32_t) { ChooseNextTool(state.bench); }
 
@@ -230,6 +225,11 @@ void FinishSandbox() { state = SandboxState(); }
 const std::string& CurrentNotice() { return state.notice; }
 
 const WorkbenchState& CurrentWorkbench() { return state.bench; }
+
+void ShowNotice(const std::string& text) {
+    state.notice = text;
+    state.noticeUntil = ClockTicks() + kNoticeTicks;
+}
 
 const std::string& CurrentStatistics() { return state.statistics; }
 

@@ -188,6 +188,10 @@ std::string Takes(const SettingEntry& entry) {
 
 }  // namespace
 
+std::string SettingNameOf(std::string_view text) {
+    return std::string(text.substr(0, text.find('=')));
+}
+
 bool ParseSettingChoice(std::string_view text, SettingChoices& choices) {
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos) return false;

@@ -18,6 +18,8 @@ namespace sandbox {
 // "NAME=VALUE" as --set takes it; false for an unknown name, a malformed value or one out of
 // its row's range.
 bool ParseSettingChoice(std::string_view text, SettingChoices& choices);
+// The setting a --set value names: its text before '=' (all of it without one).
+std::string SettingNameOf(std::string_view text);
 // The chosen rows as --set values ("gravity=0,0"), in the table's order.
 std::vector<std::string> SettingChoiceWords(const SettingChoices& choices);
 // One line a row for the usage: its name and what it takes.

@@ -28,17 +28,19 @@ refused() {
   [ "$(head -n 1 "$work/err")" = "quillon-demo: $expected" ] || fail "'$*' said '$(head -n 1 "$work/err")'"
   sed -n 2p "$work/err" | grep -q '^usage: quillon-demo ' || fail "'$*' gave no usage"
 }
-refused "unknown option --fullscreen" --fullscreen
-refused "bad value for --scene: 7" --scene 7
-refused "bad value for --scene: Pyramids" --scene Pyramids
+refused "unknown option '--fullscreen'" --fullscreen
+refused "unknown option ''" ""
+refused "bad value for --scene: '7'" --scene 7
+refused "bad value for --scene: 'Pyramids'" --scene Pyramids
 refused "missing value for --scene" --paused --scene
-refused "bad value for --draw: joints,springs" --draw joints,springs
+refused "bad value for --draw: 'joints,springs'" --draw joints,springs
 refused "missing value for --record" --scene 2 --record
-refused "bad value for --tool: hammer" --tool hammer
+refused "bad value for --tool: 'hammer'" --tool hammer
 refused "missing value for --tool" --scene 2 --tool
-refused "bad value for --set: wind=3" --set wind=3
-refused "bad value for --set: iterations=500" --set gravity=0,0 --set iterations=500
-refused "bad value for --set: gravity=0;0" --set "gravity=0;0"
+refused "bad value for --set: 'wind=3'" --set wind=3
+refused "bad value for --set: 'iterations=500'" --set gravity=0,0 --set iterations=500
+refused "bad value for --set: 'gravity=0;0'" --set "gravity=0;0"
+refused "--record given twice" --record "$work/a.rec" --record "$work/b.rec"
 
 # A record that cannot be created: said before anything starts, exit 2.
 env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --record "$work/no/such/dir.rec" >"$work/out" 2>"$work/err"
@@ -47,4 +49,25 @@ status=$?
 [ ! -s "$work/out" ] || fail "--record into a missing directory started: $(cat "$work/out")"
 [ "$(cat "$work/err")" = "quillon-demo: cannot record into $work/no/such/dir.rec: No such file or directory" ] ||
   fail "--record into a missing directory said '$(cat "$work/err")'"
-echo "demo command line: help, version, refusals with exit 2 and nothing started"
+# A demo that cannot start (no display) leaves an old record and its state as they were, and
+# makes no record where there was none.
+printf 'the old record\n' >"$work/keep.rec"
+printf 'the old state\n' >"$work/keep.rec.state"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$demo" --record "$work/keep.rec" >/dev/null 2>&1
+status=$?
+[ "$status" -eq 1 ] || fail "--record without a display exits with $status"
+[ "$(cat "$work/keep.rec")" = "the old record" ] || fail "the old record was touched"
+[ "$(cat "$work/keep.rec.state")" = "the old state" ] || fail "the old state was touched"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$demo" --record "$work/new.rec" >/dev/null 2>&1
+[ ! -e "$work/new.rec" ] || fail "a demo that did not start left a record"
+
+# A record another demo holds locked: refused before anything starts, exit 2, the file as it was.
+flock "$work/keep.rec" env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --record "$work/keep.rec" \
+  >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] || fail "--record into a locked record exits with $status"
+[ ! -s "$work/out" ] || fail "--record into a locked record started: $(cat "$work/out")"
+[ "$(cat "$work/err")" = "quillon-demo: cannot record into $work/keep.rec: another demo is recording into it" ] ||
+  fail "--record into a locked record said '$(cat "$work/err")'"
+[ "$(cat "$work/keep.rec")" = "the old record" ] || fail "the locked record was touched"
+echo "demo command line: help, version, refusals with exit 2 and nothing started, old records kept"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/replay/record_writer.h"
 #include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
 
@@ -63,21 +64,40 @@ TEST(DemoCommandLine, ToolAndSettingsAreKeptAndRecordedInTableOrder) {
         Parse({"--set", "sleep=off", "--tool", "explode", "--set", "gravity=0.5,-100",
                "--set", "iterations=7", "--set", "sub-steps=4", "--set", "time-scale=0.25",
                "--set", "damping=0.9", "--set", "collision-slop=0.1", "--set",
-               "collision-bias=1e-3", "--set", "iterations=8"});
+               "collision-bias=1e-3"});
     ASSERT_EQ(line.action, CommandLineAction::kRun) << line.error;
     EXPECT_EQ(line.start.tool, 5);
     ASSERT_TRUE(line.start.settings[sandbox::kGravityRow]);
     EXPECT_EQ(*line.start.settings[sandbox::kGravityRow], (sandbox::SettingValue{0.5, -100}));
-    // The last of a row's values holds; the record writes each number so that it reads back.
+    // The record writes each number so that it reads back.
     EXPECT_EQ(sandbox::RecordedOptions(line.start),
               (std::vector<std::string>{"--tool", "explode", "--set", "gravity=0.5,-100",
-                                        "--set", "iterations=8", "--set", "sub-steps=4",
+                                        "--set", "iterations=7", "--set", "sub-steps=4",
                                         "--set", "time-scale=0.25", "--set", "sleep=off",
                                         "--set", "damping=0.9", "--set", "collision-slop=0.1",
                                         "--set", "collision-bias=0.001"}));
     // Without --tool the right button spawns boxes, and nothing of it is recorded.
     EXPECT_EQ(Parse({"--tool", "spawn-box"}).start.tool, 0);
     EXPECT_TRUE(sandbox::RecordedOptions(Parse({"--tool", "spawn-box"}).start).empty());
+}
+
+// Flags may be repeated: a second --paused changes nothing.
+TEST(DemoCommandLine, AFlagGivenTwiceIsTheFlagOnce) {
+    const CommandLine line = Parse({"--paused", "--scene", "2", "--paused"});
+    EXPECT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_TRUE(line.start.paused);
+    EXPECT_EQ(Parse({"--help", "--help"}).action, CommandLineAction::kPrintUsage);
+}
+
+// The header quillon-demo --record writes: the start scene on its line, the other options in
+// the table's order, so that the replay starts as the run did.
+TEST(DemoCommandLine, TheRecordsHeaderKeepsTheSceneAndEveryStartOption) {
+    const CommandLine line =
+        Parse({"--scene", "3", "--paused", "--draw", "stats,joints", "--record", "s.rec"});
+    ASSERT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_EQ(replay::HeaderLines(sandbox::RecordHeaderFor(line.start)),
+              "quillon-record 2\nseed 0x0000000000000000\nscene 3\n"
+              "options --paused --draw joints,stats\n");
 }
 
 TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
@@ -88,53 +108,63 @@ TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
 }
 
 TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
+    const std::string longList = "joints,contacts,sleep,bounds,stats,help,wires";
     const struct {
         std::vector<const char*> arguments;
-        const char* error;
+        std::string error;
     } cases[] = {
-        {{"--fast"}, "unknown option --fast"},
-        {{"scene"}, "unknown option scene"},
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"scene"}, "unknown option 'scene'"},
+        {{""}, "unknown option ''"},
         {{"--scene"}, "missing value for --scene"},
-        {{"--scene", "0"}, "bad value for --scene: 0"},
-        {{"--scene", "6"}, "bad value for --scene: 6"},
-        {{"--scene", "12"}, "bad value for --scene: 12"},
-        {{"--scene", "Pyramid"}, "bad value for --scene: Pyramid"},
-        {{"--scene", ""}, "bad value for --scene: "},
-        {{"--draw", "joints,wires"}, "bad value for --draw: joints,wires"},
-        {{"--draw", ""}, "bad value for --draw: "},
-        {{"--draw", "joints,"}, "bad value for --draw: joints,"},
-        {{"--draw", ",joints"}, "bad value for --draw: ,joints"},
-        {{"--draw", "Joints"}, "bad value for --draw: Joints"},
+        {{"--scene", "0"}, "bad value for --scene: '0'"},
+        {{"--scene", "6"}, "bad value for --scene: '6'"},
+        {{"--scene", "12"}, "bad value for --scene: '12'"},
+        {{"--scene", "Pyramid"}, "bad value for --scene: 'Pyramid'"},
+        {{"--scene", ""}, "bad value for --scene: ''"},
+        {{"--draw", "joints,wires"}, "bad value for --draw: 'joints,wires'"},
+        {{"--draw", ""}, "bad value for --draw: ''"},
+        {{"--draw", "joints,"}, "bad value for --draw: 'joints,'"},
+        {{"--draw", ",joints"}, "bad value for --draw: ',joints'"},
+        {{"--draw", "Joints"}, "bad value for --draw: 'Joints'"},
+        {{"--draw", longList.c_str()},
+         "bad value for --draw: 'joints,contacts,sleep,bounds,sta'... (45 bytes)"},
         {{"--paused", "--draw"}, "missing value for --draw"},
-        {{"--help", "--bogus"}, "unknown option --bogus"},
+        {{"--help", "--bogus"}, "unknown option '--bogus'"},
         {{"--record"}, "missing value for --record"},
-        {{"--record", ""}, "bad value for --record: "},
+        {{"--record", ""}, "bad value for --record: ''"},
+        {{"--record", "a.rec", "--paused", "--record", "b.rec"}, "--record given twice"},
+        {{"--scene", "2", "--scene", "3"}, "--scene given twice"},
+        {{"--draw", "joints", "--draw", "stats"}, "--draw given twice"},
         {{"--tool"}, "missing value for --tool"},
-        {{"--tool", "hammer"}, "bad value for --tool: hammer"},
-        {{"--tool", "Spawn-Box"}, "bad value for --tool: Spawn-Box"},
-        {{"--tool", ""}, "bad value for --tool: "},
+        {{"--tool", "hammer"}, "bad value for --tool: 'hammer'"},
+        {{"--tool", "Spawn-Box"}, "bad value for --tool: 'Spawn-Box'"},
+        {{"--tool", ""}, "bad value for --tool: ''"},
         {{"--set"}, "missing value for --set"},
-        {{"--set", "gravity"}, "bad value for --set: gravity"},
-        {{"--set", "wind=1"}, "bad value for --set: wind=1"},
-        {{"--set", "=1"}, "bad value for --set: =1"},
-        {{"--set", "gravity=0"}, "bad value for --set: gravity=0"},
-        {{"--set", "gravity=0,"}, "bad value for --set: gravity=0,"},
-        {{"--set", "gravity=0,0,0"}, "bad value for --set: gravity=0,0,0"},
-        {{"--set", "gravity=0,20000"}, "bad value for --set: gravity=0,20000"},
-        {{"--set", "gravity=nan,0"}, "bad value for --set: gravity=nan,0"},
-        {{"--set", "iterations=0"}, "bad value for --set: iterations=0"},
-        {{"--set", "iterations=101"}, "bad value for --set: iterations=101"},
-        {{"--set", "iterations=2.5"}, "bad value for --set: iterations=2.5"},
-        {{"--set", "iterations= 5"}, "bad value for --set: iterations= 5"},
-        {{"--set", "sub-steps=3"}, "bad value for --set: sub-steps=3"},
-        {{"--set", "time-scale=0.3"}, "bad value for --set: time-scale=0.3"},
-        {{"--set", "sleep=on"}, "bad value for --set: sleep=on"},
-        {{"--set", "damping=1.5"}, "bad value for --set: damping=1.5"},
-        {{"--set", "damping=-0.1"}, "bad value for --set: damping=-0.1"},
-        {{"--set", "damping=inf"}, "bad value for --set: damping=inf"},
-        {{"--set", "collision-slop=11"}, "bad value for --set: collision-slop=11"},
-        {{"--set", "collision-bias=2"}, "bad value for --set: collision-bias=2"},
-        {{"--set", "collision-bias=0.5x"}, "bad value for --set: collision-bias=0.5x"},
+        {{"--set", "gravity"}, "bad value for --set: 'gravity'"},
+        {{"--set", "wind=1"}, "bad value for --set: 'wind=1'"},
+        {{"--set", "=1"}, "bad value for --set: '=1'"},
+        {{"--set", "gravity=0"}, "bad value for --set: 'gravity=0'"},
+        {{"--set", "gravity=0,"}, "bad value for --set: 'gravity=0,'"},
+        {{"--set", "gravity=0,0,0"}, "bad value for --set: 'gravity=0,0,0'"},
+        {{"--set", "gravity=0,20000"}, "bad value for --set: 'gravity=0,20000'"},
+        {{"--set", "gravity=nan,0"}, "bad value for --set: 'gravity=nan,0'"},
+        {{"--set", "iterations=0"}, "bad value for --set: 'iterations=0'"},
+        {{"--set", "iterations=101"}, "bad value for --set: 'iterations=101'"},
+        {{"--set", "iterations=2.5"}, "bad value for --set: 'iterations=2.5'"},
+        {{"--set", "iterations= 5"}, "bad value for --set: 'iterations= 5'"},
+        {{"--set", "sub-steps=3"}, "bad value for --set: 'sub-steps=3'"},
+        {{"--set", "time-scale=0.3"}, "bad value for --set: 'time-scale=0.3'"},
+        {{"--set", "sleep=on"}, "bad value for --set: 'sleep=on'"},
+        {{"--set", "damping=1.5"}, "bad value for --set: 'damping=1.5'"},
+        {{"--set", "damping=-0.1"}, "bad value for --set: 'damping=-0.1'"},
+        {{"--set", "damping=inf"}, "bad value for --set: 'damping=inf'"},
+        {{"--set", "collision-slop=11"}, "bad value for --set: 'collision-slop=11'"},
+        {{"--set", "collision-bias=2"}, "bad value for --set: 'collision-bias=2'"},
+        {{"--set", "collision-bias=0.5x"}, "bad value for --set: 'collision-bias=0.5x'"},
+        {{"--tool", "delete", "--tool", "explode"}, "--tool given twice"},
+        {{"--set", "sleep=off", "--set", "damping=0.5", "--set", "sleep=off"},
+         "--set sleep given twice"},
     };
     for (const auto& c : cases) {
         const CommandLine line = Parse(c.arguments);
