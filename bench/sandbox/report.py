@@ -2,7 +2,7 @@
 """Runs quillon-sandbox-bench several times and prints, per scene, the median of the frame with
 the sandbox and every layer off over the frame without the sandbox, and of the frame with every
 layer and overlay on over the frame with all of them off. Exits non-zero when the first exceeds
-1.05 in any scene or the second exceeds 2.25 in Gravity & Bounce. Then, for Gravity & Bounce with
+1.05 in any scene or the second exceeds 2 in Gravity & Bounce. Then, for Gravity & Bounce with
 balls spawned into it, the median of each stage of the frame at each body count, and how much
 each stage grew from the fewest bodies to the most."""
 
@@ -17,7 +17,7 @@ SCENES = ["PyramidStack", "PyramidTopple", "Tumble", "Tank", "GravityBounce"]
 BODIES = [500, 1000, 2000, 4000]
 STAGES = ["step", "walk", "render", "present", "frame"]
 OFF_LIMIT = 1.05
-ON_LIMIT = {"GravityBounce": 2.25}
+ON_LIMIT = {"GravityBounce": 2.0}
 
 
 def run(binary):
