@@ -85,6 +85,7 @@ void SwitchToScene(int32_t index) {
     Scene* next = sceneList.Select(index);
     platform::SetWindowTitle(next->name);
     cpwCall(next->init);
+    sandbox::TakeSceneSettings();
 }
 
 int32_t StartDemo(const char* program) {
@@ -122,6 +123,7 @@ int32_t StartDemo(const char* program) {
     Scene* first = sceneList.Select(sandbox::StartSandbox(program));
     platform::SetWindowTitle(first->name);
     cpwCall(first->init);
+    sandbox::TakeSceneSettings();
     return opened;
 }
 
@@ -158,6 +160,7 @@ void HandleFrameInput() {
 
     ReadCursor();
     HandleLeftButton();
+    sandbox::HandleRightButton();
 }
 
 void UpdateCurrentScene() {

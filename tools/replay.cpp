@@ -18,12 +18,14 @@
 namespace tour {
 namespace {
 
-void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& input) {
+void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& input,
+               int32_t version) {
     for (int32_t k = 0; k < replay::kRecordedKeyCount; ++k) {
         backend.SetKey(replay::kRecordedKeys[k].code, input.keys[k]);
         if (input.taps[k]) backend.PressKey(replay::kRecordedKeys[k].code);
     }
-    for (int32_t b = 0; b < replay::kMouseButtons; ++b) backend.SetMouseButton(b, input.buttons[b]);
+    for (int32_t b = 0; b < replay::kMouseButtons; ++b)
+        backend.SetMouseButton(b, input.buttons[b] && version >= replay::kButtonActsSince[b]);
     backend.SetCursor(input.cursorX, input.cursorY);
 }
 
@@ -43,7 +45,7 @@ int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Reco
         const std::string line = progress.Note(frames, SecondsNow());
         if (!line.empty()) std::fputs(line.c_str(), stderr);
         if (next->frame == frames) {
-            GiveInput(backend, next->input);
+            GiveInput(backend, next->input, record.header.version);
             if (next->close) backend.QueueEvent(platform::kEventCloseRequested);
             ++next;
         }
@@ -53,8 +55,17 @@ int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Reco
     return frames;
 }
 
+// Version 1 knew neither the tool nor the settings on the command line.
+bool WrittenByVersion1(const sandbox::StartOptions& start) {
+    sandbox::StartOptions known = start;
+    known.tool = sandbox::StartOptions().tool;
+    known.settings = {};
+    return sandbox::RecordedOptions(known) == sandbox::RecordedOptions(start);
+}
+
 // The run's start from the header: its options read by the demo's own command line, which
-// must be just what a recording run writes, and its scene. False with the reason in `error`.
+// must be just what a recording run of the record's version writes, and its scene. False with
+// the reason in `error`.
 bool ReadStartOptions(const replay::RecordHeader& header, sandbox::StartOptions& start,
                       std::string& error) {
     std::vector<const char*> argv = {"quillon-demo"};
@@ -70,6 +81,10 @@ bool ReadStartOptions(const replay::RecordHeader& header, sandbox::StartOptions&
     if (line.action != sandbox::CommandLineAction::kRun || !line.record.empty() ||
         sandbox::RecordedOptions(start) != header.options) {
         error = "options a recording run does not write";
+        return false;
+    }
+    if (header.version == 1 && !WrittenByVersion1(start)) {
+        error = "options a version-1 record does not write";
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "demo/gallery/drawing.h"
 #include "demo/gallery/scenes.h"
 #include "demo/globals.h"
+#include "demo/scene_pictures.h"
 #include "demo/scene_plumbing.h"
 
 namespace gallery {
@@ -64,6 +65,8 @@ void SetUpBreakable() {
         // Neighbouring links overlap at their joint: they must not push each other apart.
         const cpShapeFilter chain = {kChainGroup, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES};
         cpwShapeSetFilter(AddBox(link, length, 6), &chain);
+        // The workbench's delete leaves the links, and so the joints read after every step.
+        demo::HoldSceneBody(link);
         cpwBodySetAngle(link, std::atan2(next.y - joint.y, next.x - joint.x));
         Join(previous, link, joint);
         previous = link;

@@ -9,6 +9,7 @@
 #include "demo/gallery/drawing.h"
 #include "demo/gallery/scenes.h"
 #include "demo/globals.h"
+#include "demo/scene_pictures.h"
 #include "demo/scene_plumbing.h"
 
 namespace gallery {
@@ -97,6 +98,7 @@ void SetUpBuoyancy() {
         cpBody* body = AddBody(mass, cpwMomentForBox(mass, kWidth, kHeight), Vect(x, 160));
         cpwShapeSetCollisionType(AddBox(body, kWidth, kHeight), kFloating);
         boxes.push_back({body, density});
+        demo::HoldSceneBody(body);  // labelled every frame: not for the delete tool
         x += 110;
     }
 }

@@ -11,6 +11,7 @@
 #include "demo/gallery/drawing.h"
 #include "demo/gallery/scenes.h"
 #include "demo/globals.h"
+#include "demo/scene_pictures.h"
 #include "demo/scene_plumbing.h"
 
 namespace gallery {
@@ -107,6 +108,7 @@ void SetUpOneWay() {
         cpwShapeSetCollisionType(shape, kBall);
         cpwShapeSetElasticity(shape, 0.0);
         jumpers.push_back(ball);
+        demo::HoldSceneBody(ball);  // thrown after every few steps: not for the delete tool
     }
 
     // Each group collides with the world and itself, never with the other group.
@@ -117,6 +119,7 @@ void SetUpOneWay() {
                                   Vect(430 + 16 * g, 120 + 60 * k + 30 * g));
             cpwShapeSetFilter(AddBox(box, 60, 28), &filter);
             groups[g].push_back(box);
+            demo::HoldSceneBody(box);
         }
     }
 }

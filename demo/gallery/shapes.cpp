@@ -8,6 +8,7 @@
 #include "demo/gallery/drawing.h"
 #include "demo/gallery/scenes.h"
 #include "demo/globals.h"
+#include "demo/scene_pictures.h"
 #include "demo/scene_plumbing.h"
 #include "platform/runtime/runtime.h"
 
@@ -29,11 +30,17 @@ cpVect RandomPlace() {
     return Vect(platform::Random(500, 100), platform::Random(420, 80));
 }
 
+// The pile's radii are drawn every frame: its bodies are not for the delete tool.
+cpShape* Held(cpShape* shape) {
+    demo::HoldSceneBody(cpwShapeGetBody(shape));
+    return shape;
+}
+
 void AddRoundedBox() {
     const double w = platform::Random(40, 20), h = platform::Random(30, 16);
     cpBody* body = AddBody(1.0, cpwMomentForBox(1.0, w + 2 * kRounding, h + 2 * kRounding),
                            RandomPlace());
-    pile.rounded.push_back(AddBox(body, w, h, kRounding));
+    pile.rounded.push_back(Held(AddBox(body, w, h, kRounding)));
 }
 
 void AddHull() {
@@ -48,7 +55,7 @@ void AddHull() {
     cpBody* body = AddBody(1.0, cpwMomentForPoly(1.0, count, hull, &zero, 0), RandomPlace());
     cpShape* shape = cpwSpaceAddShape(space, cpwPolyShapeNewRaw(body, count, hull, 0));
     cpwShapeSetFriction(shape, 0.7);
-    pile.hulls.push_back(shape);
+    pile.hulls.push_back(Held(shape));
 }
 
 void AddThickSegment() {
@@ -59,7 +66,7 @@ void AddThickSegment() {
     cpBody* body = AddBody(1.0, cpwMomentForSegment(1.0, &a, &b, kThickness), RandomPlace());
     cpShape* shape = cpwSpaceAddShape(space, cpwSegmentShapeNew(body, &a, &b, kThickness));
     cpwShapeSetFriction(shape, 0.7);
-    pile.thick.push_back(shape);
+    pile.thick.push_back(Held(shape));
 }
 
 cpVect World(cpShape* shape, cpVect local) {

@@ -137,7 +137,7 @@ TEST_F(GalleryNavigation, EveryRowNamesItsSceneAndItsMessageShows) {
 TEST_F(GalleryNavigation, TheHelpListsEverySceneWithTheNumberThatChoosesIt) {
     Start("joints");
     engine.textQueue.Clear();
-    sandbox::DrawHelp(0, false);
+    sandbox::DrawHelp(0, false, {});
     ASSERT_EQ(engine.textQueue.Size(), 1u);
     const std::string help = engine.textQueue.begin()->text;
     EXPECT_NE(help.find("PgUp / PgDn  previous / next scene"), std::string::npos) << help;

@@ -41,6 +41,11 @@ after-close.rec|${head}0 close\n1\n|:6: a line after the close request
 option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --bogus\n0\n|:4: unknown option '--bogus'
 scene-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --scene 2\n0\n|:4: options a recording run does not write
 record-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --record x\n0\n|:4: options a recording run does not write
+set-option.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --set iterations=0\n0\n|:4: bad value for --set: 'iterations=0'
+unwritten-set.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --set damping=0.50\n0\n|:4: options a recording run does not write
+tool-option.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --tool hammer\n0\n|:4: bad value for --tool: 'hammer'
+v1-tool.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --tool delete\n0\n|:4: options a version-1 record does not write
+v1-set.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --set sleep=off\n0\n|:4: options a version-1 record does not write
 EOF_TABLE
 refused "$work/missing.rec" ": No such file or directory"
 mkdir "$work/directory.rec"
