@@ -1,5 +1,7 @@
 // Keyboard and mouse queries. The keyboard is read by every query; the mouse only by Flip.
 
+#include <cstring>
+
 #include "engine/engine.h"
 #include "engine/state.h"
 
@@ -43,4 +45,10 @@ int32_t MouseButtonDown(int32_t button) {
 int32_t MouseButtonUp(int32_t button) {
     if (!engine.mouse) return 0;
     return engine.mouseState.rgbButtons[button] == 0 ? 1 : 0;
+}
+
+void ForgetInputState() {
+    std::memset(engine.keyState, 0, sizeof engine.keyState);
+    std::memset(engine.keyPrevState, 0, sizeof engine.keyPrevState);
+    engine.mouseState = platform::DIMOUSESTATE{};
 }
