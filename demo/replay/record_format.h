@@ -15,12 +15,17 @@
 
 namespace replay {
 
-constexpr int32_t kRecordVersion = 1;
+// The version this build writes, and the oldest it still reads. A version adds words to the
+// vocabulary and never changes what an older record's words mean, so an older record replays
+// as it always did.
+constexpr int32_t kRecordVersion = 2;
+constexpr int32_t kOldestRecordVersion = 1;
 constexpr std::string_view kRecordMagic = "quillon-record";
 
 struct RecordedKey {
     std::string_view name;  // as written in the record
     int32_t code;           // the DirectInput key code the demo reads
+    int32_t since = 1;      // the first record version that names it
 };
 
 // The keys the demo's loop and the sandbox read, in the order a frame line lists them; the
@@ -35,22 +40,38 @@ constexpr RecordedKey kLoopAndSandboxKeys[] = {
     {"5", platform::DIK_5},
 };
 constexpr size_t kLayerKeyCount = std::size(sandbox::kLayers);
-constexpr int32_t kRecordedKeyCount =
-    static_cast<int32_t>(std::size(kLoopAndSandboxKeys) + kLayerKeyCount);
+// Version 2's keys: the scene list's previous and next, the right button's tool, and the
+// settings panel with its rows.
+constexpr RecordedKey kVersion2Keys[] = {
+    {"PageUp", platform::DIK_PRIOR, 2}, {"PageDown", platform::DIK_NEXT, 2},
+    {"T", platform::DIK_T, 2},          {"G", platform::DIK_G, 2},
+    {"Up", platform::DIK_UP, 2},        {"Down", platform::DIK_DOWN, 2},
+    {"Minus", platform::DIK_MINUS, 2},  {"Equals", platform::DIK_EQUALS, 2},
+    {"Backspace", platform::DIK_BACK, 2},
+};
+constexpr int32_t kRecordedKeyCount = static_cast<int32_t>(
+    std::size(kLoopAndSandboxKeys) + kLayerKeyCount + std::size(kVersion2Keys));
 
 constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
     std::array<RecordedKey, kRecordedKeyCount> keys{};
     size_t k = 0;
     for (const RecordedKey& key : kLoopAndSandboxKeys) keys[k++] = key;
     for (const sandbox::LayerEntry& layer : sandbox::kLayers)
-        keys[k++] = {layer.keyName, layer.key};
+        keys[k++] = {layer.keyName, layer.key, 1};
+    for (const RecordedKey& key : kVersion2Keys) keys[k++] = key;
     return keys;
 }
 
 inline constexpr std::array<RecordedKey, kRecordedKeyCount> kRecordedKeys = ListRecordedKeys();
 
 constexpr int32_t kMouseButtons = 4;
-constexpr int32_t kSceneCount = 5;
+// The scenes a record's scene line may name: version 1 knows the first five, version 2 the
+// whole scene list.
+constexpr int32_t kVersion1SceneCount = 5;
+constexpr int32_t kVersion2SceneCount = 5;
+constexpr int32_t SceneCountOf(int32_t version) {
+    return version == 1 ? kVersion1SceneCount : kVersion2SceneCount;
+}
 constexpr int32_t kOutside = -1;       // a cursor coordinate while the cursor is outside
 constexpr int32_t kMostCursor = 32767;  // client pixels
 constexpr int32_t kMostFrame = INT32_MAX - 1;  // so that the frame count fits too

@@ -98,13 +98,15 @@ bool ParseHex(std::string_view word, uint64_t& value) {
 
 std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
 
-Fault ParseVersion(const Words& words) {
+Fault ParseVersion(const Words& words, RecordHeader& header) {
     if (words.size() != 2 || words[0] != kRecordMagic) return "not a quillon record";
     int64_t version = 0;
     if (!ParseDecimal(words[1], kMostVersion, version)) return "bad format version " + Quoted(words[1]);
-    if (version != kRecordVersion)
+    if (version < kOldestRecordVersion || version > kRecordVersion)
         return "unknown format version " + std::string(words[1]) + " (this build reads " +
-               std::to_string(kRecordVersion) + ")";
+               std::to_string(kOldestRecordVersion) + " to " + std::to_string(kRecordVersion) +
+               ")";
+    header.version = static_cast<int32_t>(version);
     return std::nullopt;
 }
 
@@ -119,9 +121,10 @@ Fault ParseSeed(const Words& words, RecordHeader& header) {
 Fault ParseScene(const Words& words, RecordHeader& header) {
     int64_t scene = 0;
     if (words.size() != 2 || words[0] != "scene") return "bad scene line (expected 'scene N')";
-    if (!ParseDecimal(words[1], kSceneCount, scene) || scene < 1)
-        return "scene " + Quoted(words[1]) + " is out of range (1 to " +
-               std::to_string(kSceneCount) + ")";
+    const int32_t scenes = SceneCountOf(header.version);
+    if (!ParseDecimal(words[1], scenes, scene) || scene < 1)
+        return "scene " + Quoted(words[1]) + " is out of range (1 to " + std::to_string(scenes) +
+               ")";
     header.scene = static_cast<int32_t>(scene);
     return std::nullopt;
 }
@@ -146,7 +149,8 @@ constexpr int32_t kCloseRank = kFirstButtonRank + kMouseButtons;
 
 class FrameLineParser {
 public:
-    FrameLineParser(const Words& words, RecordedFrame& frame) : words_(words), frame_(frame) {}
+    FrameLineParser(const Words& words, int32_t version, RecordedFrame& frame)
+        : words_(words), version_(version), frame_(frame) {}
 
     Fault Parse() {
         for (size_t i = 1; i < words_.size();) {
@@ -194,6 +198,8 @@ private:
         int32_t key = 0;
         while (key < kRecordedKeyCount && kRecordedKeys[key].name != name) ++key;
         if (key == kRecordedKeyCount) return "unknown key " + Quoted(name);
+        if (kRecordedKeys[key].since > version_)
+            return "key " + Quoted(name) + " is not in format version " + std::to_string(version_);
         const std::string item = "key " + std::string(name);
         bool down = false;
         if (!ParsePress(words_[at + 2], down))
@@ -238,11 +244,12 @@ private:
     }
 
     const Words& words_;
+    const int32_t version_;
     RecordedFrame& frame_;
     int32_t lastRank_ = -1;
 };
 
-Fault ParseFrameLine(const Words& words, std::vector<RecordedFrame>& frames) {
+Fault ParseFrameLine(const Words& words, int32_t version, std::vector<RecordedFrame>& frames) {
     int64_t number = 0;
     if (!ParseDecimal(words[0], kMostFrame, number)) return "bad frame number " + Quoted(words[0]);
     RecordedFrame frame;
@@ -254,18 +261,18 @@ Fault ParseFrameLine(const Words& words, std::vector<RecordedFrame>& frames) {
         frame.input = frames.back().input;
     }
     frame.frame = static_cast<int32_t>(number);
-    if (Fault fault = FrameLineParser(words, frame).Parse()) return fault;
+    if (Fault fault = FrameLineParser(words, version, frame).Parse()) return fault;
     frames.push_back(frame);
     return std::nullopt;
 }
 
 Fault ParseLine(size_t index, const Words& words, Record& record) {
     switch (index) {
-        case 0: return ParseVersion(words);
+        case 0: return ParseVersion(words, record.header);
         case 1: return ParseSeed(words, record.header);
         case 2: return ParseScene(words, record.header);
         case 3: return ParseOptions(words, record.header);
-        default: return ParseFrameLine(words, record.frames);
+        default: return ParseFrameLine(words, record.header.version, record.frames);
     }
 }
 

@@ -15,8 +15,9 @@
 namespace replay {
 
 struct RecordHeader {
+    int32_t version = kRecordVersion;  // the format version it was written in
     uint64_t seed = 0;                 // the random seed the run used
-    int32_t scene = 1;                 // the scene it started in, 1 to kSceneCount
+    int32_t scene = 1;                 // the scene it started in, 1 to SceneCountOf(version)
     std::vector<std::string> options;  // its other command-line options, a word each
 };
 

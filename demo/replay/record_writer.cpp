@@ -24,7 +24,7 @@ std::string HeaderLines(const RecordHeader& header) {
     char seed[32];
     std::snprintf(seed, sizeof seed, "seed 0x%016llx\n",
                   static_cast<unsigned long long>(header.seed));
-    std::string lines = std::string(kRecordMagic) + " " + std::to_string(kRecordVersion) + "\n";
+    std::string lines = std::string(kRecordMagic) + " " + std::to_string(header.version) + "\n";
     lines += seed;
     lines += "scene " + std::to_string(header.scene) + "\n";
     lines += "options";

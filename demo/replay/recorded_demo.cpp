@@ -9,7 +9,8 @@
 
 namespace replay {
 
-static_assert(kSceneCount == demo::kSceneCount, "a record's scene line counts the demo's scenes");
+static_assert(kVersion2SceneCount == demo::kSceneCount,
+              "a record's scene line counts the demo's scenes");
 
 int RunRecordedDemo(const char* program, const std::string& path, const RecordHeader& header) {
     SessionRecorder recorder;

@@ -58,10 +58,12 @@ TEST(RecordLines, HeaderNamesVersionSeedSceneAndOptions) {
     header.seed = 0x00c0ffee12345678ULL;
     header.scene = 4;
     EXPECT_EQ(replay::HeaderLines(header),
-              "quillon-record 1\nseed 0x00c0ffee12345678\nscene 4\noptions\n");
+              "quillon-record 2\nseed 0x00c0ffee12345678\nscene 4\noptions\n");
     header.options = {"--paused", "--draw", "joints"};
     EXPECT_EQ(replay::HeaderLines(header),
-              "quillon-record 1\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n");
+              "quillon-record 2\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n");
+    header.version = 1;  // a record read back is written in its own version
+    EXPECT_EQ(replay::HeaderLines(header).substr(0, 17), "quillon-record 1\n");
 }
 
 TEST(RecordLines, AFrameLineListsOnlyWhatChangedInTheReadersOrder) {
@@ -88,7 +90,7 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
     header.seed = 0xffffffffffffffffULL;
     header.scene = 5;
     header.options = {"--scene", "5"};
-    replay::FrameInput first, second = Pressed({4});
+    replay::FrameInput first, second = Pressed({4, replay::kRecordedKeyCount - 1});  // Backspace
     first.cursorX = 0;
     first.cursorY = 32767;
     second.cursorX = first.cursorX;
@@ -127,7 +129,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
     };
     const Case cases[] = {
         {"", 1, "the file is empty"},
-        {"quillon-record 2\n", 1, "unknown format version 2 (this build reads 1)"},
+        {"quillon-record 3\n", 1, "unknown format version 3 (this build reads 1 to 2)"},
+        {"quillon-record 0\n", 1, "unknown format version 0 (this build reads 1 to 2)"},
         {"quillon-record 01\n", 1, "bad format version '01'"},
         {"quillon-tape 1\n", 1, "not a quillon record"},
         {"\x89PNG\r\n", 1, "a byte that is not printable text (0x89)"},
@@ -155,6 +158,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "007\n", 5, "bad frame number '007'"},
         {head + "2147483647\n", 5, "bad frame number '2147483647'"},
         {head + "0 key Q down\n", 5, "unknown key 'Q'"},
+        {head + "0 key PageDown down\n", 5, "key 'PageDown' is not in format version 1"},
+        {head + "0 key Backspace down\n", 5, "key 'Backspace' is not in format version 1"},
         {head + "0 key D pressed\n", 5, "key D: 'pressed' is neither down nor up"},
         {head + "0 key D up\n", 5, "key D is up already"},
         {head + "0 key D down\n1 key D down\n", 6, "key D is down already"},
@@ -200,7 +205,8 @@ TEST(RecordReader, ReadingAFileNamesThePath) {
     EXPECT_EQ(message, dir.string() + ": Is a directory");
     Write(dir / "v9.rec", "quillon-record 9\n");
     EXPECT_FALSE(replay::ReadRecordFile((dir / "v9.rec").string(), record, message));
-    EXPECT_EQ(message, (dir / "v9.rec").string() + ":1: unknown format version 9 (this build reads 1)");
+    EXPECT_EQ(message,
+              (dir / "v9.rec").string() + ":1: unknown format version 9 (this build reads 1 to 2)");
     fs::remove_all(dir);
 }
 
@@ -383,7 +389,7 @@ TEST(RecordedSession, ReplaysToTheIdenticalStateAndTheInputMatters) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 1\nseed 0x0000000000000007\nscene 1\noptions\n0 cursor 284 152\n";
+        "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0 cursor 284 152\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     EXPECT_NE(text.find("\n10 button 0 down\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n32 key F12 down\n"), std::string::npos) << text;
@@ -453,7 +459,7 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 1\nseed 0x0000000000000007\nscene 3\noptions --paused --draw joints\n"
+        "quillon-record 2\nseed 0x0000000000000007\nscene 3\noptions --paused --draw joints\n"
         "0\n5 key O down\n6 key O up\n11 key P down\n12 key P up\n32 key 5 down\n"
         "33 key 5 up\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
@@ -482,6 +488,24 @@ TEST(RecordedSession, ARecordCutShortReplaysToItsLastFrame) {
     ASSERT_EQ(ReplayInto(record, dir / "out"), 0);
     const std::string state = Contents(dir / "out" / tour::kReplayState);
     EXPECT_EQ(state.substr(0, state.find("\nbodies")), "quillon-state 1\nframes 60\nscene 2 PyramidTopple");
+    fs::remove_all(dir);
+}
+
+// Records written by the first format's builds (two from the real window, one killed after a
+// flush), each beside the state its replay reached then: they replay to it byte for byte.
+TEST(RecordedSession, FirstFormatRecordsReplayToTheStateTheyReachedThen) {
+    const fs::path dir = FreshDirectory("first_format_test");
+    int replayed = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(QUILLON_FIRST_FORMAT_RECORDS)) {
+        if (entry.path().extension() != ".rec") continue;
+        const fs::path out = dir / entry.path().stem();
+        ASSERT_EQ(ReplayInto(entry.path(), out), 0) << entry.path();
+        fs::path state = entry.path();
+        state.replace_extension(".state");
+        EXPECT_EQ(Contents(out / tour::kReplayState), Contents(state)) << entry.path();
+        ++replayed;
+    }
+    EXPECT_EQ(replayed, 3);
     fs::remove_all(dir);
 }
 
