@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace replay {
 
 std::string FrameLine(int32_t frame, const FrameInput& before, const FrameInput& now, bool close) {
@@ -51,8 +53,18 @@ bool RecordWriter::Open(const std::string& path, const RecordHeader& header, std
         return false;
     }
     path_ = path;
-    Put(HeaderLines(header));
+    header_ = HeaderLines(header);
+    Put(header_);
     return true;
+}
+
+void RecordWriter::Restart() {
+    if (std::fflush(file_) != 0 || ftruncate(fileno(file_), 0) != 0) NoteFailure();
+    std::rewind(file_);
+    last_ = FrameInput{};
+    lastFrame_ = -1;
+    lastWritten_ = -1;
+    Put(header_);
 }
 
 void RecordWriter::AddFrame(int32_t frame, const FrameInput& input, bool close) {

@@ -27,6 +27,8 @@ public:
 
     // Creates (or empties) the file and writes the header; false with the reason in `error`.
     bool Open(const std::string& path, const RecordHeader& header, std::string& error);
+    // Empties the file and writes the header again: the run it records has begun again.
+    void Restart();
     // What the demo read in `frame` (frames counted from 0, one call each, in order). The first
     // frame always gets a line, later ones only with a change or a close request.
     void AddFrame(int32_t frame, const FrameInput& input, bool close);
@@ -42,6 +44,7 @@ private:
 
     std::FILE* file_ = nullptr;
     std::string path_;
+    std::string header_;         // the header's lines
     FrameInput last_;
     int32_t lastFrame_ = -1;     // the last frame added
     int32_t lastWritten_ = -1;   // the last frame that has a line

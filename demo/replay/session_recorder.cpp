@@ -37,6 +37,16 @@ void SessionRecorder::EndFrame() {
     }
 }
 
+void SessionRecorder::SkipFrame() {
+    bool close = false;
+    backend_->EndFrame(close);
+}
+
+void SessionRecorder::Restart() {
+    writer_.Restart();
+    frames_ = 0;
+}
+
 bool SessionRecorder::Finish(std::string& error) {
     const bool recordKept = writer_.Close(error);
     std::string stateError;

@@ -22,6 +22,12 @@ public:
     void Install(std::unique_ptr<platform::Backend> inner);
     // The frame just run: its input goes into the record.
     void EndFrame();
+    // A pass that ran no frame of the demo (a paused playback's still picture): what it read
+    // stays out of the record.
+    void SkipFrame();
+    // The run has begun again from its first frame (a playback seeking back): so does the
+    // record.
+    void Restart();
     // At the normal end, before FinishDemo: closes the record and writes PATH.state. False
     // with the reason when either file could not be written whole.
     bool Finish(std::string& error);

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,28 +22,16 @@
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
 #include "platform/runtime/runtime.h"
+#include "tests/demo/test_files.h"
 #include "tests/fuzz/record_properties.h"
 #include "tools/replay.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-fs::path FreshDirectory(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using test_files::Contents;
+using test_files::FreshDirectory;
+using test_files::Write;
 
 replay::FrameInput Pressed(std::initializer_list<int32_t> keys) {
     replay::FrameInput input;

@@ -58,6 +58,16 @@ TEST(DemoCommandLine, RecordTakesAFileAndTheRecordKeepsTheOtherOptionsInTableOrd
     EXPECT_EQ(Parse({"--paused"}).record, "");
 }
 
+// The playback's start is its record's; it may be recorded again.
+TEST(DemoCommandLine, ReplayTakesARecordAndStandsOnlyBesideRecord) {
+    const CommandLine line = Parse({"--record", "out.rec", "--replay", "in.rec"});
+    EXPECT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_EQ(line.replay, "in.rec");
+    EXPECT_EQ(line.record, "out.rec");
+    EXPECT_EQ(Parse({"--replay", "in.rec", "--help"}).action, CommandLineAction::kPrintUsage);
+    EXPECT_EQ(Parse({"--scene", "2"}).replay, "");
+}
+
 TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
     EXPECT_EQ(Parse({"--version"}).action, CommandLineAction::kPrintVersion);
     EXPECT_EQ(Parse({"--help"}).action, CommandLineAction::kPrintUsage);
@@ -87,6 +97,12 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
         {{"--help", "--bogus"}, "unknown option --bogus"},
         {{"--record"}, "missing value for --record"},
         {{"--record", ""}, "bad value for --record: "},
+        {{"--replay"}, "missing value for --replay"},
+        {{"--replay", ""}, "bad value for --replay: "},
+        {{"--replay", "a.rec", "--scene", "2"},
+         "--scene cannot stand beside --replay: the record holds the start"},
+        {{"--draw", "joints", "--replay", "a.rec", "--paused"},
+         "--draw cannot stand beside --replay: the record holds the start"},
     };
     for (const auto& c : cases) {
         const CommandLine line = Parse(c.arguments);
@@ -98,9 +114,10 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
 TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
     const std::string usage = sandbox::Usage("quillon-demo");
     EXPECT_EQ(usage.rfind("usage: quillon-demo [--scene N|NAME] [--paused] [--draw LIST] "
-                          "[--record FILE] [--help] [--version]\n", 0), 0u);
+                          "[--record FILE] [--replay FILE] [--help] [--version]\n", 0), 0u);
     for (const char* line : {"\n  --scene N|NAME ", "\n  --paused ", "\n  --draw LIST ",
-                             "\n  --record FILE ", "\n  --help ", "\n  --version "})
+                             "\n  --record FILE ", "\n  --replay FILE ", "\n  --help ",
+                             "\n  --version "})
         EXPECT_NE(usage.find(line), std::string::npos) << line;
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// The backend of a record played in the window, in front of the window's own. Until the user
+// takes over, the demo reads the record's input (keys, buttons, cursor) as the headless replay
+// gives it; from then on the real input. The window's events always come through, so its
+// close button works while a record plays. Frames that a seek runs only to reach its frame
+// can be kept from the display, which then neither shows nor paces them. The playback's own
+// keys are read from the real keyboard, whatever the demo is given.
+
+#include <cstdint>
+#include <memory>
+
+#include "demo/replay/record_format.h"
+#include "platform/backend.h"
+
+namespace replay {
+
+class PlaybackBackend : public platform::Backend {
+public:
+    explicit PlaybackBackend(std::unique_ptr<platform::Backend> inner);
+    ~PlaybackBackend() override;
+
+    platform::WindowService& Windows() override;
+    platform::InputSource& Input() override;
+    platform::Presenter& Display() override;
+    platform::Clock& Time() override;
+
+    // What the demo reads from now on, until the next call (or the take-over).
+    void Play(const FrameInput& input);
+    // The real input from now on, for good.
+    void TakeOver();
+    bool TakenOver() const;
+    // Whether presented frames reach the display; they do until told otherwise.
+    void Show(bool shown);
+    // The real keyboard now: 256 bytes by DirectInput key code, non-zero = down.
+    void ReadRealKeyboard(uint8_t state[256]);
+
+private:
+    struct Parts;
+    std::unique_ptr<platform::Backend> inner_;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace replay
