@@ -209,18 +209,18 @@ protected:
     RecordedPlaybackTest() { recording = true; }
 };
 
-// Paused and run on, sought back while playing, taken over, a drag and a scene switch of the user's own, then
+// Sought back while playing, paused and run on, taken over, a drag and a scene switch of the user's own, then
 // the window closed: the session's record holds the played frames as the record has them,
 // then the user's, and replays to the state the session wrote.
 TEST_F(RecordedPlaybackTest, ASessionTakenOverReplaysToItsOwnEndState) {
-    Passes(20);
-    Press(platform::DIK_P);  // paused just before the first press of the button
-    Passes(3);
-    Press(platform::DIK_P);
-    ASSERT_EQ(Position(), 21);
-    Passes(129);
+    Passes(150);
     Press(platform::DIK_LBRACKET);  // back to 90, and on by one frame
     ASSERT_EQ(Position(), 91);
+    Passes(71);
+    Press(platform::DIK_P);  // paused just before the record presses the button
+    Passes(3);
+    Press(platform::DIK_P);
+    ASSERT_EQ(Position(), 163);
     Press(platform::DIK_RETURN);
     EXPECT_FALSE(playback.Playing());
     platform::HeadlessBackend& input = user->headless;
@@ -250,13 +250,13 @@ TEST_F(RecordedPlaybackTest, ASessionTakenOverReplaysToItsOwnEndState) {
             if (line.find(' ') != std::string::npos) kept += line + "\n";
         return kept;
     };
-    EXPECT_EQ(marked(session, 91), marked(text, 91));
-    EXPECT_NE(session.find("\n92 cursor 206 444 button 0 down\n"), std::string::npos) << session;
-    EXPECT_NE(session.find("\n122 key F12 down\n"), std::string::npos) << session;
+    EXPECT_EQ(marked(session, 163), marked(text, 163));
+    EXPECT_NE(session.find("\n164 cursor 206 444 button 0 down\n"), std::string::npos) << session;
+    EXPECT_NE(session.find("\n194 key F12 down\n"), std::string::npos) << session;
 
     const std::string ended = Contents(replay::StatePath(recordOut));
     EXPECT_EQ(ended.substr(0, ended.find("\nbodies")),
-              "quillon-state 1\nframes 154\nscene 3 Tumble");
+              "quillon-state 1\nframes 226\nscene 3 Tumble");
     EXPECT_TRUE(ReplayedState(dir, "session", session) == ended) << session;
 }
 
