@@ -34,6 +34,9 @@ refused "bad value for --scene: Pyramids" --scene Pyramids
 refused "missing value for --scene" --paused --scene
 refused "bad value for --draw: joints,springs" --draw joints,springs
 refused "missing value for --record" --scene 2 --record
+refused "missing value for --replay" --replay
+refused "--scene cannot stand beside --replay: the record holds the start" --replay a.rec --scene 2
+refused "--paused cannot stand beside --replay: the record holds the start" --paused --replay a.rec
 
 # A record that cannot be created: said before anything starts, exit 2.
 env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --record "$work/no/such/dir.rec" >"$work/out" 2>"$work/err"
@@ -42,4 +45,13 @@ status=$?
 [ ! -s "$work/out" ] || fail "--record into a missing directory started: $(cat "$work/out")"
 [ "$(cat "$work/err")" = "quillon-demo: cannot record into $work/no/such/dir.rec: No such file or directory" ] ||
   fail "--record into a missing directory said '$(cat "$work/err")'"
+# Beside --replay too, before the record plays.
+printf 'quillon-record 2\nseed 0x0000000000000001\nscene 1\noptions\n0 close\n' >"$work/played.rec"
+env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --replay "$work/played.rec" --record "$work/no/such/dir.rec" \
+  >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] || fail "--replay with --record into a missing directory exits with $status"
+[ ! -s "$work/out" ] || fail "--replay with --record into a missing directory started: $(cat "$work/out")"
+[ "$(cat "$work/err")" = "quillon-demo: cannot record into $work/no/such/dir.rec: No such file or directory" ] ||
+  fail "--replay with --record into a missing directory said '$(cat "$work/err")'"
 echo "demo command line: help, version, refusals with exit 2 and nothing started"
