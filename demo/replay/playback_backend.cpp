@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint8_t kDown = 0x80;
 
-// The input the demo is given: the record's frame while it plays, null once taken over.
+// The input the demo is given: the record's frame while it plays, the real one once live.
 struct Given {
     FrameInput input;
     bool live = false;
