@@ -94,14 +94,15 @@ std::string ReplayedState(const fs::path& dir, const std::string& name, const st
 class WindowPlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        text = Contents(QUILLON_PLAYBACK_RECORD);
+        dir = FreshDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const fs::path played = dir / "played.rec";
+        Write(played, text);
         replay::Record record;
         sandbox::StartOptions start;
         std::string message;
-        ASSERT_TRUE(replay::ReadPlayableRecord(QUILLON_PLAYBACK_RECORD, record, start, message))
+        ASSERT_TRUE(replay::ReadPlayableRecord(played.string(), record, start, message))
             << message;
         length = record.frames.back().frame + 1;
-        dir = FreshDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
         recordOut = recording ? (dir / "session.rec").string() : "";
         int code = 0;
         ASSERT_TRUE(playback.Start("playback-test", record, start, recordOut, user->Backend(), code));
@@ -127,7 +128,7 @@ protected:
     bool recording = false;
     std::unique_ptr<UserSide> user = std::make_unique<UserSide>();
     replay::WindowPlayback playback;
-    std::string text;
+    std::string text = Contents(QUILLON_PLAYBACK_RECORD);  // the record played
     int32_t length = 0;
     fs::path dir;
     std::string recordOut;
@@ -202,6 +203,34 @@ TEST_F(WindowPlaybackTest, ASeekLandsOnTheStateAReplayStoppedThereHas) {
     for (const auto& [frames, state] : reached)
         EXPECT_TRUE(state == ReplayedState(dir, "cut" + std::to_string(frames), CutAt(text, frames)))
             << "the state after " << frames << " frames differs";
+}
+
+// Tank's boxes stand where the random numbers put them, and so do Gravity & Bounce's balls
+// after F12.
+class RandomScenesPlaybackTest : public WindowPlaybackTest {
+protected:
+    RandomScenesPlaybackTest() {
+        text = "quillon-record 2\nseed 0x00000000000b0a75\nscene 4\noptions\n0 cursor 300 300\n"
+               "20 key F12 down\n21 key F12 up\n30 cursor 320 480\n59\n";
+    }
+};
+
+// A seek back to the start draws the random numbers of the first run again, as a replay's
+// start does.
+TEST_F(RandomScenesPlaybackTest, ASeekBackDrawsTheSameRandomNumbersAgain) {
+    Passes(45);
+    Press(platform::DIK_P);
+    Press(platform::DIK_HOME);
+    ASSERT_EQ(Position(), 0);
+    Press(platform::DIK_P);
+    Passes(39);
+    Press(platform::DIK_P);
+    ASSERT_EQ(Position(), 40);
+    const std::string state = replay::DescribeState(40);
+    End();
+    EXPECT_EQ(state.substr(0, state.find("\nbodies")),
+              "quillon-state 1\nframes 40\nscene 5 Gravity & Bounce");
+    EXPECT_TRUE(state == ReplayedState(dir, "cut", CutAt(text, 40)));
 }
 
 class RecordedPlaybackTest : public WindowPlaybackTest {
