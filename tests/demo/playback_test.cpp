@@ -170,7 +170,7 @@ TEST_F(WindowPlaybackTest, ASeekLandsOnTheStateAReplayStoppedThereHas) {
     Passes(3);
     EXPECT_EQ(Position(), 200);
     EXPECT_EQ(user->headless.PresentCount(), shown + 3);  // still frames
-    EXPECT_EQ(replay::DescribeState(200), at200);
+    EXPECT_TRUE(replay::DescribeState(200) == at200) << "a still frame moved the space";
 
     std::vector<std::pair<int32_t, std::string>> reached;
     Press(platform::DIK_LBRACKET);
@@ -186,7 +186,7 @@ TEST_F(WindowPlaybackTest, ASeekLandsOnTheStateAReplayStoppedThereHas) {
     reached.emplace_back(199, replay::DescribeState(199));
     Press(platform::DIK_O);
     ASSERT_EQ(Position(), 200);
-    EXPECT_EQ(replay::DescribeState(200), at200);
+    EXPECT_TRUE(replay::DescribeState(200) == at200) << "frame 200 reached again differs";
     Press(platform::DIK_SEMICOLON);  // ten seconds back: the start, and no further
     EXPECT_EQ(Position(), 0);
     Press(platform::DIK_RBRACKET);
