@@ -46,7 +46,10 @@ int32_t Timeline::Press(const uint8_t keyboard[256]) {
                 stepPending = true;
                 break;
             case PlaybackAct::kSeekToStart: target = 0; break;
-            case PlaybackAct::kSeekBy: target = std::clamp(target + row.frames, 0, length); break;
+            case PlaybackAct::kSeekBy:  // a record may be as long as an int32 counts
+                target = static_cast<int32_t>(
+                    std::clamp<int64_t>(int64_t{target} + row.frames, 0, length));
+                break;
             case PlaybackAct::kFrameBack:
                 if (paused) target = std::max(target - 1, 0);
                 break;

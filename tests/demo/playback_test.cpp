@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "demo/replay/record_start.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/state_dump.h"
+#include "demo/replay/timeline.h"
 #include "demo/replay/window_playback.h"
 #include "engine/state.h"
 #include "platform/headless.h"
@@ -89,6 +91,50 @@ std::string ReplayedState(const fs::path& dir, const std::string& name, const st
     EXPECT_EQ(tour::RunReplay(record.string(), (dir / name).string()), 0) << name;
     ReleaseEngine();
     return Contents(dir / name / tour::kReplayState);
+}
+
+// What each playback key asks of the place, at the edges too: a record as long as a frame
+// number may make it, a seek past either end, a frame back while playing.
+TEST(PlaybackKeys, EachActsOncePerPressWithinTheRecord) {
+    constexpr int32_t kLongest = INT32_MAX;
+    const struct {
+        int32_t length, position;
+        bool paused;
+        int32_t key;
+        int32_t target;
+        bool pausedAfter, step, takeOver;
+    } cases[] = {
+        {420, 200, false, platform::DIK_P, 200, true, false, false},
+        {420, 200, true, platform::DIK_P, 200, false, false, false},
+        {420, 200, false, platform::DIK_O, 200, true, true, false},
+        {420, 200, false, platform::DIK_HOME, 0, false, false, false},
+        {420, 200, false, platform::DIK_LBRACKET, 140, false, false, false},
+        {420, 30, false, platform::DIK_LBRACKET, 0, false, false, false},
+        {420, 380, false, platform::DIK_RBRACKET, 420, false, false, false},
+        {420, 200, false, platform::DIK_SEMICOLON, 0, false, false, false},
+        {1000, 200, false, platform::DIK_APOSTROPHE, 800, false, false, false},
+        {kLongest, kLongest - 5, false, platform::DIK_APOSTROPHE, kLongest, false, false, false},
+        {420, 200, false, platform::DIK_COMMA, 200, false, false, false},
+        {420, 200, true, platform::DIK_COMMA, 199, true, false, false},
+        {420, 0, true, platform::DIK_COMMA, 0, true, false, false},
+        {420, 200, false, platform::DIK_RETURN, 200, false, false, true},
+        {420, 200, false, platform::DIK_D, 200, false, false, false},
+    };
+    for (const auto& c : cases) {
+        replay::Timeline timeline;
+        timeline.length = c.length;
+        timeline.position = c.position;
+        timeline.paused = c.paused;
+        uint8_t keyboard[256] = {};
+        keyboard[c.key] = 0x80;
+        EXPECT_EQ(timeline.Press(keyboard), c.target) << "key " << c.key;
+        EXPECT_EQ(timeline.paused, c.pausedAfter) << "key " << c.key;
+        EXPECT_EQ(timeline.stepPending, c.step) << "key " << c.key;
+        EXPECT_EQ(timeline.takeOver, c.takeOver) << "key " << c.key;
+        timeline.position = c.target;
+        EXPECT_EQ(timeline.Press(keyboard), c.target) << "key " << c.key << " held";
+        EXPECT_EQ(timeline.paused, c.pausedAfter) << "key " << c.key << " held";
+    }
 }
 
 class WindowPlaybackTest : public ::testing::Test {
