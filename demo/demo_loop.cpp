@@ -74,12 +74,12 @@ void HandleLeftButton() {
 
 // The run's own state, from the loop's globals to the first scene's init; the rest of
 // start-up (the runtime, the window, the font, the mouse body) outlives a restart.
-void BeginRun() {
+void BeginRun(const char* program) {
     ResetLoopState();
     BuildSceneList();
     cpwSetDebugDraw(1);
     pushVelocityX = 100.0;
-    Scene* first = sceneList.Select(sandbox::StartSandbox());
+    Scene* first = sceneList.Select(sandbox::StartSandbox(program));
     platform::SetWindowTitle(first->name);
     cpwCall(first->init);
 }
@@ -119,14 +119,14 @@ int32_t StartDemo(const char* program) {
     if (mouseBody == nullptr) mouseBody = cpwBodyNewKinematic();
     cpwSetMouseBody(mouseBody);
     cpwv(&zeroVector, 0.0, 0.0);
-    BeginRun();
+    BeginRun(program);
     return opened;
 }
 
-void RestartDemo() {
+void RestartDemo(const char* program) {
     cpwCall(CurrentScene()->destroy);
     ForgetInputState();
-    BeginRun();
+    BeginRun(program);
 }
 
 void QueueHeadUpText() {
@@ -175,6 +175,7 @@ void UpdateCurrentScene() {
 void PresentFrame() {
     sandbox::QueueSandboxDrawing();
     sandbox::Timed(sandbox::Stage::kRender, RenderWorld);
+    sandbox::DrawOverFrame();
     sandbox::SaveRequestedScreenshot();
     sandbox::Timed(sandbox::Stage::kPresent, Flip);
 }

@@ -24,7 +24,7 @@ int32_t StartDemo(const char* program);
 // Begins the run again in the open window, as a second StartDemo would (the caller seeds the
 // random numbers as that start would find them): the current scene's destroy, every key and
 // button read as up, the loop's and the sandbox's start state, the first scene's init.
-void RestartDemo();
+void RestartDemo(const char* program);
 
 // Leaves the current scene and starts scene `index` of the list: its destroy, the title, the
 // new scene's init. F12 goes through here, and so do the sandbox's scene keys.

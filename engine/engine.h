@@ -26,10 +26,13 @@ int32_t SetVSync(int32_t mode);
 // Input.
 int32_t KeyDown(int32_t key);
 int32_t KeyReleased(int32_t key);
+// 1 when the window's key events saw the key go down (-1: any key) in the time up to this
+// frame's first KeyHit since the previous frame's, whether it is down now or not.
+int32_t KeyHit(int32_t key);
 int32_t MouseButtonDown(int32_t button);
 int32_t MouseButtonUp(int32_t button);
-// Forgets what the keyboard and mouse were last read as: every key and button reads as up
-// until the next read, as after the window opened. A run begun again in the open window
+// Forgets what the keyboard and mouse were last read as, and the presses read: every key and
+// button reads as up and unpressed until the next read, as after the window opened. A run begun again in the open window
 // starts from here.
 void ForgetInputState();
 

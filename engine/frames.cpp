@@ -121,6 +121,7 @@ void ResetDevice(int32_t mode) {
 
 int32_t Flip() {
     if (engine.mouse) engine.mouse->GetDeviceState(sizeof engine.mouseState, &engine.mouseState);
+    engine.keyPressesRead = false;
     const int64_t now = ReadInterruptTime();
     const int64_t elapsed = now - engine.lastFrameTick;
     engine.frameTime =

@@ -1,4 +1,5 @@
-// Keyboard and mouse queries. The keyboard is read by every query; the mouse only by Flip.
+// Keyboard and mouse queries. The keyboard is read by every query, its presses once a frame;
+// the mouse only by Flip.
 
 #include <cstring>
 
@@ -37,6 +38,23 @@ int32_t KeyReleased(int32_t key) {
     return before == kKeyDown ? 1 : 0;
 }
 
+// A frame's presses are read once, by its first call: every key asked in that frame is asked
+// of the same span of events.
+int32_t KeyHit(int32_t key) {
+    if (!engine.keyPressesRead) {
+        engine.keyPressesRead = true;
+        if (!engine.keyboard ||
+            engine.keyboard->GetDevicePresses(sizeof engine.keyPresses, engine.keyPresses) != 0)
+            std::memset(engine.keyPresses, 0, sizeof engine.keyPresses);
+    }
+    if (key == kAnyKey) {
+        for (uint8_t pressed : engine.keyPresses)
+            if (pressed != 0) return 1;
+        return 0;
+    }
+    return engine.keyPresses[key] != 0 ? 1 : 0;
+}
+
 int32_t MouseButtonDown(int32_t button) {
     if (!engine.mouse) return 0;
     return engine.mouseState.rgbButtons[button] != 0 ? 1 : 0;
@@ -50,5 +68,7 @@ int32_t MouseButtonUp(int32_t button) {
 void ForgetInputState() {
     std::memset(engine.keyState, 0, sizeof engine.keyState);
     std::memset(engine.keyPrevState, 0, sizeof engine.keyPrevState);
+    std::memset(engine.keyPresses, 0, sizeof engine.keyPresses);
+    engine.keyPressesRead = false;
     engine.mouseState = platform::DIMOUSESTATE{};
 }

@@ -337,10 +337,11 @@ void DrawPrimitiveQueue() {
     if (backBuffer->LockRect(&locked, nullptr, 0) == 0) {
         if (pixelBytes == 4) RasteriseQueue(DirectPlotter<uint32_t>(locked, desc));
         else RasteriseQueue(DirectPlotter<uint16_t>(locked, desc));
+        backBuffer->UnlockRect();
     } else {
+        // A lock someone else holds stays theirs: only the lock taken here is released.
         RasteriseQueue(FillPlotter(backBuffer));
     }
-    backBuffer->UnlockRect();
     backBuffer->Release();
     engine.primitiveQueue.Clear();
 }

@@ -106,6 +106,8 @@ struct EngineState {
     platform::IDirectInputDevice8W* mouse = nullptr;
     uint8_t keyState[256] = {};
     uint8_t keyPrevState[256] = {};
+    uint8_t keyPresses[256] = {};  // this frame's, read by its first KeyHit
+    bool keyPressesRead = false;   // since the last Flip
     platform::DIMOUSESTATE mouseState{};
 
     // Text.

@@ -1,5 +1,7 @@
 #include "platform/backend.h"
 
+#include <utility>
+
 #include "platform/sdl_backend.h"
 
 namespace platform {
@@ -8,6 +10,11 @@ namespace {
 std::unique_ptr<Backend>& Installed() {
     static std::unique_ptr<Backend> backend;
     return backend;
+}
+
+std::function<void()>& DisplayLostHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 }  // namespace
@@ -20,5 +27,11 @@ Backend& CurrentBackend() {
 }
 
 void InstallBackend(std::unique_ptr<Backend> backend) { Installed() = std::move(backend); }
+
+void SetDisplayLostHook(std::function<void()> hook) { DisplayLostHook() = std::move(hook); }
+
+void RunDisplayLostHook() {
+    if (std::function<void()> hook = std::exchange(DisplayLostHook(), nullptr)) hook();
+}
 
 }  // namespace platform

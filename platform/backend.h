@@ -4,6 +4,7 @@
 // install a HeadlessBackend (headless.h) whose events, cursor, keys and clock they script.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ public:
     virtual ~InputSource() = default;
     // 256 bytes indexed by the DirectInput key codes; 0x80 = down.
     virtual void ReadKeyboard(uint8_t state[256]) = 0;
+    // The keys that went down since the last call as the window's key events tell (0x80
+    // each), whether they are down still or not: a press too short for any ReadKeyboard to
+    // see shows here. Only the window with the focus gets key events; without them, all 0.
+    virtual void ReadKeyPresses(uint8_t pressed[256]) = 0;
     virtual void ReadMouse(MouseSnapshot& out) = 0;
 };
 
@@ -85,6 +90,13 @@ public:
     FaultPlan faults;
     CallCounts calls;
 };
+
+// What must still reach its file when the display goes away under the running program (a
+// record being made): run once, with the display gone, just before the process ends with
+// exit code 1. It must not touch the display. Null for nothing.
+void SetDisplayLostHook(std::function<void()> hook);
+// Run by the backend that lost its display.
+void RunDisplayLostHook();
 
 // The backend in force: the SDL2 backend unless another has been installed.
 Backend& CurrentBackend();

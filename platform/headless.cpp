@@ -69,6 +69,10 @@ public:
     explicit HeadlessInput(const HeadlessWindows& windows) : windows_(windows) {}
 
     void ReadKeyboard(uint8_t state[256]) override { std::memcpy(state, keys, sizeof keys); }
+    void ReadKeyPresses(uint8_t pressed[256]) override {
+        std::memcpy(pressed, presses, sizeof presses);
+        std::memset(presses, 0, sizeof presses);
+    }
 
     // Movement is the cursor's travel since the last read, while it stays in the window.
     void ReadMouse(MouseSnapshot& out) override {
@@ -84,6 +88,7 @@ public:
     }
 
     uint8_t keys[256] = {};
+    uint8_t presses[256] = {};
     uint8_t buttons[4] = {};
 
 private:
@@ -143,6 +148,10 @@ Clock& HeadlessBackend::Time() { return impl_->clock; }
 
 void HeadlessBackend::SetKey(int code, bool down) {
     if (code >= 0 && code < 256) impl_->input.keys[code] = down ? 0x80 : 0;
+}
+
+void HeadlessBackend::PressKey(int code) {
+    if (code >= 0 && code < 256) impl_->input.presses[code] = 0x80;
 }
 
 void HeadlessBackend::SetMouseButton(int button, bool down) {

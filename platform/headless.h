@@ -26,6 +26,9 @@ public:
 
     // Scripted input: state that stays until changed.
     void SetKey(int code, bool down);
+    // A key event's press of `code`, delivered by the next ReadKeyPresses, whether or not the
+    // key is down by SetKey: PressKey alone is a press too short for any keyboard read.
+    void PressKey(int code);
     void SetMouseButton(int button, bool down);
     // -1 for outside. The mouse's lX and lY report the cursor's travel between two reads made
     // while it is inside; lZ stays 0.

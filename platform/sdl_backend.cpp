@@ -105,6 +105,7 @@ struct SdlVideo {
 std::unique_ptr<X11GlobalInput> ConnectX11(bool videoReady) {
     const char* driver = videoReady ? SDL_GetCurrentVideoDriver() : nullptr;
     if (driver == nullptr || std::string_view(driver) != "x11") return nullptr;
+    X11GlobalInput::EndWhenTheDisplayIsLost();
     return X11GlobalInput::Connect();
 }
 

@@ -16,8 +16,10 @@ namespace tour {
 namespace {
 
 void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& input) {
-    for (int32_t k = 0; k < replay::kRecordedKeyCount; ++k)
+    for (int32_t k = 0; k < replay::kRecordedKeyCount; ++k) {
         backend.SetKey(replay::kRecordedKeys[k].code, input.keys[k]);
+        if (input.taps[k]) backend.PressKey(replay::kRecordedKeys[k].code);
+    }
     for (int32_t b = 0; b < replay::kMouseButtons; ++b) backend.SetMouseButton(b, input.buttons[b]);
     backend.SetCursor(input.cursorX, input.cursorY);
 }

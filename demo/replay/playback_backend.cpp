@@ -1,5 +1,6 @@
 #include "demo/replay/playback_backend.h"
 
+#include <array>
 #include <cstring>
 
 #include "demo/replay/forwarding_windows.h"
@@ -10,8 +11,10 @@ namespace {
 constexpr uint8_t kDown = 0x80;
 
 // The input the demo is given: the record's frame while it plays, the real one once live.
+// The record's taps wait as presses until a read takes them, as the window's key events do.
 struct Given {
     FrameInput input;
+    std::array<uint8_t, 256> presses{};
     bool live = false;
 };
 
@@ -35,7 +38,7 @@ private:
 // has not moved (the demo reads the cursor instead).
 class PlayedInput : public platform::InputSource {
 public:
-    PlayedInput(platform::InputSource& inner, const Given& given) : inner_(inner), given_(given) {}
+    PlayedInput(platform::InputSource& inner, Given& given) : inner_(inner), given_(given) {}
 
     void ReadKeyboard(uint8_t state[256]) override {
         if (given_.live) {
@@ -45,6 +48,14 @@ public:
         std::memset(state, 0, 256);
         for (int32_t k = 0; k < kRecordedKeyCount; ++k)
             if (given_.input.keys[k]) state[kRecordedKeys[k].code] = kDown;
+    }
+    void ReadKeyPresses(uint8_t pressed[256]) override {
+        if (given_.live) {
+            inner_.ReadKeyPresses(pressed);
+            return;
+        }
+        std::memcpy(pressed, given_.presses.data(), 256);
+        given_.presses.fill(0);
     }
     void ReadMouse(platform::MouseSnapshot& out) override {
         if (given_.live) {
@@ -58,7 +69,7 @@ public:
 
 private:
     platform::InputSource& inner_;
-    const Given& given_;
+    Given& given_;
 };
 
 class ShownOrNot : public platform::Presenter {
@@ -98,10 +109,24 @@ platform::InputSource& PlaybackBackend::Input() { return parts_->input; }
 platform::Presenter& PlaybackBackend::Display() { return parts_->display; }
 platform::Clock& PlaybackBackend::Time() { return inner_->Time(); }
 
-void PlaybackBackend::Play(const FrameInput& input) { parts_->given.input = input; }
+void PlaybackBackend::Play(const FrameInput& input) {
+    Given& given = parts_->given;
+    given.input = input;
+    for (int32_t k = 0; k < kRecordedKeyCount; ++k)
+        if (input.taps[k]) given.presses[kRecordedKeys[k].code] = kDown;
+}
+
+void PlaybackBackend::BeginAgain() {
+    parts_->given.input = FrameInput{};
+    parts_->given.presses.fill(0);
+}
+
 void PlaybackBackend::TakeOver() { parts_->given.live = true; }
 bool PlaybackBackend::TakenOver() const { return parts_->given.live; }
 void PlaybackBackend::Show(bool shown) { parts_->display.shown = shown; }
-void PlaybackBackend::ReadRealKeyboard(uint8_t state[256]) { inner_->Input().ReadKeyboard(state); }
+void PlaybackBackend::ReadRealKeys(uint8_t state[256], uint8_t pressed[256]) {
+    inner_->Input().ReadKeyboard(state);
+    inner_->Input().ReadKeyPresses(pressed);
+}
 
 }  // namespace replay

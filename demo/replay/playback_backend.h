@@ -24,15 +24,21 @@ public:
     platform::Presenter& Display() override;
     platform::Clock& Time() override;
 
-    // What the demo reads from now on, until the next call (or the take-over).
+    // What the demo reads from now on, until the next call (or the take-over); its taps are
+    // presses for the next read of them.
     void Play(const FrameInput& input);
+    // The run begins again: as before its first frame, every key and button up, the cursor
+    // outside, no press waiting.
+    void BeginAgain();
     // The real input from now on, for good.
     void TakeOver();
     bool TakenOver() const;
     // Whether presented frames reach the display; they do until told otherwise.
     void Show(bool shown);
-    // The real keyboard now: 256 bytes by DirectInput key code, non-zero = down.
-    void ReadRealKeyboard(uint8_t state[256]);
+    // The real keyboard now and the presses since the last call, 256 bytes each by
+    // DirectInput key code, non-zero = down or pressed; until the take-over only the playback
+    // reads them, so a press made for it never reaches the demo.
+    void ReadRealKeys(uint8_t state[256], uint8_t pressed[256]);
 
 private:
     struct Parts;

@@ -22,22 +22,32 @@ constexpr int32_t kRecordVersion = 2;
 constexpr int32_t kOldestRecordVersion = 1;
 constexpr std::string_view kRecordMagic = "quillon-record";
 
+// The version that records taps: presses of a sandbox key that the window's key events saw
+// but the frame's keyboard read did not (the key was up again), each of which acts once.
+constexpr int32_t kTapVersion = 2;
+
 struct RecordedKey {
     std::string_view name;  // as written in the record
     int32_t code;           // the DirectInput key code the demo reads
     int32_t since = 1;      // the first record version that names it
+    int32_t tapsSince = 0;  // the first version that records its taps; 0 for the loop's keys,
+                            // which read only the keyboard's state
 };
 
 // The keys the demo's loop and the sandbox read, in the order a frame line lists them; the
 // sandbox's layer keys follow from its layer table. F9 is left out: a screenshot changes
 // nothing in the space, and a replay writes only its own files. A key the demo comes to read
 // is recorded and replayed once it is named here.
-constexpr RecordedKey kLoopAndSandboxKeys[] = {
+constexpr RecordedKey kLoopKeys[] = {
     {"D", demo::kKeyD},       {"Space", demo::kKeySpace}, {"F12", demo::kKeyF12},
-    {"Left", demo::kKeyLeft}, {"Right", demo::kKeyRight}, {"P", platform::DIK_P},
-    {"O", platform::DIK_O},   {"R", platform::DIK_R},     {"1", platform::DIK_1},
-    {"2", platform::DIK_2},   {"3", platform::DIK_3},     {"4", platform::DIK_4},
-    {"5", platform::DIK_5},
+    {"Left", demo::kKeyLeft}, {"Right", demo::kKeyRight},
+};
+// The sandbox's own keys (the layer keys and version 2's keys are the sandbox's too): each
+// acts once a press, and its taps are recorded.
+constexpr RecordedKey kSandboxKeys[] = {
+    {"P", platform::DIK_P}, {"O", platform::DIK_O}, {"R", platform::DIK_R},
+    {"1", platform::DIK_1}, {"2", platform::DIK_2}, {"3", platform::DIK_3},
+    {"4", platform::DIK_4}, {"5", platform::DIK_5},
 };
 constexpr size_t kLayerKeyCount = std::size(sandbox::kLayers);
 // Version 2's keys: the scene list's previous and next, the right button's tool, and the
@@ -49,16 +59,22 @@ constexpr RecordedKey kVersion2Keys[] = {
     {"Minus", platform::DIK_MINUS, 2},  {"Equals", platform::DIK_EQUALS, 2},
     {"Backspace", platform::DIK_BACK, 2},
 };
-constexpr int32_t kRecordedKeyCount = static_cast<int32_t>(
-    std::size(kLoopAndSandboxKeys) + kLayerKeyCount + std::size(kVersion2Keys));
+constexpr int32_t kRecordedKeyCount =
+    static_cast<int32_t>(std::size(kLoopKeys) + std::size(kSandboxKeys) + kLayerKeyCount +
+                         std::size(kVersion2Keys));
 
 constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
     std::array<RecordedKey, kRecordedKeyCount> keys{};
     size_t k = 0;
-    for (const RecordedKey& key : kLoopAndSandboxKeys) keys[k++] = key;
+    auto tapped = [](RecordedKey key) {
+        key.tapsSince = kTapVersion;
+        return key;
+    };
+    for (const RecordedKey& key : kLoopKeys) keys[k++] = key;
+    for (const RecordedKey& key : kSandboxKeys) keys[k++] = tapped(key);
     for (const sandbox::LayerEntry& layer : sandbox::kLayers)
-        keys[k++] = {layer.keyName, layer.key, 1};
-    for (const RecordedKey& key : kVersion2Keys) keys[k++] = key;
+        keys[k++] = tapped({layer.keyName, layer.key, 1});
+    for (const RecordedKey& key : kVersion2Keys) keys[k++] = tapped(key);
     return keys;
 }
 
@@ -77,9 +93,10 @@ constexpr int32_t kMostCursor = 32767;  // client pixels
 constexpr int32_t kMostFrame = INT32_MAX - 1;  // so that the frame count fits too
 
 // What the demo reads of its input in one frame. Before the first frame: every key and button
-// up, the cursor outside.
+// up, the cursor outside. Taps belong to their frame alone; the rest holds until it changes.
 struct FrameInput {
     std::array<bool, kRecordedKeyCount> keys{};
+    std::array<bool, kRecordedKeyCount> taps{};  // pressed in the frame, yet up when read
     std::array<bool, kMouseButtons> buttons{};
     int32_t cursorX = kOutside;
     int32_t cursorY = kOutside;

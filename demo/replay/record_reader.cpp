@@ -142,15 +142,17 @@ bool ParsePress(std::string_view word, bool& down) {
 }
 
 // The items of a frame line come in one order, each at most once: the keys in table order,
-// the cursor, the buttons in order, the close request. Each item's rank says where it stands.
-constexpr int32_t kCursorRank = kRecordedKeyCount;
+// their taps in the same order, the cursor, the buttons in order, the close request. Each
+// item's rank says where it stands.
+constexpr int32_t kFirstTapRank = kRecordedKeyCount;
+constexpr int32_t kCursorRank = kFirstTapRank + kRecordedKeyCount;
 constexpr int32_t kFirstButtonRank = kCursorRank + 1;
 constexpr int32_t kCloseRank = kFirstButtonRank + kMouseButtons;
 
 class FrameLineParser {
 public:
     FrameLineParser(const Words& words, int32_t version, RecordedFrame& frame)
-        : words_(words), version_(version), frame_(frame) {}
+        : words_(words), version_(version), frame_(frame), before_(frame.input) {}
 
     Fault Parse() {
         for (size_t i = 1; i < words_.size();) {
@@ -159,6 +161,8 @@ public:
             Fault fault;
             if (item == "key") {
                 fault = Key(i, length);
+            } else if (item == "tap") {
+                fault = Tap(i, length);
             } else if (item == "cursor") {
                 fault = Cursor(i, length);
             } else if (item == "button") {
@@ -180,15 +184,26 @@ private:
     // The item's words after its name, or a fault when the line ends first.
     Fault Take(size_t at, size_t count, std::string_view item) const {
         if (at + count >= words_.size())
-            return Quoted(item) + " needs " + std::to_string(count) + " more words";
+            return Quoted(item) + " needs " + std::to_string(count) + " more word" +
+                   (count == 1 ? "" : "s");
         return std::nullopt;
     }
 
     Fault Place(int32_t rank, const std::string& item) {
         if (rank <= lastRank_)
-            return item +
-                   " out of order (keys in their order, cursor, buttons in order, close; each once)";
+            return item + " out of order (keys in their order, then their taps, cursor, buttons "
+                          "in order, close; each once)";
         lastRank_ = rank;
+        return std::nullopt;
+    }
+
+    // The key called `name`, known in this record's version; a fault otherwise.
+    Fault FindKey(std::string_view name, int32_t& key) const {
+        key = 0;
+        while (key < kRecordedKeyCount && kRecordedKeys[key].name != name) ++key;
+        if (key == kRecordedKeyCount) return "unknown key " + Quoted(name);
+        if (kRecordedKeys[key].since > version_)
+            return "key " + Quoted(name) + " is not in format version " + std::to_string(version_);
         return std::nullopt;
     }
 
@@ -196,10 +211,7 @@ private:
         if (Fault fault = Take(at, 2, "key")) return fault;
         const std::string_view name = words_[at + 1];
         int32_t key = 0;
-        while (key < kRecordedKeyCount && kRecordedKeys[key].name != name) ++key;
-        if (key == kRecordedKeyCount) return "unknown key " + Quoted(name);
-        if (kRecordedKeys[key].since > version_)
-            return "key " + Quoted(name) + " is not in format version " + std::to_string(version_);
+        if (Fault fault = FindKey(name, key)) return fault;
         const std::string item = "key " + std::string(name);
         bool down = false;
         if (!ParsePress(words_[at + 2], down))
@@ -208,6 +220,27 @@ private:
         if (frame_.input.keys[key] == down) return item + " is " + (down ? "down" : "up") + " already";
         frame_.input.keys[key] = down;
         length = 3;
+        return std::nullopt;
+    }
+
+    // A tap comes after the keys' changes, so the key's state in this frame is known: a key
+    // read down in this frame or the one before needs no tap.
+    Fault Tap(size_t at, size_t& length) {
+        if (Fault fault = Take(at, 1, "tap")) return fault;
+        const std::string_view name = words_[at + 1];
+        int32_t key = 0;
+        if (Fault fault = FindKey(name, key)) return fault;
+        const std::string item = "tap " + std::string(name);
+        const int32_t since = kRecordedKeys[key].tapsSince;
+        if (since == 0) return "taps of key " + Quoted(name) + " are not recorded";
+        if (since > version_)
+            return "taps are not in format version " + std::to_string(version_);
+        if (Fault fault = Place(kFirstTapRank + key, item)) return fault;
+        if (frame_.input.keys[key]) return item + " while key " + std::string(name) + " is down";
+        if (before_.keys[key])
+            return item + " as key " + std::string(name) + " goes up (its press was read)";
+        frame_.input.taps[key] = true;
+        length = 2;
         return std::nullopt;
     }
 
@@ -246,6 +279,7 @@ private:
     const Words& words_;
     const int32_t version_;
     RecordedFrame& frame_;
+    const FrameInput before_;  // the frame before this line's
     int32_t lastRank_ = -1;
 };
 
@@ -259,6 +293,7 @@ Fault ParseFrameLine(const Words& words, int32_t version, std::vector<RecordedFr
             return "frame " + std::string(words[0]) + " is not after frame " +
                    std::to_string(frames.back().frame);
         frame.input = frames.back().input;
+        frame.input.taps = {};
     }
     frame.frame = static_cast<int32_t>(number);
     if (Fault fault = FrameLineParser(words, version, frame).Parse()) return fault;

@@ -13,6 +13,8 @@ std::string FrameLine(int32_t frame, const FrameInput& before, const FrameInput&
     for (int32_t k = 0; k < kRecordedKeyCount; ++k)
         if (now.keys[k] != before.keys[k])
             line += " key " + std::string(kRecordedKeys[k].name) + press(now.keys[k]);
+    for (int32_t k = 0; k < kRecordedKeyCount; ++k)
+        if (now.taps[k]) line += " tap " + std::string(kRecordedKeys[k].name);
     if (now.cursorX != before.cursorX || now.cursorY != before.cursorY)
         line += " cursor " + std::to_string(now.cursorX) + " " + std::to_string(now.cursorY);
     for (int32_t b = 0; b < kMouseButtons; ++b)
@@ -72,6 +74,7 @@ void RecordWriter::AddFrame(int32_t frame, const FrameInput& input, bool close) 
     if (frame != 0 && input == last_ && !close) return;
     Put(FrameLine(frame, last_, input, close));
     last_ = input;
+    last_.taps = {};  // the next frame's line says its own
     lastWritten_ = frame;
 }
 

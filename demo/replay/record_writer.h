@@ -11,8 +11,9 @@
 
 namespace replay {
 
-// The frame line for `frame`: its number, then what changed from `before` to `now` in the
-// reader's order, then "close" for a close request; a bare number when nothing changed.
+// The frame line for `frame`: its number, then what changed from `before` to `now` and the
+// frame's taps in the reader's order, then "close" for a close request; a bare number when
+// nothing changed.
 std::string FrameLine(int32_t frame, const FrameInput& before, const FrameInput& now, bool close);
 
 // The four header lines.

@@ -13,6 +13,7 @@ constexpr uint8_t kUp = 0;
 // The frame's first answer of each device, kept until the frame ends.
 struct FrameReads {
     std::optional<std::array<uint8_t, 256>> keyboard;
+    std::optional<std::array<uint8_t, 256>> presses;
     std::optional<platform::MouseSnapshot> mouse;
     std::optional<std::array<int32_t, 2>> cursor;
     bool closeRequested = false;
@@ -50,6 +51,16 @@ public:
             inner_.ReadKeyboard(reads_.keyboard->data());
         }
         std::memcpy(state, reads_.keyboard->data(), 256);
+    }
+    // A press is delivered once: the frame's first read gets them all, any later read none.
+    void ReadKeyPresses(uint8_t pressed[256]) override {
+        if (reads_.presses) {
+            std::memset(pressed, 0, 256);
+            return;
+        }
+        reads_.presses.emplace();
+        inner_.ReadKeyPresses(reads_.presses->data());
+        std::memcpy(pressed, reads_.presses->data(), 256);
     }
     void ReadMouse(platform::MouseSnapshot& out) override {
         if (!reads_.mouse) {
@@ -89,9 +100,15 @@ platform::Clock& RecordingBackend::Time() { return inner_->Time(); }
 FrameInput RecordingBackend::EndFrame(bool& closeRequested) {
     FrameReads& reads = latches_->reads;
     FrameInput& input = latches_->last;
+    const std::array<bool, kRecordedKeyCount> before = input.keys;
     if (reads.keyboard)
         for (int32_t k = 0; k < kRecordedKeyCount; ++k)
             input.keys[k] = (*reads.keyboard)[kRecordedKeys[k].code] != kUp;
+    // A press of a key read down in this frame or the one before adds nothing to what the
+    // reads saw (the sandbox acts on it once, as read); the others are taps.
+    for (int32_t k = 0; k < kRecordedKeyCount; ++k)
+        input.taps[k] = reads.presses && kRecordedKeys[k].tapsSince != 0 && !input.keys[k] &&
+                        !before[k] && (*reads.presses)[kRecordedKeys[k].code] != kUp;
     if (reads.mouse)
         for (int32_t b = 0; b < kMouseButtons; ++b) input.buttons[b] = reads.mouse->buttons[b] != kUp;
     if (reads.cursor) {

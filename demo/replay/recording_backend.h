@@ -1,8 +1,9 @@
 #pragma once
 // A backend in front of another that notes what the demo reads of its input, frame by frame.
 // Within a frame every read answers what the first read of that frame saw (the keyboard, the
-// mouse, the cursor each), so a frame's input is one state a record line can hold and a
-// replay can give back; everything else goes straight through. The fault plan and call
+// mouse, the cursor each; the key presses go to the first read alone), so a frame's input is
+// one state a record line can hold and a replay can give back; everything else goes straight
+// through. The fault plan and call
 // counts in force are this backend's own (none injected): a recorded run is a plain run.
 
 #include <array>

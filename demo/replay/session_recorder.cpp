@@ -19,11 +19,14 @@ bool SessionRecorder::Open(const std::string& path, RecordHeader header, std::st
     return true;
 }
 
+SessionRecorder::~SessionRecorder() { platform::SetDisplayLostHook(nullptr); }
+
 void SessionRecorder::Install(std::unique_ptr<platform::Backend> inner) {
     auto backend = std::make_unique<RecordingBackend>(std::move(inner));
     backend_ = backend.get();
     lastFlush_ = backend_->Time().Now();
     platform::InstallBackend(std::move(backend));
+    platform::SetDisplayLostHook([this] { writer_.Flush(); });
 }
 
 void SessionRecorder::EndFrame() {
@@ -48,6 +51,7 @@ void SessionRecorder::Restart() {
 }
 
 bool SessionRecorder::Finish(std::string& error) {
+    platform::SetDisplayLostHook(nullptr);
     const bool recordKept = writer_.Close(error);
     std::string stateError;
     const bool stateKept = WriteTextFile(StatePath(path_), DescribeState(frames_), stateError);

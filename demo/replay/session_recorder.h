@@ -15,10 +15,17 @@ namespace replay {
 
 class SessionRecorder {
 public:
+    SessionRecorder() = default;
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+    ~SessionRecorder();
+
     // Starts the record at `path`, its header's seed the random seed in force. False with the
     // reason in `error` when the record cannot be created.
     bool Open(const std::string& path, RecordHeader header, std::string& error);
-    // Then: a recording backend in front of `inner` becomes the backend in force.
+    // Then: a recording backend in front of `inner` becomes the backend in force. Should its
+    // display go away, the record is flushed, whole up to the last frame run, as the process
+    // ends.
     void Install(std::unique_ptr<platform::Backend> inner);
     // The frame just run: its input goes into the record.
     void EndFrame();

@@ -27,13 +27,13 @@ constexpr const char* kKeyLines =
 
 }  // namespace
 
-int32_t Timeline::Press(const uint8_t keyboard[256]) {
+int32_t Timeline::Press(const uint8_t keyboard[256], const uint8_t presses[256]) {
     int32_t target = position;
     for (size_t k = 0; k < std::size(kPlaybackKeys); ++k) {
         const PlaybackKey& row = kPlaybackKeys[k];
         const uint32_t bit = 1u << k;
         const bool down = keyboard[row.key] != 0;
-        const bool pressed = down && (keysHeld & bit) == 0;
+        const bool pressed = (down || presses[row.key] != 0) && (keysHeld & bit) == 0;
         keysHeld = down ? keysHeld | bit : keysHeld & ~bit;
         if (!pressed) continue;
         switch (row.act) {

@@ -40,10 +40,11 @@ struct Timeline {
     bool takeOver = false;     // the user asked for the session
     uint32_t keysHeld = 0;     // a bit per row of kPlaybackKeys: down in the last pass
 
-    // The playback's keys as the keyboard (256 bytes by key code) holds them now, each acting
-    // once per press. Returns the frame a seek asked for, within the record; the position
-    // when none did.
-    int32_t Press(const uint8_t keyboard[256]);
+    // The playback's keys as the keyboard holds them now and as they were pressed since the
+    // last pass (256 bytes each by key code), each acting once per press, as the sandbox's
+    // keys do. Returns the frame a seek asked for, within the record; the position when none
+    // did.
+    int32_t Press(const uint8_t keyboard[256], const uint8_t presses[256]);
 };
 
 // The timeline, with `notice` (a seek's progress) above it when not empty.

@@ -26,6 +26,7 @@ std::string Progress(int32_t position, int32_t target) {
 bool WindowPlayback::Start(const char* program, Record record, const sandbox::StartOptions& start,
                            const std::string& recordPath, std::unique_ptr<platform::Backend> inner,
                            int& code) {
+    program_ = program;
     record_ = std::move(record);
     timeline_.length = record_.frames.back().frame + 1;
     platform::SeedRandom(record_.header.seed);
@@ -67,8 +68,8 @@ bool WindowPlayback::PlayFrame(bool shown) {
 bool WindowPlayback::SeekTo(int32_t target) {
     if (target < timeline_.position) {
         platform::SeedRandom(record_.header.seed);
-        demo::RestartDemo();
-        backend_->Play(FrameInput{});  // before the first frame: all up, the cursor outside
+        demo::RestartDemo(program_);
+        backend_->BeginAgain();
         if (recorder_) recorder_->Restart();
         timeline_.position = 0;
         next_ = 0;
@@ -110,9 +111,9 @@ bool WindowPlayback::LiveFrame() {
 
 bool WindowPlayback::Pass() {
     if (backend_->TakenOver()) return LiveFrame();
-    uint8_t keys[256];
-    backend_->ReadRealKeyboard(keys);
-    const int32_t target = timeline_.Press(keys);
+    uint8_t keys[256], presses[256];
+    backend_->ReadRealKeys(keys, presses);
+    const int32_t target = timeline_.Press(keys, presses);
     if (target != timeline_.position && !SeekTo(target)) return false;
     if (timeline_.takeOver || timeline_.position == timeline_.length) {
         backend_->TakeOver();

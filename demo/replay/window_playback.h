@@ -48,6 +48,7 @@ private:
     bool StillPass();
     bool LiveFrame();
 
+    const char* program_ = "";
     Record record_;
     size_t next_ = 0;  // the record's next frame line
     Timeline timeline_;

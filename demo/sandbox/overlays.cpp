@@ -1,10 +1,13 @@
 #include "demo/sandbox/overlays.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
 #include "demo/sandbox/layers.h"
 #include "engine/engine.h"
+#include "engine/state.h"
+#include "platform/gfx/d3dx9.h"
 
 namespace sandbox {
 
@@ -20,6 +23,8 @@ constexpr uint32_t kStatisticsColour = 0xFFFFFFFF;
 constexpr uint32_t kHelpColour = 0xFFFFFF80;
 constexpr uint32_t kPausedColour = 0xFFFFFF00;
 constexpr uint32_t kNoticeColour = 0xFF80FF80;
+constexpr uint32_t kNoticeBandColour = 0xFF000000;
+constexpr int32_t kNoticeBandPadding = 2;
 
 // One block of text, so that the font keeps it as one picture from frame to frame: it keeps
 // only the last few texts it drew, fewer than an overlay has lines.
@@ -60,6 +65,13 @@ constexpr const char* kSandboxControls[] = {
     "1-5  go to that scene",
     "F9  screenshot",
 };
+
+// The text's extent in the font (from 0, 0), measured without drawing it.
+platform::RECT Extent(EngineFont& font, const std::string& text) {
+    platform::RECT rect{0, 0, 0, 0};
+    font.font->DrawTextW(nullptr, text.c_str(), -1, &rect, platform::DT_CALCRECT, 0);
+    return rect;
+}
 
 }  // namespace
 
@@ -103,9 +115,60 @@ void DrawPausedMarker() {
              kAlignLeft, 0.0f);
 }
 
-void DrawNotice(const std::string& notice) {
-    DrawText(kMargin, kViewSize - 2 * kLineHeight - kMargin, notice, nullptr, kNoticeColour,
-             kAlignLeft, 0.0f);
+std::string WrapToWidth(const std::string& text, int32_t width,
+                        const std::function<int32_t(const std::string&)>& measure) {
+    std::string wrapped, line;
+    auto endLine = [&] {
+        wrapped += (wrapped.empty() ? "" : "\n") + line;
+        line.clear();
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t space = std::min(text.find(' ', start), text.size());
+        std::string word = text.substr(start, space - start);
+        start = space + 1;
+        if (!line.empty() && measure(line + " " + word) <= width) {
+            line += " " + word;
+            continue;
+        }
+        if (!line.empty()) endLine();
+        // A word wider than a line goes out a piece at a time, each as long as fits (at least
+        // one character, so that the text always comes to an end).
+        while (measure(word) > width) {
+            size_t fits = 1;
+            while (fits + 1 < word.size() && measure(word.substr(0, fits + 1)) <= width) ++fits;
+            line = word.substr(0, fits);
+            endLine();
+            word.erase(0, fits);
+        }
+        line = word;
+    }
+    endLine();
+    return wrapped;
+}
+
+void DrawNoticeOverFrame(const std::string& notice) {
+    if (engine.device == nullptr || engine.deviceLost != 0) return;
+    EngineFont* font = engine.fontList.Current();
+    if (font == nullptr) return;
+    auto width = [font](const std::string& text) { return Extent(*font, text).right; };
+    const std::string lines = WrapToWidth(notice, kViewSize - 2 * kMargin, width);
+    const platform::RECT block = Extent(*font, lines);
+    const int32_t blockHeight = block.bottom;
+    // The last line sits where a one-line notice always has, the others above it.
+    const int32_t lastLineHeight = Extent(*font, lines.substr(lines.rfind('\n') + 1)).bottom;
+    const int32_t top = kViewSize - 2 * kLineHeight - kMargin - (blockHeight - lastLineHeight);
+    const platform::RECT band{kMargin - kNoticeBandPadding, top - kNoticeBandPadding,
+                              kMargin + block.right + kNoticeBandPadding,
+                              top + blockHeight + kNoticeBandPadding};
+    platform::IDirect3DSurface9* backBuffer = nullptr;
+    if (engine.device->GetBackBuffer(0, 0, platform::D3DBACKBUFFER_TYPE_MONO, &backBuffer) != 0 ||
+        backBuffer == nullptr)
+        return;
+    engine.device->ColorFill(backBuffer, &band, kNoticeBandColour);
+    backBuffer->Release();
+    platform::RECT at{kMargin, top, kMargin + block.right, top + blockHeight};
+    font->font->DrawTextW(nullptr, lines.c_str(), -1, &at, platform::DT_LEFT, kNoticeColour);
 }
 
 }  // namespace sandbox

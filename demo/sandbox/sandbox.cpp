@@ -1,6 +1,7 @@
 #include "demo/sandbox/sandbox.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "demo/demo_loop.h"
@@ -28,6 +29,7 @@ constexpr int64_t kStatisticsTicks = kTicksPerSecond / 4;
 // The whole of the sandbox's state.
 struct SandboxState {
     StartOptions start;            // what the next start begins with
+    const char* program = "";      // for standard error
     bool paused = false;
     bool stepPending = false;      // one update may run while paused
     uint32_t layers = 0;           // Layer bits
@@ -101,10 +103,11 @@ static_assert(kKeyCount <= 32, "a bit of keysHeld for every key");
 
 void Configure(const StartOptions& options) { state.start = options; }
 
-int32_t StartSandbox() {
+int32_t StartSandbox(const char* program) {
     const StartOptions start = state.start;
     state = SandboxState();
     state.start = start;
+    state.program = program;
     state.paused = start.paused;
     state.layers = start.layers;
     return start.scene;
@@ -113,15 +116,20 @@ int32_t StartSandbox() {
 void HandleSandboxKeys() {
     ++state.frame;
     if (Timing()) state.means.StartFrame(ClockTicks());
-    // One read tells that nothing is held, which is most frames; only then are all keys up.
-    if (KeyDown(kAnyKey) == 0) {
+    // One read each tells that nothing is held and nothing was pressed, which is most frames;
+    // only then are all keys up.
+    if (KeyDown(kAnyKey) == 0 && KeyHit(kAnyKey) == 0) {
         state.keysHeld = 0;
         return;
     }
+    // A key acts when it is read down, or its press was seen though it is up again (a tap
+    // between two reads), unless it was down in the frame before: a held key acts only once,
+    // and a press the last frame's read already saw does not act again.
     for (size_t k = 0; k < kKeys.size(); ++k) {
         const uint32_t bit = 1u << k;
         const bool down = KeyDown(kKeys[k].key) != 0;
-        if (down && (state.keysHeld & bit) == 0) kKeys[k].act(kKeys[k].argument);
+        const bool pressed = down || KeyHit(kKeys[k].key) != 0;
+        if (pressed && (state.keysHeld & bit) == 0) kKeys[k].act(kKeys[k].argument);
         state.keysHeld = down ? state.keysHeld | bit : state.keysHeld & ~bit;
     }
 }
@@ -145,10 +153,12 @@ void QueueSandboxDrawing() {
     }
     if (state.layers & kHelp) DrawHelp(state.layers, state.paused);
     if (state.paused) DrawPausedMarker();
-    if (!state.notice.empty()) {
-        if (ClockTicks() < state.noticeUntil) DrawNotice(state.notice);
-        else state.notice.clear();
-    }
+}
+
+void DrawOverFrame() {
+    if (state.notice.empty()) return;
+    if (ClockTicks() < state.noticeUntil) DrawNoticeOverFrame(state.notice);
+    else state.notice.clear();
 }
 
 void SaveRequestedScreenshot() {
@@ -158,12 +168,15 @@ void SaveRequestedScreenshot() {
         ScreenshotName(sceneList.Index(), CurrentScene()->name, state.frame);
     const std::string failure = SaveBackBuffer(name);
     state.notice = failure.empty() ? name : "screenshot failed: " + name + ": " + failure;
+    if (!failure.empty()) std::fprintf(stderr, "%s: %s\n", state.program, state.notice.c_str());
     state.noticeUntil = ClockTicks() + kNoticeTicks;
 }
 
 void FinishSandbox() { state = SandboxState(); }
 
 const std::string& CurrentNotice() { return state.notice; }
+
+const std::string& CurrentStatistics() { return state.statistics; }
 
 bool Timing() { return (state.layers & kStats) != 0; }
 

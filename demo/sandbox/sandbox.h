@@ -14,7 +14,8 @@ namespace sandbox {
 void Configure(const StartOptions& options);
 
 // Start-up: the sandbox's state from the configured start; the index of the first scene.
-int32_t StartSandbox();
+// `program` names the program in what the sandbox writes on standard error.
+int32_t StartSandbox(const char* program);
 // The input stage: the sandbox's keys, each acting once per press.
 void HandleSandboxKeys();
 // The update stage: whether the scene's update runs this frame. While paused it does not, and
@@ -22,7 +23,10 @@ void HandleSandboxKeys();
 bool TimeRuns();
 // The present stage, before RenderWorld: the layers and overlays that are on, queued.
 void QueueSandboxDrawing();
-// The present stage, after RenderWorld: a requested screenshot of the back buffer.
+// The present stage, after RenderWorld: the notice over the finished frame.
+void DrawOverFrame();
+// The present stage, after DrawOverFrame: a requested screenshot of the back buffer; a
+// failure is also written on standard error.
 void SaveRequestedScreenshot();
 // The exit.
 void FinishSandbox();
@@ -30,6 +34,9 @@ void FinishSandbox();
 // What the notice line shows now: the last screenshot's file name, or why it failed; empty
 // once its two seconds are over.
 const std::string& CurrentNotice();
+
+// The statistics overlay's text as last written; empty before it was first written.
+const std::string& CurrentStatistics();
 
 // The stages the statistics overlay times.
 enum class Stage { kStep, kWalk, kRender, kPresent };

@@ -76,6 +76,15 @@ public:
         return S_OK;
     }
 
+    HRESULT GetDevicePresses(uint32_t size, void* data) override {
+        if (Step("GetDevicePresses", &InputDeviceFaults::getDeviceState)) return E_FAIL;
+        if (!acquired_) return DIERR_NOTACQUIRED;
+        if (data == nullptr) return E_POINTER;
+        if (&kind_ != &kKeyboard || size != kind_.format.dataSize) return DIERR_INVALIDPARAM;
+        CurrentBackend().Input().ReadKeyPresses(static_cast<uint8_t*>(data));
+        return S_OK;
+    }
+
 private:
     // Counts the call; true when the plan makes this step fail.
     bool Step(const char* step, bool InputDeviceFaults::*fault) const {

@@ -47,7 +47,8 @@ constexpr HRESULT DIERR_DEVICENOTREG = static_cast<HRESULT>(0x80040154u);
 constexpr HRESULT DIERR_OLDDIRECTINPUTVERSION = static_cast<HRESULT>(0x8007047Eu);
 
 // Calls are counted under "DirectInput8Create" and "<Keyboard|Mouse>.<step>", the steps being
-// CreateDevice, SetDataFormat, SetCooperativeLevel, Acquire and GetDeviceState.
+// CreateDevice, SetDataFormat, SetCooperativeLevel, Acquire, GetDeviceState and
+// GetDevicePresses.
 
 class IDirectInputDevice8W : public Unknown {
 public:
@@ -57,6 +58,10 @@ public:
     // Fills `size` bytes: 256 key bytes (0x80 = down) or one DIMOUSESTATE. Fails when the
     // device is not acquired, the size does not match its data format, or a fault is injected.
     virtual HRESULT GetDeviceState(uint32_t size, void* data) = 0;
+    // The keyboard's keys that went down since the last call, 256 bytes (0x80 = pressed), as
+    // the window's key events tell: a press too short for GetDeviceState to see shows here.
+    // Fails as GetDeviceState does (its fault included); the mouse has none to give.
+    virtual HRESULT GetDevicePresses(uint32_t size, void* data) = 0;
 };
 
 class IDirectInput8W : public Unknown {

@@ -31,6 +31,8 @@ void SdlInput::ReadKeyboard(uint8_t state[256]) {
             if (uint8_t dik = DikFromSdlScancode(scancode)) state[dik] = kDown;
 }
 
+void SdlInput::ReadKeyPresses(uint8_t pressed[256]) { windows_.TakeKeyPresses(pressed); }
+
 bool SdlInput::ReadPointer(int32_t& x, int32_t& y, uint8_t buttons[4]) {
     if (x11_) return x11_->ReadPointer(windows_.Window(0), x, y, buttons);
     if (!videoReady_) return false;

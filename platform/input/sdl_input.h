@@ -17,6 +17,8 @@ public:
     ~SdlInput() override;
 
     void ReadKeyboard(uint8_t state[256]) override;
+    // The presses in the window's key events, which the window service gathers as it polls.
+    void ReadKeyPresses(uint8_t pressed[256]) override;
     void ReadMouse(MouseSnapshot& out) override;
 
 private:

@@ -2,7 +2,12 @@
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/backend.h"
 #include "platform/input/keycodes.h"
 
 namespace platform {
@@ -37,6 +42,16 @@ struct PointerReading {
     int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
     unsigned int mask = 0;
 };
+
+// Xlib ends the process itself if this returns, so it never does; nothing here may touch the
+// display again, and the exit handlers are not run.
+int EndOnBrokenConnection(Display* display) {
+    std::fprintf(stderr, "%s: lost the connection to the X display %s\n",
+                 program_invocation_short_name, DisplayString(display));
+    RunDisplayLostHook();
+    std::fflush(nullptr);
+    _exit(1);
+}
 
 }  // namespace
 
@@ -77,6 +92,8 @@ std::unique_ptr<X11GlobalInput> X11GlobalInput::Connect() {
     if (impl->display == nullptr) return nullptr;
     return std::unique_ptr<X11GlobalInput>(new X11GlobalInput(std::move(impl)));
 }
+
+void X11GlobalInput::EndWhenTheDisplayIsLost() { XSetIOErrorHandler(EndOnBrokenConnection); }
 
 void X11GlobalInput::ReadKeys(uint8_t state[256]) {
     const Moment now = std::chrono::steady_clock::now();

@@ -21,6 +21,11 @@ public:
 
     // Null when no X display can be opened (Wayland without XWayland, no display at all).
     static std::unique_ptr<X11GlobalInput> Connect();
+    // From now on a broken connection to an X server (SDL's or this one's) ends the process:
+    // one line naming the display on standard error, the display-lost hook (backend.h), exit
+    // code 1 at once. Xlib's own ending calls exit, whose handlers would close the window
+    // over the dead connection and wait there for ever.
+    static void EndWhenTheDisplayIsLost();
     ~X11GlobalInput();
 
     // Sets 0x80 at the DirectInput code of every key held.

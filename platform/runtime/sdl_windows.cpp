@@ -1,11 +1,15 @@
 #include "platform/runtime/sdl_windows.h"
 
+#include <cstring>
 #include <utility>
+
+#include "platform/input/keycodes.h"
 
 namespace platform {
 namespace {
 
 constexpr int32_t kWheelDelta = 120;
+constexpr uint8_t kPressed = 0x80;
 
 }  // namespace
 
@@ -66,6 +70,9 @@ int32_t SdlWindows::PollEvent() {
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
             return kEventCloseRequested;
         if (event.type == SDL_MOUSEWHEEL) wheel_ += event.wheel.y * kWheelDelta;
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
+            if (uint8_t dik = DikFromSdlScancode(event.key.keysym.scancode))
+                keyPresses_[dik] = kPressed;
     }
     return kEventNone;
 }
@@ -104,6 +111,11 @@ SDL_Window* SdlWindows::Window(int number) const {
 }
 
 int32_t SdlWindows::TakeWheelMotion() { return std::exchange(wheel_, 0); }
+
+void SdlWindows::TakeKeyPresses(uint8_t pressed[256]) {
+    std::memcpy(pressed, keyPresses_, sizeof keyPresses_);
+    std::memset(keyPresses_, 0, sizeof keyPresses_);
+}
 
 void SdlWindows::OnDestroying(std::function<void(SDL_Window*)> listener) {
     destroying_ = std::move(listener);

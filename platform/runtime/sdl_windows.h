@@ -29,7 +29,7 @@ public:
     void SetTitle(int number, const std::string& title) override;
     std::string Title(int number) const override;
     // Consumes every waiting event, answering a close request as soon as one is seen, so the
-    // queue never lags behind the frames.
+    // queue never lags behind the frames. Key presses among them are kept for TakeKeyPresses.
     int32_t PollEvent() override;
     int32_t CursorX() const override;
     int32_t CursorY() const override;
@@ -38,6 +38,9 @@ public:
     // Wheel movement seen in the events since the last call, 120 a notch, away from the user
     // positive.
     int32_t TakeWheelMotion();
+    // The keys pressed (0x80 each, by their DirectInput codes) in the events seen since the
+    // last call; a key held down and repeating counts once.
+    void TakeKeyPresses(uint8_t pressed[256]);
     // Called with each window just before it is destroyed (the presenter drops its renderer).
     void OnDestroying(std::function<void(SDL_Window*)> listener);
 
@@ -49,6 +52,7 @@ private:
     X11GlobalInput* x11_;
     std::map<int, SDL_Window*> windows_;
     int32_t wheel_ = 0;
+    uint8_t keyPresses_[256] = {};
     std::function<void(SDL_Window*)> destroying_;
 };
 

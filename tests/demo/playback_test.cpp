@@ -93,8 +93,9 @@ std::string ReplayedState(const fs::path& dir, const std::string& name, const st
     return Contents(dir / name / tour::kReplayState);
 }
 
-// What each playback key asks of the place, at the edges too: a record as long as a frame
-// number may make it, a seek past either end, a frame back while playing.
+// What each playback key asks of the place, held or tapped between two passes, at the edges
+// too: a record as long as a frame number may make it, a seek past either end, a frame back
+// while playing.
 TEST(PlaybackKeys, EachActsOncePerPressWithinTheRecord) {
     constexpr int32_t kLongest = INT32_MAX;
     const struct {
@@ -103,6 +104,7 @@ TEST(PlaybackKeys, EachActsOncePerPressWithinTheRecord) {
         int32_t key;
         int32_t target;
         bool pausedAfter, step, takeOver;
+        bool tapped = false;  // pressed and let go between two passes
     } cases[] = {
         {420, 200, false, platform::DIK_P, 200, true, false, false},
         {420, 200, true, platform::DIK_P, 200, false, false, false},
@@ -119,20 +121,24 @@ TEST(PlaybackKeys, EachActsOncePerPressWithinTheRecord) {
         {420, 0, true, platform::DIK_COMMA, 0, true, false, false},
         {420, 200, false, platform::DIK_RETURN, 200, false, false, true},
         {420, 200, false, platform::DIK_D, 200, false, false, false},
+        {420, 200, false, platform::DIK_P, 200, true, false, false, true},
+        {420, 200, false, platform::DIK_LBRACKET, 140, false, false, false, true},
+        {420, 200, false, platform::DIK_RETURN, 200, false, false, true, true},
     };
     for (const auto& c : cases) {
         replay::Timeline timeline;
         timeline.length = c.length;
         timeline.position = c.position;
         timeline.paused = c.paused;
-        uint8_t keyboard[256] = {};
-        keyboard[c.key] = 0x80;
-        EXPECT_EQ(timeline.Press(keyboard), c.target) << "key " << c.key;
+        uint8_t keyboard[256] = {}, presses[256] = {};
+        (c.tapped ? presses : keyboard)[c.key] = 0x80;
+        EXPECT_EQ(timeline.Press(keyboard, presses), c.target) << "key " << c.key;
         EXPECT_EQ(timeline.paused, c.pausedAfter) << "key " << c.key;
         EXPECT_EQ(timeline.stepPending, c.step) << "key " << c.key;
         EXPECT_EQ(timeline.takeOver, c.takeOver) << "key " << c.key;
         timeline.position = c.target;
-        EXPECT_EQ(timeline.Press(keyboard), c.target) << "key " << c.key << " held";
+        presses[c.key] = 0;
+        EXPECT_EQ(timeline.Press(keyboard, presses), c.target) << "key " << c.key << " held";
         EXPECT_EQ(timeline.paused, c.pausedAfter) << "key " << c.key << " held";
     }
 }
@@ -252,12 +258,12 @@ TEST_F(WindowPlaybackTest, ASeekLandsOnTheStateAReplayStoppedThereHas) {
 }
 
 // Tank's boxes stand where the random numbers put them, and so do Gravity & Bounce's balls
-// after F12.
+// after F12; two taps of P, each too short for a keyboard read, pause them for a while.
 class RandomScenesPlaybackTest : public WindowPlaybackTest {
 protected:
     RandomScenesPlaybackTest() {
         text = "quillon-record 2\nseed 0x00000000000b0a75\nscene 4\noptions\n0 cursor 300 300\n"
-               "20 key F12 down\n21 key F12 up\n30 cursor 320 480\n59\n";
+               "20 key F12 down\n21 key F12 up\n25 tap P\n30 cursor 320 480\n33 tap P\n59\n";
     }
 };
 

@@ -69,6 +69,14 @@ TEST(RecordLines, AFrameLineListsOnlyWhatChangedInTheReadersOrder) {
     EXPECT_EQ(replay::FrameLine(18, dragging, leaving, true),
               "18 key D up cursor -1 0 button 0 up button 3 down close\n");
     EXPECT_EQ(replay::FrameLine(2147483646, leaving, leaving, true), "2147483646 close\n");
+    // Taps follow the keys' changes, in the keys' order; they are the frame's own, so a line
+    // lists them whatever the line before had.
+    replay::FrameInput tapped = leaving;
+    tapped.keys[6] = true;  // O
+    tapped.taps[13] = true;  // J
+    tapped.taps[5] = true;  // P
+    EXPECT_EQ(replay::FrameLine(19, leaving, tapped, false), "19 key O down tap P tap J\n");
+    EXPECT_EQ(replay::FrameLine(20, tapped, tapped, false), "20 tap P tap J\n");
 }
 
 TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
@@ -99,6 +107,20 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(record.frames[2].frame, 61);
     EXPECT_EQ(record.frames[2].input, second);
     EXPECT_TRUE(record.frames[2].close);
+    // A tap is its frame's alone: the next line's frame has none.
+    const std::string tapped =
+        replay::HeaderLines(header) + "0 tap P\n1 key P down\n2 key P up\n3 tap P\n";
+    ASSERT_EQ(replay::ParseRecord(tapped, record), std::nullopt);
+    ASSERT_EQ(record.frames.size(), 4u);
+    EXPECT_EQ(record.frames[0].input, [] {
+        replay::FrameInput input;
+        input.taps[5] = true;
+        return input;
+    }());
+    EXPECT_EQ(record.frames[1].input, Pressed({5}));
+    EXPECT_EQ(record.frames[2].input, replay::FrameInput{});
+    EXPECT_TRUE(record.frames[3].input.taps[5]);
+    EXPECT_TRUE(replay::ReaderKeepsItsPromises(tapped));
     // The last frame a record may have: its frame count still fits the state's.
     ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "2147483646 close\n", record),
               std::nullopt);
@@ -108,6 +130,7 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
 // Every way a record can be unreadable, with the line and the words the reader gives.
 TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
     const std::string head = "quillon-record 1\nseed 0x0000000000000007\nscene 1\noptions\n";
+    const std::string head2 = "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n";
     struct Case {
         std::string text;
         int32_t line;
@@ -150,22 +173,42 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "0 key D up\n", 5, "key D is up already"},
         {head + "0 key D down\n1 key D down\n", 6, "key D is down already"},
         {head + "0 key F12 down key D down\n", 5,
-         "key D out of order (keys in their order, cursor, buttons in order, close; each once)"},
+         "key D out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
         {head + "0 key D down key D up\n", 5,
-         "key D out of order (keys in their order, cursor, buttons in order, close; each once)"},
+         "key D out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
         {head + "0 key D\n", 5, "'key' needs 2 more words"},
+        {head + "0 tap P\n", 5, "taps are not in format version 1"},
+        {head2 + "0 tap D\n", 5, "taps of key 'D' are not recorded"},
+        {head2 + "0 tap Q\n", 5, "unknown key 'Q'"},
+        {head2 + "0 tap\n", 5, "'tap' needs 1 more word"},
+        {head2 + "0 key P down tap P\n", 5, "tap P while key P is down"},
+        {head2 + "0 key P down\n1 tap P\n", 6, "tap P while key P is down"},
+        {head2 + "0 key P down\n1 key P up tap P\n", 6,
+         "tap P as key P goes up (its press was read)"},
+        {head2 + "0 tap O tap P\n", 5,
+         "tap P out of order (keys in their order, then their taps, cursor, buttons in order, "
+         "close; each once)"},
+        {head2 + "0 tap P tap P\n", 5,
+         "tap P out of order (keys in their order, then their taps, cursor, buttons in order, "
+         "close; each once)"},
+        {head2 + "0 tap P key O down\n", 5,
+         "key O out of order (keys in their order, then their taps, cursor, buttons in order, "
+         "close; each once)"},
+        {head2 + "0 cursor 1 1 tap P\n", 5,
+         "tap P out of order (keys in their order, then their taps, cursor, buttons in order, "
+         "close; each once)"},
         {head + "0 cursor 600\n", 5, "'cursor' needs 2 more words"},
         {head + "0 cursor 32768 0\n", 5, "cursor 32768 0 is out of range (-1 to 32767)"},
         {head + "0 cursor 5 -2\n", 5, "cursor 5 -2 is out of range (-1 to 32767)"},
         {head + "0 cursor -1 -1\n", 5, "the cursor does not move"},
         {head + "0 button 0 down cursor 1 1\n", 5,
-         "cursor out of order (keys in their order, cursor, buttons in order, close; each once)"},
+         "cursor out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
         {head + "0 button 4 down\n", 5, "button '4' is out of range (0 to 3)"},
         {head + "0 button 1 up\n", 5, "button 1 is up already"},
         {head + "0 close key D down\n", 5,
-         "key D out of order (keys in their order, cursor, buttons in order, close; each once)"},
+         "key D out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
         {head + "0 close close\n", 5,
-         "close out of order (keys in their order, cursor, buttons in order, close; each once)"},
+         "close out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
         {head + "0 wheel 3\n", 5, "unknown item 'wheel'"},
         {head + "0 close\n1\n", 6, "a line after the close request"},
         {head + "0 \n", 5, "an empty word (two spaces, or a space at an end of the line)"},
@@ -235,6 +278,39 @@ TEST(RecordingBackend, AFrameAnswersEveryReadWithItsFirst) {
     expected.keys[0] = false;
     EXPECT_EQ(recording.EndFrame(close), expected);
     EXPECT_FALSE(close);
+
+    // Presses go to the frame's first read alone. The frame's taps are the presses of keys
+    // that record taps and were read up; D reads only its state, and O was read down.
+    inner.PressKey(platform::DIK_P);
+    inner.PressKey(demo::kKeyD);
+    inner.PressKey(platform::DIK_O);
+    inner.SetKey(platform::DIK_O, true);
+    recording.Input().ReadKeyboard(keys);
+    uint8_t pressed[256];
+    recording.Input().ReadKeyPresses(pressed);
+    EXPECT_EQ(pressed[platform::DIK_P], 0x80);
+    EXPECT_EQ(pressed[demo::kKeyD], 0x80);
+    inner.PressKey(platform::DIK_R);
+    recording.Input().ReadKeyPresses(pressed);
+    EXPECT_EQ(pressed[platform::DIK_P], 0);
+    EXPECT_EQ(pressed[platform::DIK_R], 0);
+    expected.keys[6] = true;
+    expected.taps[5] = true;
+    EXPECT_EQ(recording.EndFrame(close), expected);
+    expected.taps[5] = false;
+    EXPECT_EQ(recording.EndFrame(close), expected);  // no read: no taps, the keys as they were
+
+    // O's press told only once O is up again: the frame before read it down, so no tap. R's
+    // press came after the first read of its frame, so it is this frame's.
+    inner.SetKey(platform::DIK_O, false);
+    inner.PressKey(platform::DIK_O);
+    recording.Input().ReadKeyboard(keys);
+    recording.Input().ReadKeyPresses(pressed);
+    EXPECT_EQ(pressed[platform::DIK_O], 0x80);
+    EXPECT_EQ(pressed[platform::DIK_R], 0x80);
+    expected.keys[6] = false;
+    expected.taps[7] = true;
+    EXPECT_EQ(recording.EndFrame(close), expected);
 }
 
 // The inputs kept from fuzzing (and the real records it started from), in this tree's build.
@@ -460,6 +536,61 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
     EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
     EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")),
               "quillon-state 1\nframes 107\nscene 2 PyramidTopple");
+    fs::remove_all(dir);
+}
+
+// Sandbox keys pressed and let go between two reads of the keyboard: a pause, its end and a
+// scene key, each acting once, recorded as taps and replayed the same.
+TEST(RecordedSession, TapsActAndReplayToo) {
+    const fs::path dir = FreshDirectory("taps_session_test");
+    const fs::path record = dir / "taps.rec";
+    {
+        ScriptedSession session(record);
+        ASSERT_TRUE(session.Ok());
+        for (int32_t key : {platform::DIK_P, platform::DIK_P, platform::DIK_3}) {
+            session.Frames(5);
+            session.Input().PressKey(key);
+            session.Frames(1);
+        }
+        session.Frames(10);
+        session.Close();
+    }
+    const std::string text = Contents(record);
+    EXPECT_NE(text.find("\n5 tap P\n11 tap P\n17 tap 3\n28 close\n"), std::string::npos) << text;
+    const std::string recorded = Contents(replay::StatePath(record.string()));
+    EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")),
+              "quillon-state 1\nframes 29\nscene 3 Tumble");
+    ASSERT_EQ(ReplayInto(record, dir / "replay"), 0);
+    EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
+    // Without its taps the record replays another run.
+    std::string untapped = text;
+    for (const char* tap : {" tap P", " tap P", " tap 3"}) untapped.erase(untapped.find(tap), 6);
+    Write(dir / "untapped.rec", untapped);
+    ASSERT_EQ(ReplayInto(dir / "untapped.rec", dir / "untapped"), 0);
+    const std::string other = Contents(dir / "untapped" / tour::kReplayState);
+    EXPECT_EQ(other.substr(0, other.find("\nbodies")),
+              "quillon-state 1\nframes 29\nscene 1 PyramidStack");
+    fs::remove_all(dir);
+}
+
+// The display gone under a recording run (the X tests end the server itself): what was
+// recorded reaches the file before the process ends, up to the last frame run, though no
+// flush was due yet.
+TEST(RecordedSession, ALostDisplayFlushesTheRecordUpToTheLastFrameRun) {
+    const fs::path dir = FreshDirectory("lost_display_test");
+    const fs::path record = dir / "lost.rec";
+    {
+        ScriptedSession session(record);
+        ASSERT_TRUE(session.Ok());
+        session.Frames(30);
+        session.Input().SetKey(platform::DIK_P, true);
+        session.Frames(7);
+        platform::RunDisplayLostHook();
+        EXPECT_EQ(Contents(record),
+                  "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0\n"
+                  "30 key P down\n36\n");
+        session.Close();
+    }
     fs::remove_all(dir);
 }
 

@@ -2,6 +2,7 @@
 // single step, restart, scene keys, the layers and overlays, screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "demo/demo_loop.h"
 #include "demo/globals.h"
 #include "demo/sandbox/layers.h"
+#include "demo/sandbox/overlays.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/sandbox/space_layers.h"
 #include "demo/sandbox/stage_means.h"
@@ -129,6 +131,42 @@ TEST(SandboxPause, HoldsEveryBodyExactlyWhileFramesGoOnAndOnePressTogglesOnce) {
     run.Press(platform::DIK_P);
     EXPECT_NE(CurrentSpaceState(), held);
     EXPECT_EQ(CountColour(run.LastFrame(), kPausedYellow, 0, 560, 100, 40), 0);
+}
+
+// P frame by frame: whether a read sees it down, whether the key events saw it pressed since
+// the frame before, and whether the frame runs paused. A press between two reads acts once;
+// the events' news of a press a read already saw does not act again.
+TEST(SandboxPause, APressTooShortForAnyReadActsOnceAndNoPressActsTwice) {
+    struct Frame {
+        bool down, pressed, paused;
+    };
+    const Frame frames[] = {
+        {false, true, true},    // a tap between two reads
+        {false, false, true},
+        {true, false, false},   // read down
+        {true, true, false},    // ... and its press told a frame late
+        {false, true, false},   // or told once it is up
+        {false, false, false},
+        {false, true, true},    // another tap
+        {true, false, false},   // and a press after it
+    };
+    DemoRun run;
+    run.Frames(5);  // the pyramid still settles: every running frame moves it
+    int index = 0;
+    for (const Frame& f : frames) {
+        run.Input().SetKey(platform::DIK_P, f.down);
+        if (f.pressed) run.Input().PressKey(platform::DIK_P);
+        const SpaceState before = CurrentSpaceState();
+        run.Frames(1);
+        EXPECT_EQ(CurrentSpaceState() == before, f.paused) << "frame " << index;
+        ++index;
+    }
+    // D keeps its meaning: it flips in the frames it is read down, and a tap no read sees
+    // flips nothing.
+    run.Input().SetKey(platform::DIK_P, false);
+    run.Input().PressKey(platform::DIK_D);
+    run.Frames(1);
+    EXPECT_EQ(cpwGetDebugDraw(), 1);
 }
 
 TEST(SandboxPause, StartsPausedFromTheCommandLineOnTheSceneAsBuilt) {
@@ -373,6 +411,23 @@ TEST(SandboxStatistics, CountWhatTheSceneWasBuiltWith) {
     EXPECT_EQ(sandbox::MeasureSpace(space).constraints, 205);
 }
 
+// The joints of sleeping bodies are left out by the space's own iterator; the layer and the
+// figures still count every one. Tank's boxes fall asleep on their table top.
+TEST(SandboxStatistics, SleepingBodiesKeepTheirJoints) {
+    sandbox::StartOptions start;
+    start.scene = 3;
+    DemoRun run(start);
+    run.Frames(300);
+    const sandbox::SpaceFigures f = sandbox::MeasureSpace(space);
+    ASSERT_GT(f.sleeping, 50);
+    EXPECT_EQ(f.constraints, 204);
+    // Each pivot is a line and two squares of four lines, each gear one line.
+    engine.primitiveQueue.Clear();
+    sandbox::DrawSpaceLayers(space, sandbox::kJoints);
+    EXPECT_EQ(engine.primitiveQueue.Size(), 102u * (1 + 2 * 4) + 102u);
+    engine.primitiveQueue.Clear();
+}
+
 TEST(SandboxStatistics, ContactsAndSleepInThePyramid) {
     DemoRun run;
     run.Frames(30);  // the stack has settled onto itself
@@ -403,6 +458,47 @@ TEST(SandboxStatistics, MeansCoverTheLastSixtyFrames) {
     EXPECT_DOUBLE_EQ(means.MeanMilliseconds(sandbox::kFrameColumn), 1.5);
     EXPECT_DOUBLE_EQ(means.MeanMilliseconds(sandbox::kStepColumn), 0.25);
     EXPECT_EQ(means.MeanMilliseconds(sandbox::kRenderColumn), 0.0);
+}
+
+TEST(SandboxStatistics, TheTextReadsEachFigureAndMeanOnItsOwnLine) {
+    const sandbox::SpaceFigures figures{3, 2, 1, 7, 4, 5, 9};
+    sandbox::StageMeans means;
+    means.StartFrame(0);
+    means.Add(sandbox::kStepColumn, 5000);
+    means.Add(sandbox::kWalkColumn, 2500);
+    means.Add(sandbox::kRenderColumn, 12300);
+    means.Add(sandbox::kPresentColumn, 100);
+    means.StartFrame(200000);
+    EXPECT_EQ(sandbox::StatisticsText(figures, means),
+              "awake bodies 3\nsleeping 2\nstatic 1\nshapes 7\nconstraints 4\narbiters 5\n"
+              "contact points 9\nstep 0.50 ms\nwalk 0.25 ms\nrender 1.23 ms\npresent 0.01 ms\n"
+              "frame 20.00 ms");
+}
+
+// Paused on PyramidStack as built, the figures stand still; the headless clock moves 1/60 s
+// in each present. Switched off and on again, the overlay starts its means afresh and writes
+// its text at once.
+TEST(SandboxStatistics, SwitchedOnAgainTheMeansStartAfresh) {
+    const std::string figures =
+        "awake bodies 121\nsleeping 0\nstatic 1\nshapes 124\nconstraints 0\narbiters 0\n"
+        "contact points 0\n";
+    const std::string fresh =
+        figures + "step 0.00 ms\nwalk 0.00 ms\nrender 0.00 ms\npresent 0.00 ms\nframe 0.00 ms";
+    const std::string running =
+        figures + "step 0.00 ms\nwalk 0.00 ms\nrender 0.00 ms\npresent 16.67 ms\nframe 16.67 ms";
+    sandbox::StartOptions start;
+    start.paused = true;
+    DemoRun run(start);
+    run.Tap(platform::DIK_I);
+    EXPECT_EQ(sandbox::CurrentStatistics(), fresh);
+    run.Frames(14);
+    EXPECT_EQ(sandbox::CurrentStatistics(), fresh);  // written four times a second
+    run.Frames(1);
+    EXPECT_EQ(sandbox::CurrentStatistics(), running);
+    run.Tap(platform::DIK_I);
+    run.Frames(10);
+    run.Tap(platform::DIK_I);
+    EXPECT_EQ(sandbox::CurrentStatistics(), fresh);
 }
 
 class SandboxScreenshot : public ::testing::Test {
@@ -465,6 +561,66 @@ TEST_F(SandboxScreenshot, AFailedWriteShowsWhyAndTheDemoGoesOn) {
     const SpaceState now = CurrentSpaceState();
     run.Frames(2);
     EXPECT_NE(CurrentSpaceState(), now);
+}
+
+// Gravity & Bounce's bodies pile up in the bottom-left corner, where the notice goes, and a
+// working directory that is gone gives a failure too long for one line.
+TEST_F(SandboxScreenshot, ALongFailureIsWrappedInsideTheWindowOverTheSceneAndOnStandardError) {
+    sandbox::StartOptions start;
+    start.scene = 4;
+    DemoRun run(start);
+    run.Frames(300);
+    std::filesystem::remove(directory_);
+    ::testing::internal::CaptureStderr();
+    run.Tap(platform::DIK_F9);
+    const std::string failure =
+        "screenshot failed: quillon-05-GravityBounce-000301.png: No such file or directory";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "sandbox-test: " + failure + "\n");
+    run.Frames(1);
+    EXPECT_EQ(sandbox::CurrentNotice(), failure);
+    const Frame& frame = run.LastFrame();
+    int left = 600, right = -1, top = 600, bottom = -1;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x)
+            if ((frame[y * 600 + x] & 0xFFFFFF) == kNoticeGreen) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    EXPECT_GE(left, 6);
+    EXPECT_LT(right, 594);
+    EXPECT_LT(bottom, 576);             // clear of the PAUSED marker's line
+    EXPECT_GT(bottom - top, 2 * 14);    // two lines
+    // Within the notice only its own colour shows, blended over its dark band: no sprite and
+    // no outline of the scene crosses it.
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const uint32_t p = frame[y * 600 + x];
+            const uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            const int expectedRed = static_cast<int>(g * 0x80 / 0xFF);
+            ASSERT_TRUE(r == b && std::abs(static_cast<int>(r) - expectedRed) <= 1)
+                << x << "," << y << " " << std::hex << p;
+        }
+}
+
+struct WrapCase {
+    const char* text;
+    int width;  // in characters: the measure gives each 10 pixels
+    const char* lines;
+};
+
+constexpr WrapCase kWrapCases[] = {
+    {"fits on one line", 16, "fits on one line"},
+    {"fits on one line", 15, "fits on one\nline"},
+    {"a b c d", 3, "a b\nc d"},
+    {"name: averyveryverylongword end", 8, "name:\naveryver\nyverylon\ngword\nend"},
+    {"abc", 1, "a\nb\nc"},
+    {"", 5, ""},
+};
+
+TEST(SandboxNotice, WrapsBetweenWordsAndCutsOnlyAWordTooWideForALine) {
+    auto measure = [](const std::string& text) { return static_cast<int32_t>(10 * text.size()); };
+    for (const WrapCase& c : kWrapCases)
+        EXPECT_EQ(sandbox::WrapToWidth(c.text, 10 * c.width, measure), c.lines) << c.text;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A session in the real window recorded and replayed headless: quillon-demo --record on a
 # private Xvfb, a few keys and a drag through XTEST (xdotool), closed by a window manager's
-# close request; then quillon-tour --replay gives the state file byte for byte, and the same
+# close request (before it, presses of J shorter than a frame, each of which acts); then
+# quillon-tour --replay gives the state file byte for byte, and the same
 # record without its drag gives another. Exit 77 (skipped) when the X tools are missing.
 # Usage: private-x record_replay_x11_test.sh QUILLON_DEMO QUILLON_TOUR X11_PROBE
 set -uo pipefail
@@ -65,12 +66,24 @@ tap d
 tap p  # pause
 tap p  # and on again
 
+# Thirteen presses of J let go at once, shorter than a frame: the window's key events tell
+# each (it has the focus), and each switches the joints layer once, read down or as a tap.
+xdotool windowfocus --sync "$window" || fail "could not give the window the focus"
+for _ in $(seq 1 13); do
+  xdotool key --delay 0 j
+  sleep 0.1
+done
+sleep 0.3
+
 close_and_wait
 [ "$status" -eq 0 ] || fail "exit code $status after the close request"
 [ -s "$record.state" ] || fail "no state file beside the record"
 for item in "key D down" "key P down" "button 0 down" "button 0 up" "close"; do
   grep -q " $item\$\| $item " "$record" || fail "the record has no '$item'"
 done
+presses=$(grep -o ' key J down\| tap J' "$record" | wc -l)
+[ "$presses" -eq 13 ] || fail "$presses of 13 short presses of J are in the record"
+echo "J pressed 13 times, shorter than a frame: $(grep -o ' tap J' "$record" | wc -l) recorded as taps"
 echo "recorded: $(record_lines) lines, $(sed -n 's/^frames //p' "$record.state") frames," \
   "$(sed -n 's/^bodies //p' "$record.state") bodies"
 

@@ -78,6 +78,30 @@ TEST_F(InputTest, KeysAreTrackedOneByOne) {
     EXPECT_EQ(KeyReleased(DIK_D), 1);
 }
 
+// The key events' presses as the sandbox reads them: each key asked in a frame is asked of the
+// same presses, those since the previous frame's first question.
+TEST_F(InputTest, KeyHitAnswersAFramesPressesToEveryQuestionInIt) {
+    EXPECT_EQ(KeyHit(-1), 0);
+    headless->PressKey(DIK_P);  // after this frame's first question: the next frame's
+    EXPECT_EQ(KeyHit(DIK_P), 0);
+    Flip();
+    headless->PressKey(DIK_O);  // still before that frame's first question
+    EXPECT_EQ(KeyHit(DIK_P), 1);
+    EXPECT_EQ(KeyHit(DIK_P), 1);
+    EXPECT_EQ(KeyHit(DIK_O), 1);
+    EXPECT_EQ(KeyHit(-1), 1);
+    EXPECT_EQ(KeyDown(DIK_P), 0);  // pressed and up again
+    EXPECT_EQ(KeyHit(DIK_D), 0);
+    Flip();
+    EXPECT_EQ(KeyHit(DIK_P), 0);
+    EXPECT_EQ(KeyHit(-1), 0);
+    Flip();
+    headless->PressKey(DIK_P);
+    Faults().keyboard.getDeviceState = true;
+    EXPECT_EQ(KeyHit(DIK_P), 0);
+    Faults().keyboard.getDeviceState = false;
+}
+
 TEST_F(InputTest, FailedKeyboardReadAnswersZeroAndKeepsThePreviousState) {
     headless->SetKey(DIK_F12, true);
     EXPECT_EQ(KeyReleased(DIK_F12), 0);

@@ -167,6 +167,24 @@ TEST_F(PrimitiveTest, FailedLockFillsPixelByPixelAndTheDeviceClips) {
     EXPECT_TRUE(engine.primitiveQueue.Empty());
 }
 
+// A back buffer someone else has locked (a screenshot reading it) stays locked by them: the
+// pass falls back to fills and releases nothing it did not take.
+TEST_F(PrimitiveTest, ALockHeldElsewhereIsLeftHeld) {
+    IDirect3DSurface9* surface = nullptr;
+    ASSERT_EQ(engine.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface), 0);
+    D3DLOCKED_RECT held;
+    ASSERT_EQ(surface->LockRect(&held, nullptr, 0), 0);
+    DrawLine(0, 0, 3, 0, kInk);
+    const int fills = Calls()["ColorFill"];
+    DrawPrimitiveQueue();
+    EXPECT_EQ(Calls()["ColorFill"] - fills, 4);
+    D3DLOCKED_RECT again;
+    EXPECT_NE(surface->LockRect(&again, nullptr, 0), 0);  // still the first holder's
+    EXPECT_EQ(surface->UnlockRect(), 0);
+    surface->Release();
+    EXPECT_EQ(PixelsOfColour(kInk), (PixelSet{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+}
+
 TEST_F(PrimitiveTest, TwoBytePixelsArePackedAsR5G6B5) {
     engine.presentParams.BackBufferFormat = D3DFMT_R5G6B5;
     ASSERT_EQ(engine.device->Reset(&engine.presentParams), 0);

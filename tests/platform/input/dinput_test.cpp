@@ -109,6 +109,36 @@ TEST_F(DirectInputTest, KeyboardReadsTheScriptedKeys) {
     EXPECT_EQ(headless->calls["Keyboard.GetDeviceState"], 3);
 }
 
+// A press the key events saw is given once, whether the key is down still or not; the state
+// read knows nothing of it.
+TEST_F(DirectInputTest, KeyboardGivesEachPressOnceAndTheMouseHasNone) {
+    ASSERT_EQ(SetUpDevice(GUID_SysKeyboard, c_dfDIKeyboard), "");
+    headless->PressKey(DIK_P);
+    headless->PressKey(DIK_F12);
+    headless->SetKey(DIK_F12, true);
+    uint8_t pressed[256], state[256];
+    ASSERT_EQ(device->GetDeviceState(sizeof state, state), S_OK);
+    EXPECT_EQ(state[DIK_P], 0);
+    ASSERT_EQ(device->GetDevicePresses(sizeof pressed, pressed), S_OK);
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(pressed[code], code == DIK_P || code == DIK_F12 ? 0x80 : 0) << code;
+    ASSERT_EQ(device->GetDevicePresses(sizeof pressed, pressed), S_OK);
+    EXPECT_EQ(pressed[DIK_P], 0);
+    EXPECT_EQ(pressed[DIK_F12], 0);  // held, but pressed only once
+    EXPECT_EQ(device->GetDevicePresses(16, pressed), DIERR_INVALIDPARAM);
+    EXPECT_EQ(device->GetDevicePresses(256, nullptr), E_POINTER);
+    headless->faults.keyboard.getDeviceState = true;
+    EXPECT_EQ(device->GetDevicePresses(sizeof pressed, pressed), E_FAIL);
+    headless->faults.keyboard.getDeviceState = false;
+    EXPECT_EQ(headless->calls["Keyboard.GetDevicePresses"], 5);
+    device->Release();
+    device = nullptr;
+    ASSERT_EQ(input->CreateDevice(GUID_SysMouse, &device, nullptr), S_OK);
+    ASSERT_EQ(device->SetDataFormat(&c_dfDIMouse), S_OK);
+    ASSERT_EQ(device->Acquire(), S_OK);
+    EXPECT_EQ(device->GetDevicePresses(16, pressed), DIERR_INVALIDPARAM);
+}
+
 TEST_F(DirectInputTest, MouseReadsButtonsAndMovement) {
     ASSERT_EQ(SetUpDevice(GUID_SysMouse, c_dfDIMouse), "");
     headless->SetCursor(100, 100);

@@ -144,6 +144,43 @@ TEST_F(SdlBackendOnX, KeysPressedAnywhereShowInTheKeyboardState) {
     keyboard->Release();
 }
 
+// A key pressed and let go before the keyboard is read shows in the presses the window's key
+// events bring, once; a key's repeats while held add nothing.
+TEST_F(SdlBackendOnX, AKeyLetGoBeforeAnyReadShowsInTheWindowsKeyPresses) {
+    IDirectInputDevice8W* keyboard = Device(GUID_SysKeyboard, c_dfDIKeyboard);
+    const std::string id = Output("xdotool search --name '^First$' | head -1");
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(Shell("xdotool windowfocus --sync " + id));
+    uint8_t pressed[256], state[256];
+    while (windows->PollEvent() != kEventNone) {
+    }
+    ASSERT_EQ(keyboard->GetDevicePresses(sizeof pressed, pressed), S_OK);
+    ASSERT_TRUE(Shell("xdotool key --delay 0 p"));
+    // The events reach SDL's queue in their own time: poll until they have.
+    ASSERT_EQ(keyboard->GetDeviceState(sizeof state, state), S_OK);
+    EXPECT_EQ(state[DIK_P], 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int presses = 0;
+    while (presses == 0 && std::chrono::steady_clock::now() < deadline) {
+        windows->PollEvent();
+        ASSERT_EQ(keyboard->GetDevicePresses(sizeof pressed, pressed), S_OK);
+        for (int code = 0; code < 256; ++code) presses += pressed[code] != 0;
+        if (presses == 0) usleep(1000);
+    }
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(pressed[DIK_P], 0x80);
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.scancode = SDL_SCANCODE_O;
+    repeat.key.repeat = 1;
+    SDL_PushEvent(&repeat);
+    windows->PollEvent();
+    ASSERT_EQ(keyboard->GetDevicePresses(sizeof pressed, pressed), S_OK);
+    EXPECT_EQ(pressed[DIK_O], 0);
+    EXPECT_EQ(pressed[DIK_P], 0);  // given once
+    keyboard->Release();
+}
+
 TEST_F(SdlBackendOnX, MouseButtonsAndMovementShowInTheMouseState) {
     IDirectInputDevice8W* mouse = Device(GUID_SysMouse, c_dfDIMouse);
     DIMOUSESTATE state;
@@ -158,7 +195,13 @@ TEST_F(SdlBackendOnX, MouseButtonsAndMovementShowInTheMouseState) {
     ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), S_OK);
     EXPECT_EQ(state.rgbButtons[0], 0);
     EXPECT_EQ(state.rgbButtons[1], 0x80);
-    ASSERT_TRUE(Shell("xdotool mouseup 3"));
+    EXPECT_EQ(state.rgbButtons[2], 0);
+    ASSERT_TRUE(Shell("xdotool mouseup 3 mousedown 2"));  // the middle button is the third
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), S_OK);
+    EXPECT_EQ(state.rgbButtons[0], 0);
+    EXPECT_EQ(state.rgbButtons[1], 0);
+    EXPECT_EQ(state.rgbButtons[2], 0x80);
+    ASSERT_TRUE(Shell("xdotool mouseup 2"));
     mouse->Release();
 }
 
@@ -204,7 +247,8 @@ Window XWindowOf(intptr_t handle) {
     return info.info.x11.window;
 }
 
-// The frame the window's size is shown pixel for pixel; a smaller one (a window resized since
+// The frame the window's size is shown pixel for pixel, every one of them (the last row and
+// column too); a smaller one (a window resized since
 // the back buffer was made) fills the window, each pixel the nearest source pixel's.
 TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
     struct Case {
@@ -221,8 +265,8 @@ TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
         }
         const std::vector<uint32_t> shown = Shown(server->Display());
         ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth * kHeight)) << c.width;
-        for (int y = 0; y < kHeight; y += 3)
-            for (int x = 0; x < kWidth; x += 5)
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
                 ASSERT_EQ(shown[y * kWidth + x], QuadrantColour(x, y, kWidth, kHeight))
                     << c.width << "x" << c.height << " at " << x << "," << y;
     }
@@ -255,6 +299,20 @@ TEST_F(SdlBackendOnX, WaitingForTheRetraceKeepsTheRefreshRate) {
     for (int i = 0; i < kFrames; ++i) display.Present(frame, kWidth, kHeight, true);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 0.49);
+}
+
+// Without the retrace asked for, nothing holds a present back: 31 frames of this small window
+// take a few milliseconds, and however loaded the machine, less than the 30 * 0.98 / 60 s
+// that pacing them would take at least (see above).
+TEST_F(SdlBackendOnX, FramesNotWaitingForTheRetraceAreNotPaced) {
+    std::vector<uint32_t> frame(kWidth * kHeight, 0);
+    Presenter& display = CurrentBackend().Display();
+    display.Present(frame, kWidth, kHeight, true);  // a cadence under way, to be let go
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kFrames = 31;
+    for (int i = 0; i < kFrames; ++i) display.Present(frame, kWidth, kHeight, false);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 0.45);
 }
 
 }  // namespace
