@@ -133,7 +133,9 @@ TEST_F(InputTest, ForgettingTheInputReadsEveryButtonAndKeyAsUpAsAfterOpening) {
     headless->PressKey(DIK_P);
     EXPECT_EQ(KeyHit(DIK_P), 1);
     ForgetInputState();
+    headless->PressKey(DIK_O);
     EXPECT_EQ(KeyHit(DIK_P), 0);
+    EXPECT_EQ(KeyHit(DIK_O), 1);  // the presses are read afresh
     EXPECT_EQ(MouseButtonDown(0), 0);
     EXPECT_EQ(MouseButtonUp(0), 1);
     headless->SetKey(DIK_F12, false);
