@@ -1,5 +1,6 @@
 #include "tools/replay.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,13 +25,21 @@ void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& inp
     backend.SetCursor(input.cursorX, input.cursorY);
 }
 
+double SecondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Runs the recorded frames: up to the close request, or for a record cut short, up to its
 // last frame. Returns the frames run.
 int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Record& record) {
     int32_t frames = 0;
     bool running = true;
+    ReplayProgress progress(record.frames.back().frame + 1, SecondsNow());
     auto next = record.frames.begin();
     while (running && next != record.frames.end()) {
+        const std::string line = progress.Note(frames, SecondsNow());
+        if (!line.empty()) std::fputs(line.c_str(), stderr);
         if (next->frame == frames) {
             GiveInput(backend, next->input);
             if (next->close) backend.QueueEvent(platform::kEventCloseRequested);
@@ -43,6 +52,14 @@ int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Reco
 }
 
 }  // namespace
+
+std::string ReplayProgress::Note(int32_t frame, double nowSeconds) {
+    if (nowSeconds < due_) return {};
+    due_ = nowSeconds + 1;
+    const auto percent = static_cast<int>(100.0 * frame / frames_);
+    return "quillon-tour: replaying frame " + std::to_string(frame) + " of " +
+           std::to_string(frames_) + " (" + std::to_string(percent) + "%)\n";
+}
 
 int RunReplay(const std::string& recordPath, const std::string& outDir) {
     replay::Record record;

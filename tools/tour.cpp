@@ -4,14 +4,15 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
+#include "demo/quoted.h"
 #include "demo/sandbox/command_line.h"
 #include "demo/sandbox/sandbox.h"
 #include "platform/headless.h"
@@ -74,16 +75,58 @@ bool HeldByMouse(cpBody* body) {
     return held;
 }
 
-// Every option takes a value.
-constexpr std::string_view kValueOptions[] = {"--out",    "--fail",  "--monkey", "--frames",
-                                               "--cycles", "--seed",  "--scene",  "--draw",
-                                               "--replay"};
+// The tour's three modes: the scripted visits, the monkey and the replay.
+constexpr uint32_t kVisits = 1, kMonkey = 2, kReplay = 4;
 
-// A whole decimal number in [minimum, maximum]; counts are int32, the seed uint32.
-bool ParseNumber(const char* text, long long minimum, long long maximum, long long& value) {
-    char* end = nullptr;
-    value = std::strtoll(text, &end, 10);
-    return end != text && *end == '\0' && value >= minimum && value <= maximum;
+// Every option takes a value, may be given once, and is read by some of the modes; one that a
+// mode does not read is refused rather than ignored.
+struct TourOption {
+    std::string_view name;
+    uint32_t modes;
+};
+constexpr TourOption kValueOptions[] = {
+    {"--out", kVisits | kReplay},     {"--fail", kVisits | kMonkey},  {"--monkey", kMonkey},
+    {"--frames", kVisits},            {"--cycles", kVisits},          {"--seed", kVisits | kMonkey},
+    {"--scene", kVisits | kMonkey},   {"--draw", kVisits | kMonkey},  {"--replay", kReplay},
+};
+
+// Plain decimal digits (no sign, no space) of a number in [minimum, maximum].
+bool ParseNumber(std::string_view text, long long minimum, long long maximum, long long& value) {
+    constexpr size_t kMostDigits = 10;  // every bound fits, and no value overflows
+    if (text.empty() || text.size() > kMostDigits ||
+        text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    value = 0;
+    for (char digit : text) value = value * 10 + (digit - '0');
+    return value >= minimum && value <= maximum;
+}
+
+// Reads one option's value into `options`; false for a bad value.
+bool ApplyTourOption(std::string_view option, const char* value, TourOptions& options) {
+    long long number = 0;
+    if (option == "--out" || option == "--replay") {
+        (option == "--out" ? options.outDir : options.replayFile) = value;
+        return *value != '\0';
+    }
+    if (option == "--fail") {
+        platform::FaultPlan plan;
+        options.failStep = value;
+        return InjectStartupFault(value, plan);
+    }
+    if (option == "--scene") return sandbox::ParseSceneChoice(value, options.scene);
+    if (option == "--draw") return sandbox::ParseLayerList(value, options.layers);
+    if (option == "--seed") {
+        if (!ParseNumber(value, 0, kMostSeed, number)) return false;
+        options.seed = static_cast<uint32_t>(number);
+        return true;
+    }
+    const long long least = option == "--frames" ? kMinimumFrames : 1;
+    if (!ParseNumber(value, least, kMostCount, number)) return false;
+    const auto count = static_cast<int32_t>(number);
+    if (option == "--monkey") options.monkeyFrames = count;
+    else if (option == "--frames") options.frames = count;
+    else options.cycles = count;
+    return true;
 }
 
 // One scripted pass over the current scene; returns whether the drag held a body.
@@ -138,53 +181,43 @@ private:
 
 bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
                       std::string& error) {
-    bool besidesReplay = false;  // an option that a replay cannot take
+    std::vector<const TourOption*> given;
     for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
+        const std::string_view option = argv[i];
         if (option == "--help") {
             options.help = true;
             continue;
         }
-        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), option) ==
-            std::end(kValueOptions)) {
-            error = "unknown option " + option;
+        const TourOption* row = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
+                                             [&](const TourOption& o) { return o.name == option; });
+        if (row == std::end(kValueOptions)) {
+            error = "unknown option " + demo::Quoted(option);
             return false;
         }
+        const std::string name(option);
+        if (std::find(given.begin(), given.end(), row) != given.end()) {
+            error = name + " given twice";
+            return false;
+        }
+        given.push_back(row);
         if (i + 1 >= argc) {
-            error = "missing value for " + option;
+            error = "missing value for " + name;
             return false;
         }
         const char* value = argv[++i];
-        long long number = 0;
-        besidesReplay |= option != "--out" && option != "--replay";
-        if (option == "--out") {
-            options.outDir = value;
-        } else if (option == "--replay") {
-            options.replayFile = value;
-        } else if (option == "--fail") {
-            platform::FaultPlan plan;
-            if (!InjectStartupFault(value, plan)) {
-                error = std::string("unknown start-up step for --fail: ") + value;
-                return false;
-            }
-            options.failStep = value;
-        } else if (option == "--monkey" && ParseNumber(value, 1, kMostCount, number)) {
-            options.monkeyFrames = static_cast<int32_t>(number);
-        } else if (option == "--frames" && ParseNumber(value, kMinimumFrames, kMostCount, number)) {
-            options.frames = static_cast<int32_t>(number);
-        } else if (option == "--cycles" && ParseNumber(value, 0, kMostCount, number)) {
-            options.cycles = static_cast<int32_t>(number);
-        } else if (option == "--seed" && ParseNumber(value, 0, kMostSeed, number)) {
-            options.seed = static_cast<uint32_t>(number);
-        } else if (option == "--scene" && sandbox::ParseSceneChoice(value, options.scene)) {
-        } else if (option == "--draw" && sandbox::ParseLayerList(value, options.layers)) {
-        } else {
-            error = "bad value for " + option + ": " + value;
+        if (!ApplyTourOption(option, value, options)) {
+            error = (option == "--fail" ? "unknown start-up step for --fail: "
+                                        : "bad value for " + name + ": ") +
+                    demo::Quoted(value);
             return false;
         }
     }
-    if (!options.replayFile.empty() && besidesReplay) {
-        error = "--replay takes no option but --out";
+    const bool replaying = !options.replayFile.empty();
+    const uint32_t mode = replaying ? kReplay : options.monkeyFrames > 0 ? kMonkey : kVisits;
+    for (const TourOption* row : given) {
+        if ((row->modes & mode) != 0) continue;
+        error = std::string(replaying ? "--replay" : "--monkey") + " does not read " +
+                std::string(row->name);
         return false;
     }
     return true;

@@ -28,8 +28,10 @@ constexpr int32_t kMinimumFrames = 8;  // room for the drag and the two D presse
 
 // Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES, --fail STEP,
 // --scene N|NAME, --draw LIST, --help and --replay FILE. False, with the reason in `error`, for
-// an unknown option or step, a missing or malformed value, fewer than kMinimumFrames frames, a
-// monkey of no frames, or --replay with anything but --out.
+// an unknown option or step, a missing, empty or malformed value (numbers are plain digits), a
+// count of zero, fewer than kMinimumFrames frames, an option given twice, or an option that
+// the mode does not read (--monkey reads --seed, --fail, --scene and --draw; --replay only
+// --out).
 bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
                       std::string& error);
 

@@ -5,6 +5,7 @@
 // on its own (for the fuzz target).
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -91,15 +92,22 @@ constexpr int32_t SceneCountOf(int32_t version) {
 constexpr int32_t kOutside = -1;       // a cursor coordinate while the cursor is outside
 constexpr int32_t kMostCursor = 32767;  // client pixels
 constexpr int32_t kMostFrame = INT32_MAX - 1;  // so that the frame count fits too
+// The most frames between two consecutive frame lines: the writer writes a bare line at least
+// that often (five seconds at 60 frames a second), so a replay's frames grow with its lines.
+constexpr int32_t kMostFrameGap = 300;
+// The longest line the reader takes, without its line end: several times the writer's
+// longest (every key and button changing at once), and the bound on what a line costs.
+constexpr size_t kMostLineBytes = 4096;
 
 // What the demo reads of its input in one frame. Before the first frame: every key and button
 // up, the cursor outside. Taps belong to their frame alone; the rest holds until it changes.
+// Compact (24 bytes), as a replay keeps one for every line.
 struct FrameInput {
-    std::array<bool, kRecordedKeyCount> keys{};
-    std::array<bool, kRecordedKeyCount> taps{};  // pressed in the frame, yet up when read
+    std::bitset<kRecordedKeyCount> keys;
+    std::bitset<kRecordedKeyCount> taps;  // pressed in the frame, yet up when read
     std::array<bool, kMouseButtons> buttons{};
-    int32_t cursorX = kOutside;
-    int32_t cursorY = kOutside;
+    int16_t cursorX = kOutside;  // kOutside to kMostCursor
+    int16_t cursorY = kOutside;
     bool operator==(const FrameInput&) const = default;
 };
 

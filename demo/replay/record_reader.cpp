@@ -3,10 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+
+#include "demo/quoted.h"
 
 namespace replay {
 namespace {
 
+using demo::Quoted;
+using demo::Shown;
 using Words = std::vector<std::string_view>;
 using Fault = std::optional<std::string>;
 
@@ -14,27 +20,6 @@ constexpr size_t kHeaderLines = 4;
 constexpr size_t kMostDecimalDigits = 10;  // enough for any int32
 constexpr size_t kSeedHexDigits = 16;
 constexpr int64_t kMostVersion = INT32_MAX;
-
-// The record's text cut into lines at '\n'; the last line without one was cut off.
-struct Lines {
-    std::vector<std::string_view> lines;
-    bool cutOff = false;
-};
-
-Lines SplitLines(std::string_view text) {
-    Lines result;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        if (end == std::string_view::npos) {
-            result.lines.push_back(text);
-            result.cutOff = true;
-            break;
-        }
-        result.lines.push_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    return result;
-}
 
 // Words are separated by exactly one space, and only printable ASCII may appear.
 Fault SplitWords(std::string_view line, Words& words) {
@@ -96,14 +81,12 @@ bool ParseHex(std::string_view word, uint64_t& value) {
     return true;
 }
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
-
 Fault ParseVersion(const Words& words, RecordHeader& header) {
     if (words.size() != 2 || words[0] != kRecordMagic) return "not a quillon record";
     int64_t version = 0;
     if (!ParseDecimal(words[1], kMostVersion, version)) return "bad format version " + Quoted(words[1]);
     if (version < kOldestRecordVersion || version > kRecordVersion)
-        return "unknown format version " + std::string(words[1]) + " (this build reads " +
+        return "unknown format version " + Shown(words[1]) + " (this build reads " +
                std::to_string(kOldestRecordVersion) + " to " + std::to_string(kRecordVersion) +
                ")";
     header.version = static_cast<int32_t>(version);
@@ -248,12 +231,12 @@ private:
         if (Fault fault = Take(at, 2, "cursor")) return fault;
         int32_t x = 0, y = 0;
         if (!ParseCoordinate(words_[at + 1], x) || !ParseCoordinate(words_[at + 2], y))
-            return "cursor " + std::string(words_[at + 1]) + " " + std::string(words_[at + 2]) +
+            return "cursor " + Shown(words_[at + 1]) + " " + Shown(words_[at + 2]) +
                    " is out of range (-1 to " + std::to_string(kMostCursor) + ")";
         if (Fault fault = Place(kCursorRank, "cursor")) return fault;
         if (x == frame_.input.cursorX && y == frame_.input.cursorY) return "the cursor does not move";
-        frame_.input.cursorX = x;
-        frame_.input.cursorY = y;
+        frame_.input.cursorX = static_cast<int16_t>(x);
+        frame_.input.cursorY = static_cast<int16_t>(y);
         length = 3;
         return std::nullopt;
     }
@@ -283,15 +266,21 @@ private:
     int32_t lastRank_ = -1;
 };
 
-Fault ParseFrameLine(const Words& words, int32_t version, std::vector<RecordedFrame>& frames) {
+Fault ParseFrameLine(const Words& words, int32_t version, std::deque<RecordedFrame>& frames) {
     int64_t number = 0;
     if (!ParseDecimal(words[0], kMostFrame, number)) return "bad frame number " + Quoted(words[0]);
     RecordedFrame frame;
+    if (frames.empty() && number != 0)
+        return "the first frame line is frame " + std::string(words[0]) + " (frame 0 has a line)";
     if (!frames.empty()) {
+        const int32_t last = frames.back().frame;
         if (frames.back().close) return "a line after the close request";
-        if (number <= frames.back().frame)
-            return "frame " + std::string(words[0]) + " is not after frame " +
-                   std::to_string(frames.back().frame);
+        if (number <= last)
+            return "frame " + std::string(words[0]) + " is not after frame " + std::to_string(last);
+        if (number - last > kMostFrameGap)
+            return "frame " + std::string(words[0]) + " is " + std::to_string(number - last) +
+                   " frames after frame " + std::to_string(last) + " (at most " +
+                   std::to_string(kMostFrameGap) + ")";
         frame.input = frames.back().input;
         frame.input.taps = {};
     }
@@ -311,46 +300,105 @@ Fault ParseLine(size_t index, const Words& words, Record& record) {
     }
 }
 
+// Reads a record a line at a time, as a text is cut or a file is read.
+class RecordParser {
+public:
+    explicit RecordParser(Record& record) : record_(record) { record_ = Record{}; }
+
+    // The next line, without its line end.
+    std::optional<RecordError> Line(std::string_view line) {
+        if (line.size() > kMostLineBytes) return At(lines_, TooLong());
+        Fault fault = SplitWords(line, words_);
+        if (!fault) fault = ParseLine(lines_, words_, record_);
+        if (fault) return At(lines_, *fault);
+        ++lines_;
+        return std::nullopt;
+    }
+
+    // A line longer than kMostLineBytes is refused as soon as its start is seen.
+    std::optional<RecordError> LongLine() const { return At(lines_, TooLong()); }
+
+    // The text ended after `partial`, the bytes that follow its last line end.
+    std::optional<RecordError> End(std::string_view partial) const {
+        if (!partial.empty()) return At(lines_, "the line is cut off (it has no line end)");
+        if (lines_ == 0) return At(0, "the file is empty");
+        if (lines_ < kHeaderLines) return At(lines_, "the record ends inside its header");
+        if (record_.frames.empty()) return At(lines_, "the record has no frames");
+        return std::nullopt;
+    }
+
+private:
+    static RecordError At(size_t index, std::string what) {
+        return RecordError{static_cast<int32_t>(index + 1), std::move(what)};
+    }
+    static std::string TooLong() {
+        return "line too long (more than " + std::to_string(kMostLineBytes) + " bytes)";
+    }
+
+    Record& record_;
+    Words words_;
+    size_t lines_ = 0;  // whole lines read
+};
+
+// Feeds the file's lines to `parser`; its first fault, or one of line 0 when the file cannot
+// be read.
+std::optional<RecordError> ReadLines(std::FILE* file, RecordParser& parser) {
+    std::string partial;  // a line begun in an earlier piece of the file
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        std::string_view piece(buffer, got);
+        for (size_t end = piece.find('\n'); end != std::string_view::npos; end = piece.find('\n')) {
+            std::optional<RecordError> fault;
+            if (partial.empty()) {
+                fault = parser.Line(piece.substr(0, end));
+            } else {
+                partial.append(piece.substr(0, end));
+                fault = parser.Line(partial);
+                partial.clear();
+            }
+            if (fault) return fault;
+            piece.remove_prefix(end + 1);
+        }
+        partial.append(piece);
+        if (partial.size() > kMostLineBytes) return parser.LongLine();
+    }
+    if (std::ferror(file)) return RecordError{0, std::strerror(errno)};
+    return parser.End(partial);
+}
+
 }  // namespace
 
 std::optional<RecordError> ParseRecord(std::string_view text, Record& record) {
-    record = Record{};
-    const Lines split = SplitLines(text);
-    const std::vector<std::string_view>& lines = split.lines;
-    auto at = [](size_t index, std::string what) {
-        return RecordError{static_cast<int32_t>(index + 1), std::move(what)};
-    };
-    if (lines.empty()) return at(0, "the file is empty");
-    Words words;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (split.cutOff && i + 1 == lines.size())
-            return at(i, "the line is cut off (it has no line end)");
-        Fault fault = SplitWords(lines[i], words);
-        if (!fault) fault = ParseLine(i, words, record);
-        if (fault) return at(i, *fault);
+    RecordParser parser(record);
+    for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        if (std::optional<RecordError> fault = parser.Line(text.substr(0, end))) return fault;
+        text.remove_prefix(end + 1);
     }
-    if (lines.size() < kHeaderLines) return at(lines.size(), "the record ends inside its header");
-    if (record.frames.empty()) return at(lines.size(), "the record has no frames");
-    return std::nullopt;
+    if (text.size() > kMostLineBytes) return parser.LongLine();
+    return parser.End(text);
 }
 
 bool ReadRecordFile(const std::string& path, Record& record, std::string& message) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               std::fclose);
     if (file == nullptr) {
         message = path + ": " + std::strerror(errno);
         return false;
     }
-    std::string text;
-    char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (error != 0) {
-        message = path + ": " + std::strerror(error);
+    RecordParser parser(record);
+    std::optional<RecordError> fault;
+    try {
+        fault = ReadLines(file.get(), parser);
+    } catch (const std::bad_alloc&) {
+        message = path + ": too many lines for the memory at hand";
         return false;
     }
-    if (std::optional<RecordError> fault = ParseRecord(text, record)) {
+    if (fault && fault->line == 0) {
+        message = path + ": " + fault->what;
+        return false;
+    }
+    if (fault) {
         message = path + ":" + std::to_string(fault->line) + ": " + fault->what;
         return false;
     }

@@ -5,6 +5,7 @@
 // fuzz target builds it on its own).
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,15 +22,17 @@ struct RecordHeader {
     std::vector<std::string> options;  // its other command-line options, a word each
 };
 
+// A frame line as a replay keeps it, compact (32 bytes): the input first, so nothing pads it.
 struct RecordedFrame {
-    int32_t frame = 0;
     FrameInput input;    // what the demo read in this frame and, until the next, after it
+    int32_t frame = 0;
     bool close = false;  // a close request in this frame (only the last frame has one)
 };
+static_assert(sizeof(RecordedFrame) <= 32, "a kept frame line stays compact");
 
 struct Record {
     RecordHeader header;
-    std::vector<RecordedFrame> frames;  // at least one, frame numbers rising
+    std::deque<RecordedFrame> frames;  // at least one, frame numbers rising; grown in blocks
 };
 
 struct RecordError {
@@ -40,8 +43,9 @@ struct RecordError {
 // Reads a whole record; nullopt when it is sound, otherwise the first fault.
 std::optional<RecordError> ParseRecord(std::string_view text, Record& record);
 
-// Reads the record in `path`. False with `message` as "PATH:LINE: what was wrong", or
-// "PATH: why" when the file cannot be read.
+// Reads the record in `path` as a stream, a line at a time, so that what it costs is bounded by
+// the lines it keeps: a line longer than kMostLineBytes is refused as soon as it is seen. False
+// with `message` as "PATH:LINE: what was wrong", or "PATH: why" when the file cannot be read.
 bool ReadRecordFile(const std::string& path, Record& record, std::string& message);
 
 }  // namespace replay

@@ -1,11 +1,24 @@
 #include "demo/replay/record_writer.h"
 
-#include <cerrno>
-#include <cstring>
-
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace replay {
+namespace {
+
+// What went out of a line that failed is taken back, so the record ends on a whole line.
+// Should that fail too, the cut line stays, and the reader refuses it as it refuses any.
+void TakeBack(int fd, int64_t wholeBytes) {
+    if (ftruncate(fd, static_cast<off_t>(wholeBytes)) != 0) return;
+}
+
+}  // namespace
 
 std::string FrameLine(int32_t frame, const FrameInput& before, const FrameInput& now, bool close) {
     std::string line = std::to_string(frame);
@@ -37,42 +50,71 @@ std::string HeaderLines(const RecordHeader& header) {
 }
 
 void RecordWriter::Put(const std::string& text) {
-    if (std::fputs(text.c_str(), file_) == EOF) NoteFailure();
-}
-
-void RecordWriter::NoteFailure() {
-    if (failure_ == 0) failure_ = errno;
+    if (failure_ != 0) return;
+    const char* bytes = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = write(fd_, bytes, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            failure_ = errno;
+            if (regular_) TakeBack(fd_, whole_);
+            return;
+        }
+        bytes += written;
+        left -= static_cast<size_t>(written);
+    }
+    whole_ += static_cast<int64_t>(text.size());
 }
 
 RecordWriter::~RecordWriter() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (fd_ < 0) return;
+    if (made_ && !Started()) unlink(path_.c_str());
+    close(fd_);
 }
 
 bool RecordWriter::Open(const std::string& path, const RecordHeader& header, std::string& error) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) {
+    constexpr int kFlags = O_RDWR | O_CLOEXEC;
+    fd_ = open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    made_ = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = open(path.c_str(), kFlags);
+    if (fd_ < 0) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
     path_ = path;
-    header_ = HeaderLines(header);
-    Put(header_);
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        error = path + ": " +
+                (errno == EWOULDBLOCK ? "another demo is recording into it" : std::strerror(errno));
+        close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    struct stat status;
+    regular_ = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+    header_ = header;
     return true;
 }
 
 void RecordWriter::Restart() {
-    if (std::fflush(file_) != 0 || ftruncate(fileno(file_), 0) != 0) NoteFailure();
-    std::rewind(file_);
+    if (regular_ && (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0) && failure_ == 0)
+        failure_ = errno;
     last_ = FrameInput{};
     lastFrame_ = -1;
     lastWritten_ = -1;
-    Put(header_);
+    whole_ = 0;
 }
 
 void RecordWriter::AddFrame(int32_t frame, const FrameInput& input, bool close) {
+    std::string text;
+    if (!Started()) {
+        if (regular_ && ftruncate(fd_, 0) != 0) failure_ = errno;
+        text = HeaderLines(header_);
+    }
     lastFrame_ = frame;
-    if (frame != 0 && input == last_ && !close) return;
-    Put(FrameLine(frame, last_, input, close));
+    const bool due = frame == 0 || frame - lastWritten_ >= kMostFrameGap;
+    if (!due && input == last_ && !close) return;
+    Put(text + FrameLine(frame, last_, input, close));
     last_ = input;
     last_.taps = {};  // the next frame's line says its own
     lastWritten_ = frame;
@@ -83,13 +125,12 @@ void RecordWriter::Flush() {
         Put(std::to_string(lastFrame_) + "\n");
         lastWritten_ = lastFrame_;
     }
-    if (std::fflush(file_) != 0) NoteFailure();
 }
 
 bool RecordWriter::Close(std::string& error) {
     Flush();
-    if (std::fclose(file_) != 0) NoteFailure();
-    file_ = nullptr;
+    if (close(fd_) != 0 && failure_ == 0) failure_ = errno;
+    fd_ = -1;
     if (failure_ == 0) return true;
     error = path_ + ": " + std::strerror(failure_);
     return false;

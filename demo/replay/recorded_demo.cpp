@@ -15,7 +15,7 @@ static_assert(kVersion2SceneCount == demo::kSceneCount,
 int RunRecordedDemo(const char* program, const std::string& path, const RecordHeader& header) {
     SessionRecorder recorder;
     std::string error;
-    if (!recorder.Open(path, header, error)) {
+    if (!recorder.Open(program, path, header, error)) {
         std::fprintf(stderr, "%s: cannot record into %s\n", program, error.c_str());
         return 2;
     }
@@ -29,7 +29,7 @@ int RunRecordedDemo(const char* program, const std::string& path, const RecordHe
     const bool kept = recorder.Finish(error);
     demo::FinishDemo();
     if (kept) return 0;
-    std::fprintf(stderr, "%s: the record is not whole: %s\n", program, error.c_str());
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 1;
 }
 

@@ -9,8 +9,8 @@
 namespace replay {
 
 // `header` names the start scene and the other options; the seed is the run's own. Returns
-// the exit code: RunDemo's, 2 when FILE cannot be created (nothing runs), 1 when a file could
-// not be written whole (said on standard error).
+// the exit code: RunDemo's, 2 when FILE cannot be opened or another demo records into it (no
+// window opens), 1 when a file could not be written whole (said on standard error).
 int RunRecordedDemo(const char* program, const std::string& path, const RecordHeader& header);
 
 }  // namespace replay

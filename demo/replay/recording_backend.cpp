@@ -1,5 +1,6 @@
 #include "demo/replay/recording_backend.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -100,7 +101,7 @@ platform::Clock& RecordingBackend::Time() { return inner_->Time(); }
 FrameInput RecordingBackend::EndFrame(bool& closeRequested) {
     FrameReads& reads = latches_->reads;
     FrameInput& input = latches_->last;
-    const std::array<bool, kRecordedKeyCount> before = input.keys;
+    const std::bitset<kRecordedKeyCount> before = input.keys;
     if (reads.keyboard)
         for (int32_t k = 0; k < kRecordedKeyCount; ++k)
             input.keys[k] = (*reads.keyboard)[kRecordedKeys[k].code] != kUp;
@@ -112,8 +113,12 @@ FrameInput RecordingBackend::EndFrame(bool& closeRequested) {
     if (reads.mouse)
         for (int32_t b = 0; b < kMouseButtons; ++b) input.buttons[b] = reads.mouse->buttons[b] != kUp;
     if (reads.cursor) {
-        input.cursorX = (*reads.cursor)[0];
-        input.cursorY = (*reads.cursor)[1];
+        // A record holds a coordinate from kOutside to kMostCursor.
+        auto inRange = [](int32_t c) {
+            return static_cast<int16_t>(std::clamp(c, kOutside, kMostCursor));
+        };
+        input.cursorX = inRange((*reads.cursor)[0]);
+        input.cursorY = inRange((*reads.cursor)[1]);
     }
     closeRequested = reads.closeRequested;
     reads = FrameReads{};

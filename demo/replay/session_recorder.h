@@ -1,8 +1,9 @@
 #pragma once
 // Records a run of the demo: a recording backend in front of the one the run uses, the record
-// written frame by frame (flushed at least once a second of the run's clock), and at the
+// written frame by frame (a bare line at least once a second of the run's clock), and at the
 // normal end the state file beside it. The caller drives the demo as usual and calls
-// EndFrame after every RunFrame.
+// EndFrame after every RunFrame. The first write that fails is said at once on standard
+// error and in the sandbox's notice, and the run goes on.
 
 #include <cstdint>
 #include <memory>
@@ -20,9 +21,12 @@ public:
     SessionRecorder& operator=(const SessionRecorder&) = delete;
     ~SessionRecorder();
 
-    // Starts the record at `path`, its header's seed the random seed in force. False with the
-    // reason in `error` when the record cannot be created.
-    bool Open(const std::string& path, RecordHeader header, std::string& error);
+    // Opens and locks the record at `path` (its header's seed the random seed in force); the
+    // first frame replaces what the file held, and the state file beside it goes then too.
+    // False with the reason in `error` when the record cannot be had. `program` names the
+    // messages.
+    bool Open(const char* program, const std::string& path, RecordHeader header,
+              std::string& error);
     // Then: a recording backend in front of `inner` becomes the backend in force. Should its
     // display go away, the record is flushed, whole up to the last frame run, as the process
     // ends.
@@ -35,18 +39,22 @@ public:
     // The run has begun again from its first frame (a playback seeking back): so does the
     // record.
     void Restart();
-    // At the normal end, before FinishDemo: closes the record and writes PATH.state. False
-    // with the reason when either file could not be written whole.
+    // At the normal end, before FinishDemo: closes the record and, when it is whole, writes
+    // PATH.state whole. False with which file failed and why in `error`.
     bool Finish(std::string& error);
 
     int32_t Frames() const { return frames_; }
 
 private:
+    void SayFirstFailure();
+
     RecordingBackend* backend_ = nullptr;
     RecordWriter writer_;
+    std::string program_;
     std::string path_;
     int32_t frames_ = 0;
     int64_t lastFlush_ = 0;
+    bool failureSaid_ = false;
 };
 
 // `path` + ".state".

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "demo/globals.h"
+#include "platform/whole_file.h"
 
 namespace replay {
 namespace {
@@ -40,16 +41,8 @@ std::string DescribeState(int32_t frames) {
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int writeError = written ? 0 : errno;
-    const int closeError = std::fclose(file) == 0 ? 0 : errno;
-    if (written && closeError == 0) return true;
-    error = path + ": " + std::strerror(writeError != 0 ? writeError : closeError);
+    if (platform::WriteWholeFile(path, text.data(), text.size())) return true;
+    error = path + ": " + std::strerror(errno);
     return false;
 }
 

@@ -14,7 +14,7 @@ constexpr const char* kStateMagic = "quillon-state 1";
 // The state of the current scene's space after `frames` frames.
 std::string DescribeState(int32_t frames);
 
-// Writes `text` to `path`; false with "PATH: reason" in `error`.
+// Writes `text` to `path` whole (platform/whole_file.h); false with "PATH: reason" in `error`.
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
 
 }  // namespace replay

@@ -42,7 +42,7 @@ bool WindowPlayback::Start(const char* program, Record record, const sandbox::St
         header.version = kRecordVersion;
         std::string error;
         recorder_.emplace();
-        if (!recorder_->Open(recordPath, header, error)) {
+        if (!recorder_->Open(program, recordPath, header, error)) {
             std::fprintf(stderr, "%s: cannot record into %s\n", program, error.c_str());
             code = 2;
             return false;
@@ -129,7 +129,7 @@ int WindowPlayback::Finish(const char* program) {
     const bool kept = !recorder_ || recorder_->Finish(error);
     demo::FinishDemo();
     if (kept) return 0;
-    std::fprintf(stderr, "%s: the record is not whole: %s\n", program, error.c_str());
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "demo/demo_loop.h"
+#include "demo/quoted.h"
 #include "demo/replay/recorded_demo.h"
 #include "demo/replay/window_playback.h"
 #include "demo/sandbox/layers.h"
@@ -105,21 +106,26 @@ CommandLine Refuse(std::string error) {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
+    std::vector<const OptionRow*> valuesGiven;  // a second value would discard the first
     std::string notBesideReplay;  // the first option given that a playback cannot take
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const OptionRow* row = FindOption(name);
-        if (row == nullptr) return Refuse("unknown option " + name);
+        if (row == nullptr) return Refuse("unknown option " + demo::Quoted(name));
         if (notBesideReplay.empty() &&
             std::find(std::begin(kBesideReplay), std::end(kBesideReplay), name) ==
                 std::end(kBesideReplay))
             notBesideReplay = name;
         const char* value = nullptr;
         if (row->valueName != nullptr) {
+            if (std::find(valuesGiven.begin(), valuesGiven.end(), row) != valuesGiven.end())
+                return Refuse(name + " given twice");
+            valuesGiven.push_back(row);
             if (i + 1 >= argc) return Refuse("missing value for " + name);
             value = argv[++i];
         }
-        if (!row->apply(value, line)) return Refuse("bad value for " + name + ": " + value);
+        if (!row->apply(value, line))
+            return Refuse("bad value for " + name + ": " + demo::Quoted(value));
     }
     if (!line.replay.empty() && !notBesideReplay.empty())
         return Refuse(notBesideReplay + " cannot stand beside --replay: the record holds the start");
@@ -193,6 +199,13 @@ std::vector<std::string> RecordedOptions(const StartOptions& start) {
     return words;
 }
 
+replay::RecordHeader RecordHeaderFor(const StartOptions& start) {
+    replay::RecordHeader header;
+    header.scene = start.scene + 1;
+    header.options = RecordedOptions(start);
+    return header;
+}
+
 int RunDemoCommand(const char* program, int argc, const char* const* argv) {
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
@@ -211,12 +224,8 @@ int RunDemoCommand(const char* program, int argc, const char* const* argv) {
     }
     if (!line.replay.empty()) return replay::RunWindowPlayback(program, line.replay, line.record);
     Configure(line.start);
-    if (!line.record.empty()) {
-        replay::RecordHeader header;
-        header.scene = line.start.scene + 1;
-        header.options = RecordedOptions(line.start);
-        return replay::RunRecordedDemo(program, line.record, header);
-    }
+    if (!line.record.empty())
+        return replay::RunRecordedDemo(program, line.record, RecordHeaderFor(line.start));
     return demo::RunDemo(program);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "demo/replay/record_reader.h"
+
 namespace sandbox {
 
 // How a run of the demo starts. The defaults are the demo as it always starts.
@@ -38,6 +40,8 @@ bool ParseLayerList(const std::string& text, uint32_t& layers);
 // The options a record's header keeps for a run that starts as `start` does, in the order of
 // the table and with the layers in theirs; the scene has a header line of its own.
 std::vector<std::string> RecordedOptions(const StartOptions& start);
+// The header of a record of a run that starts as `start` does (the seed is the run's own).
+replay::RecordHeader RecordHeaderFor(const StartOptions& start);
 
 // The program: reads the command line, then prints the usage or the version (exit 0), refuses
 // with what was wrong and the usage on standard error (exit 2, no window), or runs the demo.

@@ -36,7 +36,7 @@ struct SandboxState {
     uint32_t keysHeld = 0;         // a bit per row of kKeys: down in the previous frame
     int64_t frame = 0;             // frames since start-up
     bool screenshotRequested = false;
-    std::string notice;            // the last screenshot's file name, or why it failed
+    std::string notice;            // what the notice line shows
     int64_t noticeUntil = 0;
     StageMeans means;
     std::string statistics;        // the overlay's text, and when it is written anew
@@ -167,14 +167,18 @@ void SaveRequestedScreenshot() {
     const std::string name =
         ScreenshotName(sceneList.Index(), CurrentScene()->name, state.frame);
     const std::string failure = SaveBackBuffer(name);
-    state.notice = failure.empty() ? name : "screenshot failed: " + name + ": " + failure;
+    ShowNotice(failure.empty() ? name : "screenshot failed: " + name + ": " + failure);
     if (!failure.empty()) std::fprintf(stderr, "%s: %s\n", state.program, state.notice.c_str());
-    state.noticeUntil = ClockTicks() + kNoticeTicks;
 }
 
 void FinishSandbox() { state = SandboxState(); }
 
 const std::string& CurrentNotice() { return state.notice; }
+
+void ShowNotice(const std::string& text) {
+    state.notice = text;
+    state.noticeUntil = ClockTicks() + kNoticeTicks;
+}
 
 const std::string& CurrentStatistics() { return state.statistics; }
 

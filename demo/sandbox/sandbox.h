@@ -31,9 +31,11 @@ void SaveRequestedScreenshot();
 // The exit.
 void FinishSandbox();
 
-// What the notice line shows now: the last screenshot's file name, or why it failed; empty
-// once its two seconds are over.
+// What the notice line shows now: the last screenshot's file name or why it failed, or a
+// write of the record that failed; empty once its two seconds are over.
 const std::string& CurrentNotice();
+// Shows `text` on the notice line for two seconds.
+void ShowNotice(const std::string& text);
 
 // The statistics overlay's text as last written; empty before it was first written.
 const std::string& CurrentStatistics();

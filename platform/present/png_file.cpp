@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/gfx/image_codec.h"
+#include "platform/whole_file.h"
 
 // Files only: the PNG coding itself is the device's in-memory codec, so there is one.
 namespace platform {
@@ -28,9 +29,7 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, int width, in
                     static_cast<size_t>(width) * 4);
     const std::vector<uint8_t> file = gfx::EncodePng(image, false);
     if (file.empty()) return false;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    return static_cast<bool>(out.flush());
+    return WriteWholeFile(path, file.data(), file.size());
 }
 
 bool ReadPngFile(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height) {

@@ -44,8 +44,10 @@ key.rec|${head}0 key Q down\n|:5: unknown key 'Q'
 cursor.rec|${head}0 cursor 40000 3\n|:5: cursor 40000 3 is out of range (-1 to 32767)
 button.rec|${head}0 button 9 down\n|:5: button '9' is out of range (0 to 3)
 twice.rec|${head}0 key D down\n1 key D down\n|:6: key D is down already
+late.rec|${head}5\n|:5: the first frame line is frame 5 (frame 0 has a line)
+weeks.rec|${head}0\n2147483646 close\n|:6: frame 2147483646 is 2147483646 frames after frame 0 (at most 300)
 after-close.rec|${head}0 close\n1\n|:6: a line after the close request
-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --bogus\n0\n|:4: unknown option --bogus
+option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --bogus\n0\n|:4: unknown option '--bogus'
 scene-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --scene 2\n0\n|:4: options a recording run does not write
 record-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --record x\n0\n|:4: options a recording run does not write
 replay-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --replay x\n0\n|:4: options a recording run does not write
@@ -53,10 +55,16 @@ EOF_TABLE
 refused "$work/missing.rec" ": No such file or directory"
 mkdir "$work/directory.rec"
 refused "$work/directory.rec" ": Is a directory"
+refused /dev/zero ":1: line too long (more than 4096 bytes)"
+
+status=0
+"$tour" --replay "" >/dev/null 2>"$work/stderr" || status=$?
+[ "$status" -eq 2 ] && grep -qx "quillon-tour: bad value for --replay: ''" "$work/stderr" ||
+  { echo "--replay '': exit $status"; cat "$work/stderr"; exit 1; }
 
 status=0
 "$tour" --replay "$work/empty.rec" --frames 9 >/dev/null 2>"$work/stderr" || status=$?
-[ "$status" -eq 2 ] && grep -qx "quillon-tour: --replay takes no option but --out" "$work/stderr" ||
+[ "$status" -eq 2 ] && grep -qx "quillon-tour: --replay does not read --frames" "$work/stderr" ||
   { echo "--replay with --frames: exit $status"; cat "$work/stderr"; exit 1; }
 
 # Killed after a flush: no close request, replayed to its last frame.
@@ -64,4 +72,28 @@ printf "${head}0 cursor 300 300\n10 key F12 down\n11 key F12 up\n29\n" >"$work/k
 "$tour" --replay "$work/killed.rec" --out "$work/killed" >/dev/null
 [ "$(sed -n 2,3p "$work/killed/replay.state")" = "$(printf 'frames 30\nscene 2 PyramidTopple')" ]
 [ -s "$work/killed/replay.png" ]
-echo "replay: 18 unreadable records refused with exit 2 by the tour and the demo, a killed record replayed to its end"
+
+# Output that cannot be written: named with the reason, exit 1, and no part of a file left.
+# Expects exit 1 from replaying killed.rec into $1 and the line $2 on stderr.
+unwritten() {
+  local out=$1 line=$2 status=0
+  shift 2
+  "$@" "$tour" --replay "$work/killed.rec" --out "$out" >/dev/null 2>"$work/stderr" || status=$?
+  [ "$status" -eq 1 ] || { echo "$out: exit $status"; cat "$work/stderr"; exit 1; }
+  grep -qxF "$line" "$work/stderr" || { echo "$out: no line '$line'"; cat "$work/stderr"; exit 1; }
+}
+touch "$work/plain-file"
+unwritten "$work/plain-file" \
+  "quillon-tour: cannot make the output directory $work/plain-file: Not a directory"
+mkdir -p "$work/taken/replay.state"
+unwritten "$work/taken" "quillon-tour: cannot write $work/taken/replay.state: Is a directory"
+[ "$(ls "$work/taken")" = "$(printf 'replay.png\nreplay.state')" ] || { echo "taken: $(ls "$work/taken")"; exit 1; }
+# A full disk: files held to 4 KB, less than the state or the picture needs.
+full() { (trap '' XFSZ; ulimit -f 4; exec "$@"); }
+mkdir "$work/full"
+unwritten "$work/full" "quillon-tour: cannot write $work/full/replay.state: File too large" full
+grep -qxF "quillon-tour: cannot write $work/full/replay.png: File too large" "$work/stderr" ||
+  { echo "full: the picture's failure is not named"; cat "$work/stderr"; exit 1; }
+[ -z "$(ls -A "$work/full")" ] || { echo "full disk left $(ls -A "$work/full")"; exit 1; }
+echo "replay: 21 unreadable records refused with exit 2 by the tour and the demo, a killed record" \
+  "replayed to its end, output it cannot write named with exit 1"

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "demo/replay/record_writer.h"
 #include "demo/replay/recording_backend.h"
 #include "demo/replay/session_recorder.h"
+#include "demo/replay/state_dump.h"
 #include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
@@ -24,6 +28,7 @@
 #include "platform/runtime/runtime.h"
 #include "tests/demo/test_files.h"
 #include "tests/fuzz/record_properties.h"
+#include "tests/file_size_limit.h"
 #include "tools/replay.h"
 
 namespace {
@@ -121,10 +126,10 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(record.frames[2].input, replay::FrameInput{});
     EXPECT_TRUE(record.frames[3].input.taps[5]);
     EXPECT_TRUE(replay::ReaderKeepsItsPromises(tapped));
-    // The last frame a record may have: its frame count still fits the state's.
-    ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "2147483646 close\n", record),
+    // The widest gap between two frame lines the writer may leave.
+    ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "0\n300\n600 close\n", record),
               std::nullopt);
-    EXPECT_EQ(record.frames.back().frame, 2147483646);
+    EXPECT_EQ(record.frames.back().frame, 600);
 }
 
 // Every way a record can be unreadable, with the line and the words the reader gives.
@@ -162,7 +167,22 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "0\n5 key D down", 6, "the line is cut off (it has no line end)"},
         {head + "0 key D do", 5, "the line is cut off (it has no line end)"},
         {head + "0\n0\n", 6, "frame 0 is not after frame 0"},
-        {head + "9\n3\n", 6, "frame 3 is not after frame 9"},
+        {head + "0\n9\n3\n", 7, "frame 3 is not after frame 9"},
+        {head + "5\n", 5, "the first frame line is frame 5 (frame 0 has a line)"},
+        {head + "0\n100\n401\n", 7, "frame 401 is 301 frames after frame 100 (at most 300)"},
+        {head + "0\n2147483646 close\n", 6,
+         "frame 2147483646 is 2147483646 frames after frame 0 (at most 300)"},
+        {head + std::string(4097, '0') + "\n", 5, "line too long (more than 4096 bytes)"},
+        {head + std::string(4097, '0'), 5, "line too long (more than 4096 bytes)"},
+        {head + std::string(4096, '0'), 5, "the line is cut off (it has no line end)"},
+        {head + "0 key " + std::string(100, 'Q') + " down\n", 5,
+         "unknown key '" + std::string(32, 'Q') + "'... (100 bytes)"},
+        {head + "0 cursor 1 " + std::string(40, '9') + "\n", 5,
+         "cursor 1 " + std::string(32, '9') + "... (40 bytes) is out of range (-1 to 32767)"},
+        {"quillon-record " + std::string(33, '7') + "\n", 1,
+         "bad format version '" + std::string(32, '7') + "'... (33 bytes)"},
+        {"quillon-record 1\nseed 0x00000000000000007\n", 2,
+         "bad seed line (expected 'seed 0x' and 16 lower-case hex digits)"},
         {head + "-1\n", 5, "bad frame number '-1'"},
         {head + "007\n", 5, "bad frame number '007'"},
         {head + "2147483647\n", 5, "bad frame number '2147483647'"},
@@ -236,7 +256,53 @@ TEST(RecordReader, ReadingAFileNamesThePath) {
     EXPECT_FALSE(replay::ReadRecordFile((dir / "v9.rec").string(), record, message));
     EXPECT_EQ(message,
               (dir / "v9.rec").string() + ":1: unknown format version 9 (this build reads 1 to 2)");
+    // Endless bytes without a line end: refused at the first line's bound, not read to the end.
+    EXPECT_FALSE(replay::ReadRecordFile("/dev/zero", record, message));
+    EXPECT_EQ(message, "/dev/zero:1: line too long (more than 4096 bytes)");
     fs::remove_all(dir);
+}
+
+// The file is read in pieces, and lines that straddle two pieces read as the whole text does:
+// a record of some 300 KB, sound, then with a fault in its last line.
+TEST(RecordReader, AFileReadInPiecesReadsAsItsText) {
+    const fs::path dir = FreshDirectory("record_pieces_test");
+    std::string text = "quillon-record 2\nseed 0x0000000000000001\nscene 2\noptions\n";
+    replay::FrameInput before, now;
+    for (int32_t frame = 0; frame < 20000; ++frame) {
+        now.cursorX = frame % 600;
+        now.cursorY = 599 - frame % 600;
+        now.keys[frame / 7 % replay::kRecordedKeyCount] = frame % 2 == 0;
+        text += replay::FrameLine(frame, before, now, false);
+        before = now;
+    }
+    ASSERT_GT(text.size(), 300000u);
+    replay::Record fromText, fromFile;
+    ASSERT_EQ(replay::ParseRecord(text, fromText), std::nullopt);
+    Write(dir / "long.rec", text);
+    std::string message;
+    ASSERT_TRUE(replay::ReadRecordFile((dir / "long.rec").string(), fromFile, message)) << message;
+    EXPECT_EQ(replay::RecordText(fromFile), text);
+    EXPECT_EQ(fromFile.frames.size(), fromText.frames.size());
+
+    Write(dir / "broken.rec", text + "20000 key D sideways\n");
+    EXPECT_FALSE(replay::ReadRecordFile((dir / "broken.rec").string(), fromFile, message));
+    const std::optional<replay::RecordError> error =
+        replay::ParseRecord(text + "20000 key D sideways\n", fromText);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(message, (dir / "broken.rec").string() + ":" + std::to_string(error->line) + ": " +
+                           error->what);
+    EXPECT_EQ(error->line, 20005);
+    fs::remove_all(dir);
+}
+
+// Quiet for two seconds, then a line at most once a second.
+TEST(ReplayProgress, ALongReplaySaysHowFarItIsOnceASecond) {
+    tour::ReplayProgress progress(1000, 50.0);
+    EXPECT_EQ(progress.Note(0, 50.0), "");
+    EXPECT_EQ(progress.Note(90, 51.9), "");
+    EXPECT_EQ(progress.Note(100, 52.0), "quillon-tour: replaying frame 100 of 1000 (10%)\n");
+    EXPECT_EQ(progress.Note(300, 52.9), "");
+    EXPECT_EQ(progress.Note(505, 53.0), "quillon-tour: replaying frame 505 of 1000 (50%)\n");
 }
 
 // Within a frame every read of a device answers what its first read saw; a device not read
@@ -311,6 +377,14 @@ TEST(RecordingBackend, AFrameAnswersEveryReadWithItsFirst) {
     expected.keys[6] = false;
     expected.taps[7] = true;
     EXPECT_EQ(recording.EndFrame(close), expected);
+
+    // A cursor beyond what a record holds is held to its range.
+    inner.SetCursor(40000, -7);
+    EXPECT_EQ(recording.Windows().CursorX(), 40000);
+    expected.cursorX = 32767;
+    expected.cursorY = -1;
+    expected.taps[7] = false;
+    EXPECT_EQ(recording.EndFrame(close), expected);
 }
 
 // The inputs kept from fuzzing (and the real records it started from), in this tree's build.
@@ -342,7 +416,7 @@ public:
         header.scene = start.scene + 1;
         header.options = sandbox::RecordedOptions(start);
         std::string error;
-        ok_ = recorder_.Open(record.string(), header, error);
+        ok_ = recorder_.Open("replay-test", record.string(), header, error);
         EXPECT_TRUE(ok_) << error;
         recorder_.Install(std::move(backend));
         ok_ = ok_ && demo::StartDemo("replay-test") == 1;
@@ -375,14 +449,17 @@ public:
         }
     }
 
-    void Close() {
+    void Close() { EXPECT_EQ(CloseSaying(), ""); }
+    // The close request, the recorder's end and the demo's exit; what Finish said went wrong.
+    std::string CloseSaying() {
         input_->QueueEvent(platform::kEventCloseRequested);
         while (Frame()) {
         }
         std::string error;
-        EXPECT_TRUE(recorder_.Finish(error)) << error;
+        if (recorder_.Finish(error)) error.clear();
         demo::FinishDemo();
         ReleaseEngine();
+        return error;
     }
 
 private:
@@ -624,6 +701,253 @@ TEST(RecordedSession, FirstFormatRecordsReplayToTheStateTheyReachedThen) {
     }
     EXPECT_EQ(replayed, 3);
     fs::remove_all(dir);
+}
+
+// The names in `dir`, so that a file left behind shows.
+std::vector<std::string> NamesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A demo that cannot start (its window does not open) leaves an old record and its state as
+// they were, and makes no file where there was none; the first frame replaces both.
+TEST(RecordedSession, AnOldRecordStaysUntilTheFirstFrameReplacesIt) {
+    const fs::path dir = FreshDirectory("old_record_test");
+    const fs::path keep = dir / "keep.rec";
+    Write(keep, "the old record\n");
+    Write(dir / "keep.rec.state", "the old state\n");
+    for (const fs::path& path : {keep, dir / "new.rec"}) {
+        replay::SessionRecorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.Open("replay-test", path.string(), {}, error)) << error;
+    }
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"keep.rec", "keep.rec.state"}));
+    EXPECT_EQ(Contents(keep), "the old record\n");
+    EXPECT_EQ(Contents(dir / "keep.rec.state"), "the old state\n");
+
+    ScriptedSession session(keep);
+    ASSERT_TRUE(session.Ok());
+    EXPECT_EQ(Contents(keep), "the old record\n");
+    session.Frames(1);
+    EXPECT_EQ(Contents(keep), "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0\n");
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"keep.rec"}));
+    session.Close();
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"keep.rec", "keep.rec.state"}));
+    fs::remove_all(dir);
+}
+
+// A record being recorded into is locked: a second recorder is refused before anything starts
+// and the first one's record stays whole; the lock goes with the first recorder's end.
+TEST(RecordedSession, ASecondRecorderOfOneRecordIsRefused) {
+    const fs::path dir = FreshDirectory("locked_record_test");
+    const fs::path record = dir / "one.rec";
+    ScriptedSession session(record);
+    ASSERT_TRUE(session.Ok());
+    session.Frames(3);
+    const std::string before = Contents(record);
+    std::string error;
+    {
+        replay::SessionRecorder second;
+        EXPECT_FALSE(second.Open("replay-test", record.string(), {}, error));
+    }
+    EXPECT_EQ(error, record.string() + ": another demo is recording into it");
+    EXPECT_EQ(Contents(record), before);
+    session.Frames(60);
+    session.Close();
+    replay::RecordWriter after;
+    EXPECT_TRUE(after.Open(record.string(), {}, error)) << error;
+    fs::remove_all(dir);
+}
+
+// A full disk while recording: the first failed write is said at once, on standard error and
+// in the notice, the demo runs on, and the record ends on its last whole line and replays;
+// the end says the record is not whole and writes no state beside it.
+TEST(RecordedSession, AFailedWriteIsSaidAtOnceAndTheRecordEndsOnAWholeLine) {
+    const fs::path dir = FreshDirectory("full_disk_record_test");
+    const fs::path record = dir / "full.rec";
+    ScriptedSession session(record);
+    ASSERT_TRUE(session.Ok());
+    std::string said;
+    int32_t frames = 0;
+    {
+        const FileSizeLimit full(300);
+        testing::internal::CaptureStderr();
+        int32_t x = 100, y = 100;
+        while (sandbox::CurrentNotice().empty() && frames < 100) {
+            session.Move(x, y, 1, 1, 1);
+            ++frames;
+        }
+        said = testing::internal::GetCapturedStderr();
+        session.Move(x, y, 1, 1, 30);
+    }
+    const std::string text = Contents(record);
+    ASSERT_LT(frames, 100);
+    EXPECT_LE(text.size(), 300u);
+    replay::Record kept;
+    std::string message;
+    ASSERT_TRUE(replay::ReadRecordFile(record.string(), kept, message)) << message;
+    EXPECT_EQ(kept.frames.back().frame, frames - 2);
+    const std::string why = record.string() + ": File too large";
+    EXPECT_EQ(said, "replay-test: cannot write the record " + why + " (it ends before frame " +
+                        std::to_string(frames - 1) + ")\n");
+    EXPECT_EQ(sandbox::CurrentNotice(), "record failed: " + why);
+    EXPECT_EQ(session.CloseSaying(), "the record is not whole: " + why);
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"full.rec"}));
+    fs::remove_all(dir);
+}
+
+// A state that cannot be written, its name taken by a folder or the disk full: the end names
+// the state file and why, the record is whole and replays, and no part of a state is left.
+TEST(RecordedSession, AStateThatCannotBeWrittenIsNamedAndTheRecordStaysWhole) {
+    const fs::path dir = FreshDirectory("state_failure_test");
+    const struct {
+        const char* name;
+        bool folder;  // the state's name taken by a folder; else the disk fills
+        const char* why;
+    } cases[] = {{"folder.rec", true, "Is a directory"}, {"full.rec", false, "File too large"}};
+    for (const auto& c : cases) {
+        const fs::path record = dir / c.name;
+        const fs::path state = replay::StatePath(record.string());
+        if (c.folder) fs::create_directories(state / "inside");
+        ScriptedSession session(record);
+        ASSERT_TRUE(session.Ok());
+        session.Frames(20);
+        std::string error;
+        {
+            const FileSizeLimit full(c.folder ? RLIM_INFINITY : 4096);  // the state needs more
+            error = session.CloseSaying();
+        }
+        EXPECT_EQ(error, "the record is whole, but its end state cannot be written: " +
+                             state.string() + ": " + c.why);
+        EXPECT_EQ(fs::exists(state), c.folder) << c.name;
+        ASSERT_EQ(ReplayInto(record, dir / "replay"), 0) << c.name;
+        fs::remove_all(state);
+        fs::remove_all(dir / "replay");
+    }
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"folder.rec", "full.rec"}));
+    fs::remove_all(dir);
+}
+
+// The writer leaves at most kMostFrameGap frames between two lines even when the clock stands
+// still (no flush comes), so the reader's bound never refuses what it wrote.
+TEST(RecordWriter, NoTwoLinesAreMoreThanTheGapApart) {
+    const fs::path dir = FreshDirectory("frame_gap_test");
+    const fs::path record = dir / "still.rec";
+    replay::RecordWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open(record.string(), {}, error)) << error;
+    for (int32_t frame = 0; frame <= 700; ++frame) writer.AddFrame(frame, {}, false);
+    ASSERT_TRUE(writer.Close(error)) << error;
+    EXPECT_EQ(Contents(record),
+              "quillon-record 2\nseed 0x0000000000000000\nscene 1\noptions\n0\n300\n600\n700\n");
+    replay::Record read;
+    EXPECT_TRUE(replay::ReadRecordFile(record.string(), read, error)) << error;
+    fs::remove_all(dir);
+}
+
+// Each line reaches the file whole the moment its frame is added, not when a buffer fills or
+// a flush comes: a run killed at any moment leaves whole lines. Lines with every key changing
+// at once, some 600 bytes a frame, would fill any buffer in a few frames.
+TEST(RecordWriter, EveryLineReachesTheFileWholeAsItsFrameIsAdded) {
+    const fs::path dir = FreshDirectory("whole_lines_test");
+    const fs::path record = dir / "storm.rec";
+    replay::RecordWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open(record.string(), {}, error)) << error;
+    std::string expected = replay::HeaderLines({});
+    replay::FrameInput before;
+    for (int32_t frame = 0; frame < 40; ++frame) {
+        replay::FrameInput now;
+        for (int32_t k = 0; k < replay::kRecordedKeyCount; ++k) now.keys[k] = frame % 2 == 0;
+        now.cursorX = frame;
+        writer.AddFrame(frame, now, false);
+        expected += replay::FrameLine(frame, before, now, false);
+        before = now;
+        ASSERT_EQ(Contents(record), expected) << frame;
+    }
+    ASSERT_TRUE(writer.Close(error)) << error;
+    fs::remove_all(dir);
+}
+
+// Every key the record names, with the DirectInput code the demo reads for it, written out here
+// rather than taken from the table: a name and a code swapped there would record a lie.
+TEST(RecordingBackend, EveryRecordedKeyIsNamedAfterTheKeyItReads) {
+    const std::pair<std::string, int32_t> keys[] = {
+        {"D", 0x20},     {"Space", 0x39},     {"F12", 0x58},    {"Left", 0xCB},  {"Right", 0xCD},
+        {"P", 0x19},     {"O", 0x18},         {"R", 0x13},      {"1", 0x02},     {"2", 0x03},
+        {"3", 0x04},     {"4", 0x05},         {"5", 0x06},      {"J", 0x24},     {"K", 0x25},
+        {"Z", 0x2C},     {"B", 0x30},         {"I", 0x17},      {"H", 0x23},     {"PageUp", 0xC9},
+        {"PageDown", 0xD1}, {"T", 0x14},      {"G", 0x22},      {"Up", 0xC8},    {"Down", 0xD0},
+        {"Minus", 0x0C}, {"Equals", 0x0D},    {"Backspace", 0x0E},
+    };
+    ASSERT_EQ(std::size(keys), static_cast<size_t>(replay::kRecordedKeyCount));
+    auto owned = std::make_unique<platform::HeadlessBackend>();
+    platform::HeadlessBackend& inner = *owned;
+    replay::RecordingBackend recording(std::move(owned));
+    uint8_t state[256];
+    bool close = false;
+    for (const auto& [name, code] : keys) {
+        inner.SetKey(code, true);
+        recording.Input().ReadKeyboard(state);
+        const replay::FrameInput pressed = recording.EndFrame(close);
+        EXPECT_EQ(replay::FrameLine(1, {}, pressed, false), "1 key " + name + " down\n");
+        inner.SetKey(code, false);
+        recording.Input().ReadKeyboard(state);
+        recording.EndFrame(close);
+    }
+}
+
+// The state's numbers read back with strtod are the bodies' very values, bit for bit.
+TEST(StateDump, EveryNumberReadsBackToTheBodysOwnValue) {
+    auto backend = std::make_unique<platform::HeadlessBackend>();
+    platform::InstallBackend(std::move(backend));
+    platform::SeedRandom(7);
+    ASSERT_EQ(demo::StartDemo("replay-test"), 1);
+    for (int frame = 0; frame < 45; ++frame) demo::RunFrame();
+    struct Values {
+        std::vector<double> numbers;
+    } bodies;
+    cpwSpaceEachBody(
+        space,
+        [](cpBody* body, void* data) {
+            cpVect position, velocity;
+            cpwBodyGetPosition(&position, body);
+            cpwBodyGetVelocity(&velocity, body);
+            auto& numbers = static_cast<Values*>(data)->numbers;
+            const double angle = cpwBodyGetAngle(body);
+            const double spin = cpwBodyGetAngularVelocity(body);
+            numbers.insert(numbers.end(),
+                           {position.x, position.y, angle, velocity.x, velocity.y, spin});
+        },
+        &bodies);
+    const std::string text = replay::DescribeState(45);
+    demo::FinishDemo();
+    ReleaseEngine();
+
+    std::istringstream lines(text);
+    std::string line;
+    for (int header = 0; header < 4; ++header) std::getline(lines, line);
+    EXPECT_EQ(line, "bodies " + std::to_string(bodies.numbers.size() / 6));
+    size_t at = 0;
+    int moving = 0;
+    while (std::getline(lines, line)) {
+        const char* word = line.c_str();
+        for (int k = 0; k < 6; ++k, ++at) {
+            char* end = nullptr;
+            const double value = std::strtod(word, &end);
+            ASSERT_NE(end, word) << line;
+            ASSERT_LT(at, bodies.numbers.size());
+            EXPECT_EQ(std::memcmp(&value, &bodies.numbers[at], sizeof value), 0) << line;
+            if (k == 4 && value != 0) ++moving;
+            word = end;
+        }
+        EXPECT_EQ(*word, '\0') << line;
+    }
+    EXPECT_EQ(at, bodies.numbers.size());
+    EXPECT_GT(moving, 0);  // falling bodies, whose values need every bit
 }
 
 }  // namespace

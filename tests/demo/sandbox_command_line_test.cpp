@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/replay/record_writer.h"
 #include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
 
@@ -68,6 +69,25 @@ TEST(DemoCommandLine, ReplayTakesARecordAndStandsOnlyBesideRecord) {
     EXPECT_EQ(Parse({"--scene", "2"}).replay, "");
 }
 
+// Flags may be repeated: a second --paused changes nothing.
+TEST(DemoCommandLine, AFlagGivenTwiceIsTheFlagOnce) {
+    const CommandLine line = Parse({"--paused", "--scene", "2", "--paused"});
+    EXPECT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_TRUE(line.start.paused);
+    EXPECT_EQ(Parse({"--help", "--help"}).action, CommandLineAction::kPrintUsage);
+}
+
+// The header quillon-demo --record writes: the start scene on its line, the other options in
+// the table's order, so that the replay starts as the run did.
+TEST(DemoCommandLine, TheRecordsHeaderKeepsTheSceneAndEveryStartOption) {
+    const CommandLine line =
+        Parse({"--scene", "3", "--paused", "--draw", "stats,joints", "--record", "s.rec"});
+    ASSERT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_EQ(replay::HeaderLines(sandbox::RecordHeaderFor(line.start)),
+              "quillon-record 2\nseed 0x0000000000000000\nscene 3\n"
+              "options --paused --draw joints,stats\n");
+}
+
 TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
     EXPECT_EQ(Parse({"--version"}).action, CommandLineAction::kPrintVersion);
     EXPECT_EQ(Parse({"--help"}).action, CommandLineAction::kPrintUsage);
@@ -76,29 +96,37 @@ TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
 }
 
 TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
+    const std::string longList = "joints,contacts,sleep,bounds,stats,help,wires";
     const struct {
         std::vector<const char*> arguments;
-        const char* error;
+        std::string error;
     } cases[] = {
-        {{"--fast"}, "unknown option --fast"},
-        {{"scene"}, "unknown option scene"},
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"scene"}, "unknown option 'scene'"},
+        {{""}, "unknown option ''"},
         {{"--scene"}, "missing value for --scene"},
-        {{"--scene", "0"}, "bad value for --scene: 0"},
-        {{"--scene", "6"}, "bad value for --scene: 6"},
-        {{"--scene", "12"}, "bad value for --scene: 12"},
-        {{"--scene", "Pyramid"}, "bad value for --scene: Pyramid"},
-        {{"--scene", ""}, "bad value for --scene: "},
-        {{"--draw", "joints,wires"}, "bad value for --draw: joints,wires"},
-        {{"--draw", ""}, "bad value for --draw: "},
-        {{"--draw", "joints,"}, "bad value for --draw: joints,"},
-        {{"--draw", ",joints"}, "bad value for --draw: ,joints"},
-        {{"--draw", "Joints"}, "bad value for --draw: Joints"},
+        {{"--scene", "0"}, "bad value for --scene: '0'"},
+        {{"--scene", "6"}, "bad value for --scene: '6'"},
+        {{"--scene", "12"}, "bad value for --scene: '12'"},
+        {{"--scene", "Pyramid"}, "bad value for --scene: 'Pyramid'"},
+        {{"--scene", ""}, "bad value for --scene: ''"},
+        {{"--draw", "joints,wires"}, "bad value for --draw: 'joints,wires'"},
+        {{"--draw", ""}, "bad value for --draw: ''"},
+        {{"--draw", "joints,"}, "bad value for --draw: 'joints,'"},
+        {{"--draw", ",joints"}, "bad value for --draw: ',joints'"},
+        {{"--draw", "Joints"}, "bad value for --draw: 'Joints'"},
+        {{"--draw", longList.c_str()},
+         "bad value for --draw: 'joints,contacts,sleep,bounds,sta'... (45 bytes)"},
         {{"--paused", "--draw"}, "missing value for --draw"},
-        {{"--help", "--bogus"}, "unknown option --bogus"},
+        {{"--help", "--bogus"}, "unknown option '--bogus'"},
         {{"--record"}, "missing value for --record"},
-        {{"--record", ""}, "bad value for --record: "},
+        {{"--record", ""}, "bad value for --record: ''"},
+        {{"--record", "a.rec", "--paused", "--record", "b.rec"}, "--record given twice"},
+        {{"--scene", "2", "--scene", "3"}, "--scene given twice"},
+        {{"--draw", "joints", "--draw", "stats"}, "--draw given twice"},
         {{"--replay"}, "missing value for --replay"},
-        {{"--replay", ""}, "bad value for --replay: "},
+        {{"--replay", ""}, "bad value for --replay: ''"},
+        {{"--replay", "a.rec", "--replay", "b.rec"}, "--replay given twice"},
         {{"--replay", "a.rec", "--scene", "2"},
          "--scene cannot stand beside --replay: the record holds the start"},
         {{"--draw", "joints", "--replay", "a.rec", "--paused"},

@@ -20,6 +20,7 @@
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
 #include "platform/present/png_file.h"
+#include "tests/file_size_limit.h"
 
 namespace {
 
@@ -545,6 +546,22 @@ TEST_F(SandboxScreenshot, WritesThePresentedFrameAndShowsItsNameForTwoSeconds) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// On a full disk the screenshot fails whole: the notice says why, and no part of a picture
+// (nor a temporary) is left in the folder.
+TEST_F(SandboxScreenshot, OnAFullDiskNothingIsLeftBehind) {
+    DemoRun run;
+    run.Frames(3);
+    {
+        const FileSizeLimit full(1024);  // the picture needs a few KB
+        run.Tap(platform::DIK_F9);
+    }
+    EXPECT_EQ(sandbox::CurrentNotice(),
+              "screenshot failed: quillon-01-PyramidStack-000004.png: File too large");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              0);
 }
 
 TEST_F(SandboxScreenshot, AFailedWriteShowsWhyAndTheDemoGoesOn) {

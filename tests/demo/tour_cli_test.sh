@@ -39,8 +39,8 @@ expect_failure() {
   grep -qxF "$line" "$work/err" || { echo "$*: no line '$line'"; cat "$work/err"; exit 1; }
 }
 
-expect_failure 2 "quillon-tour: unknown option --bogus" --bogus
-expect_failure 2 "quillon-tour: unknown option --bogus" --frames 16 --bogus
+expect_failure 2 "quillon-tour: unknown option '--bogus'" --bogus
+expect_failure 2 "quillon-tour: unknown option '--bogus'" --frames 16 --bogus
 expect_failure 2 "quillon-tour: missing value for --out" --out
 
 touch "$work/plain-file"
@@ -58,6 +58,16 @@ expect_failure 1 "quillon-tour: cannot write $work/c/03-Tumble.png: Is a directo
   --frames 8 --out "$work/c"
 [ "$(tail -n 1 "$work/out")" = "This is our end function" ]
 [ "$(find "$work/c" -name '*.png' -type f | wc -l)" -eq 4 ]
+
+# A full disk (files held to 2 KB, smaller than any picture): every picture is named, exit 1,
+# and no part of a picture nor a temporary is left.
+mkdir "$work/full"
+got=0
+(trap '' XFSZ; ulimit -f 2; exec "$tour" --frames 8 --out "$work/full") >"$work/out" 2>"$work/err" || got=$?
+[ "$got" -eq 1 ] || { echo "full disk: exit $got"; cat "$work/err"; exit 1; }
+[ "$(grep -c "^quillon-tour: cannot write $work/full/0[1-5]-[A-Za-z]*\.png: File too large$" "$work/err")" -eq 5 ] ||
+  { echo "full disk:"; cat "$work/err"; exit 1; }
+[ -z "$(ls -A "$work/full")" ] || { echo "full disk left $(ls -A "$work/full")"; exit 1; }
 
 # A directory the tour may not write into: every picture is named. Root may write anywhere,
 # so as root the tour runs as nobody.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/state.h"
+#include "platform/present/png_file.h"
 #include "tools/tour.h"
 
 namespace {
@@ -64,6 +66,15 @@ TEST(TourOptions, OneSceneLayersAndHelp) {
     EXPECT_FALSE(defaults.help);
 }
 
+// The pixels of `path` in the joints layer's yellow.
+int JointPixels(const std::filesystem::path& path) {
+    constexpr uint32_t kJointYellow = 0xFFFF00;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(platform::ReadPngFile(path.string(), pixels, width, height)) << path;
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), kJointYellow));
+}
+
 TEST(TourRun, OneSceneWithLayersWritesOnlyItsPictureEachCycle) {
     const std::filesystem::path root =
         std::filesystem::path(testing::TempDir()) / "tour_one_scene_test";
@@ -73,44 +84,70 @@ TEST(TourRun, OneSceneWithLayersWritesOnlyItsPictureEachCycle) {
     options.cycles = 2;
     options.scene = 3;
     options.layers = 1u;  // joints
-    options.outDir = root.string();
+    options.outDir = (root / "joints").string();
     const tour::TourReport report = tour::RunTour(options);
     ReleaseEngine();
     EXPECT_EQ(report.visits, 2);
     EXPECT_EQ(report.pictures, 2);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "joints"),
                             std::filesystem::directory_iterator()),
               1);
-    EXPECT_TRUE(std::filesystem::exists(root / "04-Tank.png"));
+    // Tank's 101 boxes each hang on a pivot to the ground's origin: the layer draws them.
+    EXPECT_GT(JointPixels(root / "joints" / "04-Tank.png"), 20000);  // 35,309 when written
+    options.layers = 0;
+    options.outDir = (root / "plain").string();
+    tour::RunTour(options);
+    ReleaseEngine();
+    EXPECT_EQ(JointPixels(root / "plain" / "04-Tank.png"), 0);
     std::filesystem::remove_all(root);
 }
 
 TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
     struct Case {
         std::vector<const char*> args;
-        const char* error;
+        std::string error;
     };
+    const std::string longList(40, 'j');
     const std::vector<Case> bad = {
         {{"--frames"}, "missing value for --frames"},
-        {{"--frames", "7"}, "bad value for --frames: 7"},
-        {{"--frames", "12x"}, "bad value for --frames: 12x"},
-        {{"--cycles", "-1"}, "bad value for --cycles: -1"},
-        {{"--colour", "red"}, "unknown option --colour"},
-        {{"--bogus"}, "unknown option --bogus"},
-        {{"--seed", "1", "--bogus"}, "unknown option --bogus"},
-        {{"--monkey", "0"}, "bad value for --monkey: 0"},
-        {{"--monkey", "many"}, "bad value for --monkey: many"},
-        {{"--fail", "everything"}, "unknown start-up step for --fail: everything"},
+        {{"--frames", "7"}, "bad value for --frames: '7'"},
+        {{"--frames", "12x"}, "bad value for --frames: '12x'"},
+        {{"--frames", " 8"}, "bad value for --frames: ' 8'"},
+        {{"--frames", "+8"}, "bad value for --frames: '+8'"},
+        {{"--cycles", "-1"}, "bad value for --cycles: '-1'"},
+        {{"--cycles", "0"}, "bad value for --cycles: '0'"},
+        {{"--cycles", ""}, "bad value for --cycles: ''"},
+        {{"--colour", "red"}, "unknown option '--colour'"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{""}, "unknown option ''"},
+        {{"--seed", "1", "--bogus"}, "unknown option '--bogus'"},
+        {{"--monkey", "0"}, "bad value for --monkey: '0'"},
+        {{"--monkey", "many"}, "bad value for --monkey: 'many'"},
+        {{"--fail", "everything"}, "unknown start-up step for --fail: 'everything'"},
         {{"--fail"}, "missing value for --fail"},
-        {{"--frames", "3000000000"}, "bad value for --frames: 3000000000"},
-        {{"--cycles", "4294967295"}, "bad value for --cycles: 4294967295"},
-        {{"--seed", "4294967296"}, "bad value for --seed: 4294967296"},
+        {{"--frames", "3000000000"}, "bad value for --frames: '3000000000'"},
+        {{"--cycles", "4294967295"}, "bad value for --cycles: '4294967295'"},
+        {{"--seed", "4294967296"}, "bad value for --seed: '4294967296'"},
+        {{"--seed", " +7"}, "bad value for --seed: ' +7'"},
+        {{"--seed", ""}, "bad value for --seed: ''"},
+        {{"--seed", "00000000007"}, "bad value for --seed: '00000000007'"},
+        {{"--frames", "16", "--frames", "24"}, "--frames given twice"},
+        {{"--out", "a", "--scene", "2", "--out", "b"}, "--out given twice"},
+        {{"--out", ""}, "bad value for --out: ''"},
+        {{"--replay", ""}, "bad value for --replay: ''"},
         {{"--replay"}, "missing value for --replay"},
-        {{"--replay", "a.rec", "--seed", "2"}, "--replay takes no option but --out"},
-        {{"--scene", "3", "--replay", "a.rec"}, "--replay takes no option but --out"},
-        {{"--scene", "6"}, "bad value for --scene: 6"},
-        {{"--scene", "Tanks"}, "bad value for --scene: Tanks"},
-        {{"--draw", "joints,wires"}, "bad value for --draw: joints,wires"},
+        {{"--replay", "a.rec", "--seed", "2"}, "--replay does not read --seed"},
+        {{"--scene", "3", "--replay", "a.rec"}, "--replay does not read --scene"},
+        {{"--replay", "a.rec", "--fail", "caps"}, "--replay does not read --fail"},
+        {{"--monkey", "300", "--out", "D"}, "--monkey does not read --out"},
+        {{"--frames", "100", "--monkey", "300"}, "--monkey does not read --frames"},
+        {{"--monkey", "300", "--cycles", "3"}, "--monkey does not read --cycles"},
+        {{"--monkey", "300", "--replay", "a.rec"}, "--replay does not read --monkey"},
+        {{"--scene", "6"}, "bad value for --scene: '6'"},
+        {{"--scene", "Tanks"}, "bad value for --scene: 'Tanks'"},
+        {{"--draw", "joints,wires"}, "bad value for --draw: 'joints,wires'"},
+        {{"--draw", longList.c_str()},
+         "bad value for --draw: '" + std::string(32, 'j') + "'... (40 bytes)"},
         {{"--draw"}, "missing value for --draw"},
     };
     for (const Case& c : bad) {

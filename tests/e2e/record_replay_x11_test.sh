@@ -11,6 +11,7 @@ tour=$2
 probe=${3:-}
 
 shown="demo.out demo.err replay.err session.rec"
+lines=0
 source "$(dirname "$0")/x_session.sh"
 
 # On the private Xvfb that private-x started, up and answering, before this script.
@@ -105,23 +106,64 @@ fi
   fail "without the drag the frame count, scene or bodies differ"
 echo "without the drag: another state, the same frames, scene and bodies"
 
-# Killed outright: the record ends on the whole line of its last flush, less than a second
-# before, and replays up to that frame.
-killed=$work/killed.rec
-SDL_VIDEODRIVER=x11 "$demo" --record "$killed" >"$work/demo.out" 2>"$work/demo.err" &
-demo_pid=$!
-killed_lines() { if [ -e "$killed" ]; then wc -l <"$killed"; else echo 0; fi; }
-killed_grows() { [ "$(killed_lines)" -gt 5 ]; }
-wait_for 15 killed_grows || fail "the record of the run to be killed stays at $(killed_lines) lines"
-sleep 1.5
-kill -KILL "$demo_pid"
-wait "$demo_pid" 2>/dev/null
-demo_pid=""
-[ ! -e "$killed.state" ] || fail "a killed run wrote a state file"
-last_frame=$(tail -n 1 "$killed" | cut -d' ' -f1)
-[ "$(tail -c 1 "$killed" | od -An -c | tr -d ' ')" = '\n' ] || fail "the killed record ends part-way"
-"$tour" --replay "$killed" --out "$work/killed" >/dev/null 2>"$work/replay.err" ||
-  fail "the killed record's replay ended with $?"
-[ "$(sed -n 2p "$work/killed/replay.state")" = "frames $((last_frame + 1))" ] ||
-  fail "the killed record replayed to '$(sed -n 2p "$work/killed/replay.state")', not frame $last_frame"
-echo "killed: the record reaches frame $last_frame, replayed to it"
+# Killed outright under a storm of input: ten keys flipping every 12 ms and the pointer moving
+# as often (some 6 KB of record a second), the demo killed at a random moment, twenty times.
+# Every record ends on a whole line and replays up to its last frame. The first run starts
+# with options, which its header keeps.
+storm_keys=(d Left Right space j k z b i h)
+storm() {  # a chain of input events for xdotool, for about 4 seconds
+  local step
+  for step in $(seq 1 170); do
+    printf 'keydown --delay 0 %s mousemove %d %d sleep 0.012 ' "${storm_keys[*]}" \
+      $((origin_x + RANDOM % 600)) $((origin_y + RANDOM % 600))
+    printf 'keyup --delay 0 %s mousemove %d %d sleep 0.012 ' "${storm_keys[*]}" \
+      $((origin_x + RANDOM % 600)) $((origin_y + RANDOM % 600))
+    [ $((step % 25)) -eq 0 ] && printf 'mousedown 1 '
+    [ $((step % 25)) -eq 12 ] && printf 'mouseup 1 '
+  done
+  printf 'mouseup 1'
+}
+RANDOM=22
+for trial in $(seq 1 20); do
+  killed=$work/killed-$trial.rec
+  options=()
+  title=PyramidStack
+  if [ "$trial" -eq 1 ]; then
+    options=(--scene 3 --paused --draw stats,joints)
+    title=Tumble
+  fi
+  SDL_VIDEODRIVER=x11 "$demo" "${options[@]}" --record "$killed" >"$work/demo.out" 2>"$work/demo.err" &
+  demo_pid=$!
+  begun() { [ -s "$killed" ]; }
+  wait_for 15 has_window "$title" || fail "run $trial: no window titled $title"
+  wait_for 5 begun || fail "run $trial: the record did not begin"
+  window=$(window_named "$title")
+  read -r origin_x origin_y <<<"$(xwininfo -id "$window" |
+    awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')"
+  chain=$(storm)
+  # shellcheck disable=SC2086
+  (trap - EXIT; exec xdotool $chain) &
+  storm_pid=$!
+  sleep "$((RANDOM % 3)).$((RANDOM % 10))$((RANDOM % 10))"  # up to 3 s into the storm
+  kill -KILL "$demo_pid"
+  wait "$demo_pid" 2>/dev/null
+  demo_pid=""
+  kill "$storm_pid" 2>/dev/null
+  wait "$storm_pid" 2>/dev/null
+  xdotool keyup "${storm_keys[@]}"
+  xdotool mouseup 1
+  [ ! -e "$killed.state" ] || fail "run $trial: a killed run wrote a state file"
+  [ "$(tail -c 1 "$killed" | od -An -c | tr -d ' ')" = '\n' ] ||
+    fail "run $trial: the killed record ends part-way: $(tail -c 80 "$killed")"
+  last_frame=$(tail -n 1 "$killed" | cut -d' ' -f1)
+  "$tour" --replay "$killed" --out "$work/killed" >/dev/null 2>"$work/replay.err" ||
+    fail "run $trial: the killed record's replay ended with $?"
+  [ "$(sed -n 2p "$work/killed/replay.state")" = "frames $((last_frame + 1))" ] ||
+    fail "run $trial: replayed to '$(sed -n 2p "$work/killed/replay.state")', not frame $last_frame"
+  if [ "$trial" -eq 1 ]; then
+    [ "$(sed -n 3,4p "$killed")" = "$(printf 'scene 3\noptions --paused --draw joints,stats')" ] ||
+      fail "the header of a run with options: $(sed -n 3,4p "$killed")"
+  fi
+  lines=$((lines + $(wc -l <"$killed")))
+done
+echo "killed 20 times under a storm of input: every record whole and replayed ($lines lines in all)"

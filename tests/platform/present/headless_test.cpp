@@ -3,12 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/present/png_file.h"
+#include "platform/whole_file.h"
+#include "tests/file_size_limit.h"
 
 namespace platform {
 namespace {
@@ -82,6 +88,54 @@ TEST(HeadlessPresenter, PngWriteFailsForAnUnwritablePath) {
     HeadlessBackend backend;
     TestFrame().PresentTo(backend.Display());
     EXPECT_FALSE(backend.WriteLastFramePng("/nonexistent-dir/frame.png"));
+}
+
+// The names in `dir`, so that a temporary left behind shows.
+std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file is replaced whole or not at all: a failed write keeps what had the name before and
+// leaves no temporary beside it, on a full disk as where the name is a directory's.
+TEST(WholeFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("whole_file_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "taken.png");
+    const std::string path = (dir / "frame.png").string();
+    const std::string old = "the picture before";
+    ASSERT_TRUE(WriteWholeFile(path, old.data(), old.size()));
+    EXPECT_EQ(Contents(path), old);
+    HeadlessBackend backend;
+    TestFrame().PresentTo(backend.Display());
+    {
+        const FileSizeLimit full(64);  // smaller than any PNG
+        const std::string bigger(100, 'x');
+        errno = 0;
+        EXPECT_FALSE(WriteWholeFile(path, bigger.data(), bigger.size()));
+        EXPECT_EQ(errno, EFBIG);
+        errno = 0;
+        EXPECT_FALSE(backend.WriteLastFramePng(path));
+        EXPECT_EQ(errno, EFBIG);
+    }
+    EXPECT_EQ(Contents(path), old);
+    errno = 0;
+    EXPECT_FALSE(backend.WriteLastFramePng((dir / "taken.png").string()));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"frame.png", "taken.png"}));
+    ASSERT_TRUE(backend.WriteLastFramePng(path));
+    EXPECT_EQ(Contents(path).substr(1, 3), "PNG");
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"frame.png", "taken.png"}));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessClock, EachPresentAdvancesOneSixtiethOfASecond) {
