@@ -40,7 +40,8 @@ public:
     // record.
     void Restart();
     // At the normal end, before FinishDemo: closes the record and, when it is whole, writes
-    // PATH.state whole. False with which file failed and why in `error`.
+    // PATH.state whole; a run begun again and ended before its first frame keeps neither.
+    // False with which file failed and why in `error`.
     bool Finish(std::string& error);
 
     int32_t Frames() const { return frames_; }

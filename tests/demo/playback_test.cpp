@@ -341,4 +341,18 @@ TEST_F(RecordedPlaybackTest, ASessionTakenOverReplaysToItsOwnEndState) {
     EXPECT_TRUE(ReplayedState(dir, "session", session) == ended) << session;
 }
 
+// Back at the start and closed there, before any frame ran again: no record is left of a
+// session that ran nothing, and no state.
+TEST_F(RecordedPlaybackTest, ASessionClosedBackAtItsStartKeepsNoRecord) {
+    Passes(30);
+    Press(platform::DIK_P);
+    Press(platform::DIK_HOME);
+    ASSERT_EQ(Position(), 0);
+    user->headless.QueueEvent(platform::kEventCloseRequested);
+    EXPECT_FALSE(playback.Pass());
+    End();
+    EXPECT_FALSE(fs::exists(recordOut));
+    EXPECT_FALSE(fs::exists(replay::StatePath(recordOut)));
+}
+
 }  // namespace
