@@ -124,12 +124,12 @@ bool WindowPlayback::Pass() {
     return PlayFrame(true);
 }
 
-int WindowPlayback::Finish(const char* program) {
+int WindowPlayback::Finish() {
     std::string error;
     const bool kept = !recorder_ || recorder_->Finish(error);
     demo::FinishDemo();
     if (kept) return 0;
-    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    std::fprintf(stderr, "%s: %s\n", program_, error.c_str());
     return 1;
 }
 
@@ -148,7 +148,7 @@ int RunWindowPlayback(const char* program, const std::string& path, const std::s
         return code;
     while (playback.Pass()) {
     }
-    return playback.Finish(program);
+    return playback.Finish();
 }
 
 }  // namespace replay

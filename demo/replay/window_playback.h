@@ -35,7 +35,7 @@ public:
     // own. False once the window's close request was seen.
     bool Pass();
     // The demo's exit; the exit code: 0, or 1 when the session's record is not whole.
-    int Finish(const char* program);
+    int Finish();
 
     bool Playing() const { return !backend_->TakenOver(); }
     const Timeline& Place() const { return timeline_; }

@@ -173,7 +173,7 @@ protected:
     }
     int32_t Position() const { return playback.Place().position; }
     void End() {
-        ASSERT_EQ(playback.Finish("playback-test"), 0);
+        ASSERT_EQ(playback.Finish(), 0);
         ReleaseEngine();
     }
 
