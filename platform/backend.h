@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/faults.h"
+#include "platform/pixel_store.h"
 
 namespace platform {
 
@@ -65,10 +65,10 @@ public:
     virtual ~Presenter() = default;
     // `frame` is width x height X8R8G8B8 pixels, rows touching. A presenter may keep the
     // frame by exchanging the store for one of its own of the same size (a flip, as a
-    // discarding swap chain allows), so the caller must treat the pixels as undefined
-    // afterwards. With waitForRetrace the call paces itself to the display's refresh rate.
-    virtual void Present(std::vector<uint32_t>& frame, int width, int height,
-                         bool waitForRetrace) = 0;
+    // discarding swap chain allows), or lend the store its window's image to draw the next
+    // frame in, so the caller must treat the pixels as undefined afterwards. With
+    // waitForRetrace the call paces itself to the display's refresh rate.
+    virtual void Present(PixelStore& frame, int width, int height, bool waitForRetrace) = 0;
 };
 
 class Clock {

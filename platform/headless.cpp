@@ -111,9 +111,8 @@ public:
     explicit HeadlessPresenter(HeadlessClock& clock) : clock_(clock) {}
 
     // Keeps the frame without copying it: the caller gets the previous frame's store back.
-    void Present(std::vector<uint32_t>& pixels, int width, int height, bool) override {
-        frame.swap(pixels);
-        pixels.resize(frame.size());
+    void Present(PixelStore& pixels, int width, int height, bool) override {
+        pixels.Exchange(frame);
         frameWidth = width;
         frameHeight = height;
         ++count;

@@ -15,6 +15,7 @@
 
 #include "bench/frame/debug_draw_peer.h"
 #include "bench/frame/picture_difference.h"
+#include "bench/frame/pixman_peer.h"
 #include "bench/frame/scene_frames.h"
 #include "bench/frame/sdl_peer.h"
 #include "bench/support/bench_main.h"
@@ -23,6 +24,7 @@
 #include "demo/globals.h"
 #include "demo/scene_plumbing.h"
 #include "engine/engine.h"
+#include "engine/primitives.h"
 #include "engine/state.h"
 
 using namespace bench;
@@ -236,6 +238,91 @@ void BM_SdlRender(benchmark::State& state, int scene) {
     state.counters["ours_over_peer"] = (render + present) / peer;
 }
 
+// --nudge-pixman PIXELS, a test option: the pixman peer draws every sprite that many pixels to
+// the right, so its pictures must fail the comparison.
+int pixmanNudge = 0;
+
+// Our sprite pass alone over a frame's sprites, into the back buffer cleared beforehand:
+// answers the seconds of the pass.
+double DrawOurSprites(const RecordedFrame& frame) {
+    engine.device->Clear(0, nullptr, platform::D3DCLEAR_TARGET, engine.clearColour, 1.0f, 0);
+    QueueRecorded(frame);
+    engine.primitiveQueue.Clear();
+    engine.textQueue.Clear();
+    return Seconds([] {
+        engine.device->BeginScene();
+        DrawSpriteQueue();
+        engine.device->EndScene();
+    });
+}
+
+// The visit's last frame's sprites drawn by both and compared as the SDL peer's pictures are.
+// False, the benchmark ended with the reason, when a picture could not be made or they differ
+// beyond the tolerance.
+bool SameSpritesAsPixman(benchmark::State& state, const RecordedFrame& pictured,
+                         PixmanPeer& pixman) {
+    DrawOurSprites(pictured);
+    pixman.Clear();
+    if (!pixman.Draw(pictured)) {
+        state.SkipWithError("pixman peer: a sprite's transform cannot be inverted");
+        return false;
+    }
+    const LockedBackBuffer ours;
+    if (ours.Picture().bits == nullptr) {
+        state.SkipWithError(kNoBackBuffer);
+        return false;
+    }
+    const PictureDifference difference =
+        ComparePictures(ours.Picture(), pixman.Picture(), kPeerTolerance);
+    if (difference.DifferingShare() > kPeerDifferingShare) {
+        const std::string why = "our sprites differ from the pixman peer's in " +
+                                std::to_string(difference.differing) + " of " +
+                                std::to_string(difference.pixels) + " pixels";
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    state.counters["pixman_differing_share"] = difference.DifferingShare();
+    state.counters["pixman_largest_difference"] = difference.largest;
+    return true;
+}
+
+// Our sprite pass against pixman's compositing of the very same draws, frame by frame, the two
+// taking turns at going first.
+void BM_PixmanSprites(benchmark::State& state, int scene) {
+    if (!DemoStarted(state)) return;
+    DemoSession::Get().Enter(scene);
+    const std::vector<RecordedFrame> frames = RecordFrames();
+    PixmanPeer pixman(frames, pixmanNudge);
+    if (!pixman.Failure().empty()) {
+        state.SkipWithError(pixman.Failure().c_str());
+        return;
+    }
+    if (!SameSpritesAsPixman(state, frames.back(), pixman)) return;
+    double ours = 0, peer = 0;
+    size_t next = 0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        const RecordedFrame& frame = frames[next];
+        next = (next + 1) % frames.size();
+        if (!oursFirst) ours += DrawOurSprites(frame);
+        pixman.Clear();
+        bool drawn = false;
+        const double seconds = Seconds([&] { drawn = pixman.Draw(frame); });
+        if (!drawn) {
+            state.SkipWithError("pixman peer: a sprite's transform cannot be inverted");
+            break;
+        }
+        if (oursFirst) ours += DrawOurSprites(frame);
+        oursFirst = !oursFirst;
+        peer += seconds;
+        state.SetIterationTime(seconds);
+    }
+    Flip();
+    state.counters["sprites"] = PerFrame(ours, state);
+    state.counters["pixman"] = PerFrame(peer, state);
+    state.counters["sprites_over_pixman"] = ours / peer;
+}
+
 // PyramidStack's recipe with any number of rows, scaled to stand in the same field.
 int scalingRows = 15;
 
@@ -341,6 +428,9 @@ void RegisterAll() {
         RegisterScene("Peer/ChipmunkDebugDraw/" + name, BM_ChipmunkDebugDraw, s.index, true);
         RegisterScene("Floor/" + name, BM_Floor, s.index, true);
     }
+    for (const SceneName& s : kScenes)
+        if (s.index == kTumble || s.index == kGravityBounce)
+            RegisterScene(std::string("Peer/Pixman/") + s.name, BM_PixmanSprites, s.index, true);
     benchmark::RegisterBenchmark("Scaling/PyramidStack", BM_Scaling)
         ->Arg(15)
         ->Arg(30)
@@ -355,9 +445,11 @@ void RegisterAll() {
 }  // namespace
 
 // Besides the common options, --frames N: frames per scene visit instead of 600, for a short
-// smoke run.
+// smoke run, and the test option --nudge-pixman PIXELS.
 int main(int argc, char** argv) {
     if (!TakeFramesOption(argc, argv)) return 2;
+    if (const std::optional<std::string> nudge = TakeOption(argc, argv, "nudge-pixman"))
+        pixmanNudge = std::atoi(nudge->c_str());
     RegisterAll();
     return RunBenchmarks(argc, argv);
 }

@@ -14,7 +14,8 @@ import subprocess
 import sys
 
 SCENES = ["PyramidStack", "PyramidTopple", "Tumble", "Tank", "GravityBounce"]
-FLOOR_LIMIT = {"PyramidStack": 4, "PyramidTopple": 4, "Tank": 4, "Tumble": 8, "GravityBounce": 8}
+SPRITE_SCENES = ["Tumble", "GravityBounce"]
+FLOOR_LIMIT = {"PyramidStack": 4, "PyramidTopple": 4, "Tank": 4, "Tumble": 3, "GravityBounce": 4}
 STAGES = ["step", "walk", "render", "present"]
 GROWTH_STAGES = ["walk", "render"]
 
@@ -24,6 +25,8 @@ def targets():
     rows = [(f"ours_over_peer {s}", f"Peer/SDLRender/{s}", "ours_over_peer", 0.5) for s in SCENES]
     rows += [(f"walk_over_peer {s}", f"Peer/ChipmunkDebugDraw/{s}", "walk_over_peer", 1.0)
              for s in SCENES]
+    rows += [(f"sprites_over_pixman {s}", f"Peer/Pixman/{s}", "sprites_over_pixman", 1.0)
+             for s in SPRITE_SCENES]
     rows += [(f"render_over_floor {s}", f"Floor/{s}", "render_over_floor", FLOOR_LIMIT[s])
              for s in SCENES]
     rows.append(("frame_after_50_cycles_ratio", "Switch/GravityBounce",
@@ -38,6 +41,7 @@ def counters_read():
              for rows in (15, 60) for stage in GROWTH_STAGES]
     read += [(f"Frame/{s}", stage) for s in SCENES for stage in STAGES]
     read += [(f"Peer/SDLRender/{s}", "peer_differing_share") for s in SCENES]
+    read += [(f"Peer/Pixman/{s}", "pixman_differing_share") for s in SPRITE_SCENES]
     return read
 
 

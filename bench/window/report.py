@@ -15,7 +15,7 @@ import tempfile
 SCENES = ["PyramidStack", "PyramidTopple", "Tumble", "Tank", "GravityBounce"]
 TARGETS = [
     # counter, limit, what it says
-    ("added_over_minimal", 1.2, "(window - headless) / minimal, CPU a frame"),
+    ("added_over_minimal", 0.6, "(window - headless) / minimal, CPU a frame"),
     ("threads", 4, "threads in the demo process"),
     ("rss_over_tour", 1.5, "peak RSS / the headless tour's"),
     ("xserver_over_renderer", 1.0, "X server CPU a frame / the renderer presenter's"),
@@ -70,7 +70,7 @@ def main():
         return statistics.median(r[scene][counter] for r in runs)
 
     print(f"Medians of {args.runs} runs.\n")
-    print("| scene | window ms | headless ms | minimal ms | added / minimal (<= 1.2) | threads (<= 4)"
+    print("| scene | window ms | headless ms | minimal ms | added / minimal (<= 0.6) | threads (<= 4)"
           " | peak RSS MB | / tour (<= 1.5) | X server ms | minimal's | renderer's"
           " | / renderer's (<= 1.0) |")
     print("|---|---|---|---|---|---|---|---|---|---|---|---|")

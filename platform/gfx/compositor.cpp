@@ -406,20 +406,18 @@ public:
         auto* out = static_cast<uint32_t*>(row);
         Walk walk{src, at};
         int32_t i = 0;
-        for (; i + 3 < count; i += 4) walk.Four(out + i);
-        // The last one to three pixels through a copy, whose spare lanes are dropped; staying
-        // in AVX code here spares the switch to SSE code and back.
-        if (i < count) {
-            uint32_t rest[4] = {};
-            std::copy(out + i, out + count, rest);
-            walk.Four(rest);
-            std::copy(rest, rest + (count - i), out + i);
-        }
+        for (; i + 3 < count; i += 4) walk.Four<false>(out + i, __m128i{});
+        // The last one to three pixels through masked loads and stores; staying in AVX code
+        // here spares the switch to SSE code and back.
+        if (i < count)
+            walk.Four<true>(out + i, _mm_cmpgt_epi32(_mm_set1_epi32(count - i),
+                                                     _mm_setr_epi32(0, 1, 2, 3)));
     }
 
-    // An aligned span eight pixels a step where no texel needs a clamp, the rest through
-    // the SSE2 code; the lanes do SpriteSpanSse2's arithmetic, in-lane unpacking and packing
-    // keeping the pixels in order.
+    // An aligned span eight pixels a step where no texel needs a clamp, the last one to seven
+    // of those through masked loads and stores, any clamped rest through the SSE2 code; the
+    // lanes do SpriteSpanSse2's arithmetic, in-lane unpacking and packing keeping the pixels
+    // in order.
     [[gnu::target("avx2")]] static void DrawAligned(void* row, int32_t count, SpanStart at,
                                                     const TexelView& src, const Shade& shade) {
         auto* out = static_cast<uint32_t*>(row);
@@ -440,13 +438,17 @@ public:
                     _mm256_storeu_si256(dst, s);
                     continue;
                 }
-                const __m256i d = _mm256_loadu_si256(dst);
-                const __m256i zero = _mm256_setzero_si256();
-                const __m256i low =
-                    Over(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-                const __m256i high =
-                    Over(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
-                _mm256_storeu_si256(dst, _mm256_packus_epi16(low, high));
+                _mm256_storeu_si256(dst, OverEight(s, _mm256_loadu_si256(dst)));
+            }
+            // Opaque and clear texels blend to themselves and to the pixel: no test needed.
+            if (i < inTo) {
+                const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(inTo - i),
+                                                         _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+                auto* dst = reinterpret_cast<int*>(out + i);
+                const __m256i s = _mm256_maskload_epi32(
+                    reinterpret_cast<const int*>(texels + u0 + i), lanes);
+                _mm256_maskstore_epi32(dst, lanes, OverEight(s, _mm256_maskload_epi32(dst, lanes)));
+                i = inTo;
             }
         }
         if (i < count)
@@ -455,6 +457,14 @@ public:
     }
 
 private:
+    // Eight texels over eight pixels, packed.
+    [[gnu::target("avx2")]] static __m256i OverEight(__m256i s, __m256i d) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i low = Over(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i high = Over(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        return _mm256_packus_epi16(low, high);
+    }
+
     // Samples over pixels, both as 16-bit channels; the result as 16-bit channels.
     [[gnu::target("avx2")]] static __m256i Over(__m256i s, __m256i dest) {
         const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
@@ -477,8 +487,10 @@ private:
               stepU(_mm_slli_epi32(_mm_set1_epi32(at.du), 2)),
               stepV(_mm_slli_epi32(_mm_set1_epi32(at.dv), 2)) {}
 
-        // Draws the next four samples over the four pixels at dst.
-        [[gnu::target("avx2")]] void Four(uint32_t* dst) {
+        // Draws the next four samples over the four pixels at dst, or, Masked, over those that
+        // `lanes` (every bit of a pixel's lane set) picks; the samples read texels for all four.
+        template <bool Masked>
+        [[gnu::target("avx2")]] void Four(uint32_t* dst, __m128i lanes) {
             const __m128i cu = _mm_min_epi32(_mm_max_epi32(u, _mm_setzero_si128()), maxU);
             const __m128i cv = _mm_min_epi32(_mm_max_epi32(v, _mm_setzero_si128()), maxV);
             u = _mm_add_epi32(u, stepU);
@@ -492,16 +504,17 @@ private:
             const uint32_t* p3 = pixels + _mm_extract_epi32(index, 3);
             const __m256i top = Interleave(p0, p1, p2, p3);
             const __m256i bottom = Interleave(p0 + stride, p1 + stride, p2 + stride, p3 + stride);
-            auto* four = reinterpret_cast<__m128i*>(dst);
             if (Solid(top, bottom)) {
-                _mm_storeu_si128(four, Pack(top));
+                Store<Masked>(dst, lanes, Pack(top));
                 return;
             }
-            const __m128i lanes = _mm_set1_epi32(0xFF);
-            const __m256i fx = Weights(_mm_and_si128(_mm_srli_epi32(cu, 8), lanes));
-            const __m256i fy = Weights(_mm_and_si128(_mm_srli_epi32(cv, 8), lanes));
-            const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(four));
-            _mm_storeu_si128(four, Pack(Blend(top, bottom, fx, fy, d)));
+            const __m128i low = _mm_set1_epi32(0xFF);
+            const __m128i under = Masked ? _mm_maskload_epi32(reinterpret_cast<int*>(dst), lanes)
+                                         : _mm_loadu_si128(reinterpret_cast<__m128i*>(dst));
+            const __m256i fx = Weights(_mm_and_si128(_mm_srli_epi32(cu, 8), low));
+            const __m256i fy = Weights(_mm_and_si128(_mm_srli_epi32(cv, 8), low));
+            Store<Masked>(dst, lanes,
+                          Pack(Blend(top, bottom, fx, fy, _mm256_cvtepu8_epi16(under))));
         }
 
         const uint32_t* pixels;
@@ -527,6 +540,14 @@ private:
         const __m256i opaque = _mm256_cmpeq_epi32(
             _mm256_or_si256(top, _mm256_set1_epi32(0x00FFFFFF)), _mm256_set1_epi32(-1));
         return _mm256_movemask_epi8(_mm256_and_si256(same, opaque)) == -1;
+    }
+
+    template <bool Masked>
+    [[gnu::target("avx2")]] static void Store(uint32_t* dst, __m128i lanes, __m128i four) {
+        if constexpr (Masked)
+            _mm_maskstore_epi32(reinterpret_cast<int*>(dst), lanes, four);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), four);
     }
 
     // The low 64 bits of each half, the four pixels in order.

@@ -80,6 +80,10 @@ HRESULT SoftDevice::BuildSwapChain(const D3DPRESENT_PARAMETERS& params) {
                              new SoftSurface(w, h, D3DFMT_D16, D3DUSAGE_DEPTHSTENCIL,
                                              D3DPOOL_DEFAULT, SoftSurface::Role::DepthBuffer))
                        : Ref<SoftSurface>();
+    if (StorageBytes(format) == 4)
+        widened_.reset();
+    else
+        widened_.emplace(static_cast<size_t>(w) * h);
     renderTarget_ = backBuffer_;
     depthStencil_ = autoDepth_;
     viewport_ = D3DVIEWPORT9{0, 0, w, h, 0.0f, 1.0f};
@@ -125,15 +129,14 @@ HRESULT SoftDevice::Present(const RECT*, const RECT*, HWND, const void*) {
     const auto width = static_cast<int>(frame.Width()), height = static_cast<int>(frame.Height());
     const bool wait = params_.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
     // Four-byte rows touch, so the back buffer's own store is the frame.
-    if (StorageBytes(frame.Format()) == 4) {
+    if (!widened_) {
         backend.Display().Present(frame.Store(), width, height, wait);
         return D3D_OK;
     }
-    presentPixels_.resize(static_cast<size_t>(width) * height);
+    uint32_t* wide = widened_->Pixels().data();
     for (uint32_t y = 0; y < frame.Height(); ++y)
-        ReadRow(frame.Row(y), frame.Format(), frame.Width(),
-                presentPixels_.data() + y * frame.Width());
-    backend.Display().Present(presentPixels_, width, height, wait);
+        ReadRow(frame.Row(y), frame.Format(), frame.Width(), wide + y * frame.Width());
+    backend.Display().Present(*widened_, width, height, wait);
     return D3D_OK;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/gfx/d3d9.h"
@@ -128,7 +129,7 @@ private:
 
     std::vector<RecordedDraw> draws_;
     bool frameEnded_ = false;  // a Present since the last scene or draw
-    std::vector<uint32_t> presentPixels_;  // a 2-byte back buffer widened for the presenter
+    std::optional<PixelStore> widened_;  // a 2-byte back buffer widened for the presenter
 };
 
 SoftDevice* AsSoft(IDirect3DDevice9* device);

@@ -19,13 +19,25 @@ bool ClipRect(RECT& rect, const RECT& bounds) {
 
 SoftSurface* AsSoft(IDirect3DSurface9* surface) { return dynamic_cast<SoftSurface*>(surface); }
 
+namespace {
+
+// Rows start on 4-byte boundaries, as the display hardware liked them.
+int32_t PitchOf(uint32_t width, D3DFORMAT format) {
+    return static_cast<int32_t>((width * StorageBytes(format) + 3u) & ~3u);
+}
+
+}  // namespace
+
 SoftSurface::SoftSurface(uint32_t width, uint32_t height, D3DFORMAT format, uint32_t usage,
                          D3DPOOL pool, Role role)
-    : width_(width), height_(height), format_(format), usage_(usage), pool_(pool), role_(role) {
-    // Rows start on 4-byte boundaries, as the display hardware liked them.
-    pitch_ = static_cast<int32_t>((width * StorageBytes(format) + 3u) & ~3u);
-    bits_.assign(static_cast<size_t>(pitch_ / 4) * height, 0);
-}
+    : width_(width),
+      height_(height),
+      format_(format),
+      usage_(usage),
+      pool_(pool),
+      role_(role),
+      pitch_(PitchOf(width, format)),
+      bits_(static_cast<size_t>(pitch_ / 4) * height) {}
 
 HRESULT SoftSurface::GetDesc(D3DSURFACE_DESC* desc) {
     if (!desc) return D3DERR_INVALIDCALL;

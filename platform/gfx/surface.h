@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/d3d9.h"
+#include "platform/pixel_store.h"
 
 namespace platform::gfx {
 
@@ -45,9 +46,9 @@ public:
         return RawRow(y);
     }
     // The whole store, pitch x height bytes as 4-byte words (every pitch is a multiple of 4).
-    // A presenter may exchange it for a store of the same size, which is how the back buffer
-    // is flipped instead of copied.
-    std::vector<uint32_t>& Store() {
+    // A presenter may exchange it for a store of the same size or lend it the window's image,
+    // which is how the back buffer is flipped or drawn in place instead of copied.
+    PixelStore& Store() {
         SettleDepth();
         texelsStale_ = true;
         return bits_;
@@ -74,7 +75,8 @@ private:
     }
     void WriteDeferredDepth() const;
     uint8_t* RawRow(uint32_t y) const {
-        return reinterpret_cast<uint8_t*>(bits_.data()) + static_cast<size_t>(y) * pitch_;
+        auto* bytes = reinterpret_cast<uint8_t*>(bits_.Pixels().data());
+        return bytes + static_cast<size_t>(y) * pitch_;
     }
 
     uint32_t width_, height_;
@@ -84,7 +86,7 @@ private:
     Role role_;
     int32_t pitch_;
     // Mutable for the deferred depth fill, which reading the rows completes.
-    mutable std::vector<uint32_t> bits_;
+    mutable PixelStore bits_;
     mutable bool depthDeferred_ = false;
     uint16_t deferredDepth_ = 0;
     bool locked_ = false;

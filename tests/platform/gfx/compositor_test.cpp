@@ -52,11 +52,17 @@ Scene MakeScene(uint32_t seed) {
         QuadDraw quad;
         quad.source = scene.textures[random() % scene.textures.size()]->Texels();
         quad.blend = {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
-        quad.clip = {0, 0, kTargetWidth, kTargetHeight};
+        // Some quads cut by a clip inside the target, whose left edge starts their rows.
+        quad.clip = i % 4 == 1 ? RECT{13, 9, 71, 66} : RECT{0, 0, kTargetWidth, kTargetHeight};
         const float x = unit(random) * 130 - 30, y = unit(random) * 115 - 30;
         if (i % 3 == 0) {
             // Unturned at whole pixels: the aligned spans, some cut by every edge.
             quad.placement = {1, 0, 0, 1, std::floor(x), std::floor(y)};
+        } else if (i % 3 == 1 && i % 5 == 0) {
+            // Half a 16.16 step off whole pixels, either way: every sample position is a tie
+            // that rounds away from zero.
+            const float half = (i % 2 ? 1 : -1) / 131072.0f;
+            quad.placement = {1, 0, 0, 1, std::floor(x) + half, std::floor(y) - half};
         } else {
             const float angle = unit(random) * 6.2832f, scale = 0.4f + unit(random) * 2.2f;
             const float cosine = std::cos(angle) * scale, sine = std::sin(angle) * scale;

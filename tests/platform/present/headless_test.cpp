@@ -30,7 +30,7 @@ struct TestFrame {
     }
     uint32_t At(int x, int y) const { return pixels[y * kWidth + x]; }
     void PresentTo(Presenter& presenter) const {
-        std::vector<uint32_t> store = pixels;
+        PixelStore store(pixels);
         presenter.Present(store, kWidth, kHeight, true);
     }
 };
@@ -55,12 +55,12 @@ TEST(HeadlessPresenter, KeepsTheLastFrame) {
 TEST(HeadlessPresenter, FlipsStoresWithoutChangingTheKeptFrame) {
     HeadlessBackend backend;
     const size_t size = TestFrame::kWidth * TestFrame::kHeight;
-    std::vector<uint32_t> store(size, 0x111111);
+    PixelStore store(std::vector<uint32_t>(size, 0x111111));
     for (uint32_t next : {0x222222u, 0x333333u}) {
-        const std::vector<uint32_t> shown = store;
+        const std::vector<uint32_t> shown(store.Pixels().begin(), store.Pixels().end());
         backend.Display().Present(store, TestFrame::kWidth, TestFrame::kHeight, false);
-        ASSERT_EQ(store.size(), size);
-        std::fill(store.begin(), store.end(), next);
+        ASSERT_EQ(store.Size(), size);
+        std::ranges::fill(store.Pixels(), next);
         EXPECT_EQ(backend.LastFrame(), shown);
     }
 }

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/d3d9.h"
+#include "platform/gfx/ref.h"
 #include "platform/headless.h"
 #include "platform/input/dinput.h"
 #include "platform/present/png_file.h"
+#include "tests/platform/gfx/gfx_test_support.h"
 #include "tools/private_x/private_x_server.h"
 
 namespace platform {
@@ -260,7 +263,7 @@ TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
             for (int x = 0; x < c.width; ++x)
                 frame[y * c.width + x] = QuadrantColour(x, y, c.width, c.height);
         for (int i = 0; i < 3; ++i) {
-            std::vector<uint32_t> store = frame;
+            PixelStore store(frame);
             CurrentBackend().Display().Present(store, c.width, c.height, false);
         }
         const std::vector<uint32_t> shown = Shown(server->Display());
@@ -277,7 +280,7 @@ TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
 TEST_F(SdlBackendOnX, PresentingKeepsTheWindowItOpened) {
     const Window opened = XWindowOf(handle);
     ASSERT_NE(opened, 0u);
-    std::vector<uint32_t> frame(kWidth * kHeight, 0x00336699);
+    PixelStore frame(std::vector<uint32_t>(kWidth * kHeight, 0x00336699));
     for (bool wait : {false, true})
         CurrentBackend().Display().Present(frame, kWidth, kHeight, wait);
     EXPECT_EQ(XWindowOf(handle), opened);
@@ -291,7 +294,7 @@ TEST_F(SdlBackendOnX, PresentingKeepsTheWindowItOpened) {
 // 30 more frames take at least 30 * 0.98 / 60 s. Only that lower bound is checked: a loaded
 // machine can only make the frames slower.
 TEST_F(SdlBackendOnX, WaitingForTheRetraceKeepsTheRefreshRate) {
-    std::vector<uint32_t> frame(kWidth * kHeight, 0);
+    PixelStore frame(kWidth * kHeight);
     Presenter& display = CurrentBackend().Display();
     const auto start = std::chrono::steady_clock::now();
     display.Present(frame, kWidth, kHeight, true);
@@ -305,7 +308,7 @@ TEST_F(SdlBackendOnX, WaitingForTheRetraceKeepsTheRefreshRate) {
 // take a few milliseconds, and however loaded the machine, less than the 30 * 0.98 / 60 s
 // that pacing them would take at least (see above).
 TEST_F(SdlBackendOnX, FramesNotWaitingForTheRetraceAreNotPaced) {
-    std::vector<uint32_t> frame(kWidth * kHeight, 0);
+    PixelStore frame(kWidth * kHeight);
     Presenter& display = CurrentBackend().Display();
     display.Present(frame, kWidth, kHeight, true);  // a cadence under way, to be let go
     const auto start = std::chrono::steady_clock::now();
@@ -313,6 +316,115 @@ TEST_F(SdlBackendOnX, FramesNotWaitingForTheRetraceAreNotPaced) {
     for (int i = 0; i < kFrames; ++i) display.Present(frame, kWidth, kHeight, false);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 0.45);
+}
+
+// A device on the window, as the engine makes one: its back buffer takes the window's size
+// and format, so after one copy each frame is drawn in the window's own image.
+class DeviceOnX : public SdlBackendOnX {
+protected:
+    void SetUp() override {
+        SdlBackendOnX::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        d3d = gfx::Ref<IDirect3D9>::Adopt(Direct3DCreate9(D3D_SDK_VERSION_DEBUG));
+        ASSERT_TRUE(d3d);
+        params = gfx::testing::EngineParameters(handle);
+        IDirect3DDevice9* made = nullptr;
+        ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, handle,
+                                    D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &made),
+                  D3D_OK);
+        device = gfx::Ref<IDirect3DDevice9>::Adopt(made);
+    }
+    void TearDown() override {
+        device = gfx::Ref<IDirect3DDevice9>();
+        d3d = gfx::Ref<IDirect3D9>();
+        SdlBackendOnX::TearDown();
+    }
+
+    SDL_Window* Sdl() const { return reinterpret_cast<SDL_Window*>(handle); }
+
+    // Quadrants, and a bar that moves with `frame`, so a stale frame cannot pass for the new
+    // one. Rows from `top` to `bottom` only: a frame may be drawn in parts.
+    void Draw(int frame, int top = 0, int bottom = kHeight) {
+        for (int y = top; y < bottom; ++y) {
+            const RECT left{0, y, kWidth / 2, y + 1}, right{kWidth / 2, y, kWidth, y + 1};
+            device->Clear(1, &left, D3DCLEAR_TARGET, QuadrantColour(0, y, kWidth, kHeight), 1, 0);
+            device->Clear(1, &right, D3DCLEAR_TARGET,
+                          QuadrantColour(kWidth - 1, y, kWidth, kHeight), 1, 0);
+        }
+        const RECT bar{10 + 20 * frame, top, 30 + 20 * frame, bottom};
+        device->Clear(1, &bar, D3DCLEAR_TARGET, 0x00FFFFFF, 1, 0);
+    }
+    static uint32_t Expected(int frame, int x, int y) {
+        return x >= 10 + 20 * frame && x < 30 + 20 * frame ? 0x00FFFFFFu
+                                                           : QuadrantColour(x, y, kWidth, kHeight);
+    }
+    // Presents, then compares every pixel the X server shows with the frame drawn.
+    void PresentAndCompare(int frame) {
+        ASSERT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+        const std::vector<uint32_t> shown = Shown(server->Display());
+        ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth * kHeight)) << "frame " << frame;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(shown[y * kWidth + x], Expected(frame, x, y))
+                    << "frame " << frame << " at " << x << "," << y;
+    }
+    // Whether the back buffer's rows are the window surface's own pixels.
+    bool DrawsInTheWindowImage() {
+        IDirect3DSurface9* back = nullptr;
+        EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+        auto held = gfx::Ref<IDirect3DSurface9>::Adopt(back);
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(back->LockRect(&locked, nullptr, 0), D3D_OK);
+        back->UnlockRect();
+        SDL_Surface* surface = SDL_GetWindowSurface(Sdl());
+        return surface != nullptr && locked.pBits == surface->pixels;
+    }
+    // The first frame is copied into the window's image, the next drawn there.
+    void CopyThenInPlace(int first) {
+        Draw(first);
+        PresentAndCompare(first);
+        ASSERT_TRUE(DrawsInTheWindowImage());
+        Draw(first + 1);
+        PresentAndCompare(first + 1);
+    }
+
+    gfx::Ref<IDirect3D9> d3d;
+    gfx::Ref<IDirect3DDevice9> device;
+    D3DPRESENT_PARAMETERS params;
+};
+
+TEST_F(DeviceOnX, FramesDrawnInTheWindowImageShowAsTheCopiedOneDid) {
+    CopyThenInPlace(0);
+    Draw(2);
+    PresentAndCompare(2);
+}
+
+// SDL frees the window's image when the window's size has changed and its surface is asked
+// for again: the frame drawn so far, half of it before the resizes, must survive that.
+TEST_F(DeviceOnX, AResizeBackAndForthKeepsTheFrameAndDrawsInPlaceAgain) {
+    CopyThenInPlace(0);
+    Draw(2, 0, kHeight / 2);
+    SDL_SetWindowSize(Sdl(), kWidth + 80, kHeight + 60);
+    windows->PollEvent();
+    SDL_SetWindowSize(Sdl(), kWidth, kHeight);
+    windows->PollEvent();
+    Draw(2, kHeight / 2, kHeight);
+    EXPECT_FALSE(DrawsInTheWindowImage());
+    PresentAndCompare(2);
+    ASSERT_TRUE(DrawsInTheWindowImage());
+    Draw(3);
+    PresentAndCompare(3);
+}
+
+// A reset builds a new back buffer; the first frame after it is copied, then drawn in place.
+TEST_F(DeviceOnX, AfterDeviceLossAndResetFramesAreDrawnInPlaceAgain) {
+    CopyThenInPlace(0);
+    CurrentBackend().faults.presentFailures = 1;
+    Draw(2);
+    EXPECT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3DERR_DEVICELOST);
+    ASSERT_EQ(device->Reset(&params), D3D_OK);
+    EXPECT_FALSE(DrawsInTheWindowImage());
+    CopyThenInPlace(3);
 }
 
 }  // namespace
