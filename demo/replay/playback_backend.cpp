@@ -76,7 +76,7 @@ class ShownOrNot : public platform::Presenter {
 public:
     explicit ShownOrNot(platform::Presenter& inner) : inner_(inner) {}
 
-    void Present(std::vector<uint32_t>& frame, int width, int height,
+    void Present(platform::PixelStore& frame, int width, int height,
                  bool waitForRetrace) override {
         if (shown) inner_.Present(frame, width, height, waitForRetrace);
     }
