@@ -82,6 +82,7 @@ void BeginRun(const char* program) {
     Scene* first = sceneList.Select(sandbox::StartSandbox(program));
     platform::SetWindowTitle(first->name);
     cpwCall(first->init);
+    sandbox::TakeSceneSettings();
 }
 
 }  // namespace
@@ -91,6 +92,7 @@ void SwitchToScene(int32_t index) {
     Scene* next = sceneList.Select(index);
     platform::SetWindowTitle(next->name);
     cpwCall(next->init);
+    sandbox::TakeSceneSettings();
 }
 
 int32_t StartDemo(const char* program) {
@@ -165,6 +167,7 @@ void HandleFrameInput() {
 
     ReadCursor();
     HandleLeftButton();
+    sandbox::HandleRightButton();
 }
 
 void UpdateCurrentScene() {

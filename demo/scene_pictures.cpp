@@ -1,5 +1,7 @@
 #include "demo/scene_pictures.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "platform/runtime/runtime.h"
 
@@ -10,6 +12,11 @@ namespace {
 std::vector<ScenePicture>& Kept() {
     static std::vector<ScenePicture> kept;
     return kept;
+}
+
+std::vector<cpBody*>& Held() {
+    static std::vector<cpBody*> held;
+    return held;
 }
 
 }  // namespace
@@ -26,6 +33,13 @@ void ReleaseScenePictures() {
         cpwFree(p.object);
     }
     Kept().clear();
+    Held().clear();
+}
+
+void HoldSceneBody(cpBody* body) { Held().push_back(body); }
+
+bool SceneHoldsBody(cpBody* body) {
+    return std::find(Held().begin(), Held().end(), body) != Held().end();
 }
 
 }  // namespace demo

@@ -27,7 +27,13 @@ void KeepScenePicture(const ScenePicture& picture);
 // What the current scene has made so far, in the order made.
 const std::vector<ScenePicture>& ScenePictures();
 
-// Frees every kept sprite, texture, image and record. Call after the scene's shapes are gone.
+// Frees every kept sprite, texture, image and record, and forgets the held bodies. Call after
+// the scene's shapes are gone.
 void ReleaseScenePictures();
+
+// A body the scene keeps a pointer to and acts on every frame (Tank's tank): the workbench's
+// delete leaves it alone.
+void HoldSceneBody(cpBody* body);
+bool SceneHoldsBody(cpBody* body);
 
 }  // namespace demo

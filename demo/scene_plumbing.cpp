@@ -34,8 +34,7 @@ intptr_t TeardownSpace() {
 namespace demo {
 
 void StepCurrentSpace() {
-    sandbox::Timed(sandbox::Stage::kStep,
-                   [] { cpwSpaceStep(space, CurrentScene()->timeStep); });
+    sandbox::Timed(sandbox::Stage::kStep, [] { sandbox::StepSpace(CurrentScene()->timeStep); });
 }
 
 void WalkCurrentSpace() {

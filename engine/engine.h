@@ -22,6 +22,8 @@ int32_t OpenGraphicsWindow(int32_t x, int32_t y, int32_t width, int32_t height,
 int32_t Flip();
 int32_t FrameRate();
 int32_t SetVSync(int32_t mode);
+// How long the last Flip waited for the frame's moment (the pacer's sleep), in 100-ns units.
+int64_t FlipWaitTicks();
 
 // Input.
 int32_t KeyDown(int32_t key);
@@ -39,6 +41,9 @@ void ForgetInputState();
 // Text: font 0 is the default font; rotation in degrees.
 int32_t DrawText(int32_t x, int32_t y, const std::string& text, EngineFont* font,
                  uint32_t colour, int32_t align, float rotation);
+// The size in pixels `text` takes in `font` (lines split at line feeds), as DrawText would
+// draw it; 0, with both left alone, when there is no font to measure with.
+int32_t MeasureText(const std::string& text, EngineFont* font, int32_t* width, int32_t* height);
 
 // Textures and sprites.
 EngineTexture* TextureFromImage(platform::Image* image);
@@ -49,6 +54,9 @@ int32_t FreeTexture(EngineTexture* texture); // 1 when freed, 0 when not listed
 // Queued 2D drawing.
 int32_t DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 int32_t DrawCircle(int32_t x, int32_t y, int32_t radius, uint32_t colour);
+// A filled rectangle blended over the sprites, under the text and the lines: the colour's top
+// byte is its opacity. Drawn where the back buffer has 32-bit pixels.
+int32_t DrawShade(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour);
 int32_t DrawSprite(EngineSprite* sprite, int32_t x, int32_t y);
 int32_t RotateSprite(EngineSprite* sprite, float degrees);
 int32_t SpriteWidth(EngineSprite* sprite);

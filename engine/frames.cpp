@@ -133,6 +133,8 @@ int32_t Flip() {
     return 0;
 }
 
+int64_t FlipWaitTicks() { return CurrentBackend().Display().LastWaitTicks(); }
+
 int32_t FrameRate() {
     engine.fpsAccumulator += engine.frameTime;
     engine.fpsFrameCount += 1;

@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/circle_outline.h"
 #include "engine/engine.h"
 #include "engine/state.h"
@@ -320,6 +324,90 @@ void DrawSpriteQueue() {
         object->End();
     }
     queue.Clear();
+}
+
+namespace {
+
+// Two 16-bit lanes at once (bits 0-15 and 16-31), each x / 255 rounded to the nearest: exact for
+// every x up to 255 * 255.
+uint32_t DivideLanesBy255(uint32_t lanes) {
+    const uint32_t t = lanes + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Each channel the mean of the shade's and the pixel's weighted by the shade's opacity,
+// rounded; red and blue in one multiplication, green in another.
+uint32_t Blend(uint32_t pixel, uint32_t shade, uint32_t alpha) {
+    const uint32_t keep = 255 - alpha;
+    const uint32_t redBlue = (pixel & 0x00FF00FFu) * keep + (shade & 0x00FF00FFu) * alpha;
+    const uint32_t green = ((pixel >> 8) & 0xFFu) * keep + ((shade >> 8) & 0xFFu) * alpha;
+    return DivideLanesBy255(redBlue) | DivideLanesBy255(green) << 8;
+}
+
+// A row of pixels shaded as Blend shades each: four at a time in SSE2's 16-bit lanes (the
+// same arithmetic, the same bytes), the rest one by one.
+void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - alpha));
+    const __m128i channels =
+        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(shade & 0xFFFFFFu)), zero);
+    const __m128i added =
+        _mm_add_epi16(_mm_mullo_epi16(channels, _mm_set1_epi16(static_cast<int16_t>(alpha))),
+                      _mm_set1_epi16(128));
+    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+    auto blend = [&](__m128i half) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(half, keep), added);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i pixels = _mm_loadu_si128(at);
+        const __m128i mixed = _mm_packus_epi16(blend(_mm_unpacklo_epi8(pixels, zero)),
+                                               blend(_mm_unpackhi_epi8(pixels, zero)));
+        _mm_storeu_si128(at, _mm_and_si128(mixed, colourBytes));
+    }
+#endif
+    for (; x < count; ++x) row[x] = Blend(row[x], shade, alpha);
+}
+
+}  // namespace
+
+void DrawShadeQueue() {
+    if (engine.shadeQueue.Empty()) return;
+    IDirect3DSurface9* backBuffer = nullptr;
+    if (engine.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer) != 0 ||
+        backBuffer == nullptr) {
+        engine.shadeQueue.Clear();
+        return;
+    }
+    D3DSURFACE_DESC desc;
+    backBuffer->GetDesc(&desc);
+    D3DLOCKED_RECT locked;
+    if (PixelBytes(desc.Format) == 4 && backBuffer->LockRect(&locked, nullptr, 0) == 0) {
+        const int32_t width = std::min<int32_t>(engine.screenWidth, desc.Width);
+        const int32_t height = std::min<int32_t>(engine.screenHeight, desc.Height);
+        for (const ShadeItem& item : engine.shadeQueue) {
+            const int32_t x0 = std::max(item.x, 0), x1 = std::min(item.x + item.width, width);
+            const int32_t y0 = std::max(item.y, 0), y1 = std::min(item.y + item.height, height);
+            const uint32_t alpha = item.colour >> 24;
+            for (int32_t y = y0; y < y1; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
+                                                        static_cast<size_t>(y) * locked.Pitch);
+                if (x1 > x0) ShadeRow(row + x0, x1 - x0, item.colour, alpha);
+            }
+        }
+        backBuffer->UnlockRect();
+    }
+    backBuffer->Release();
+    engine.shadeQueue.Clear();
+}
+
+int32_t DrawShade(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
+    ShadeItem& item = engine.shadeQueue.Add();
+    item = {x, y, width, height, colour};
+    return 0;
 }
 
 void DrawPrimitiveQueue() {

@@ -1,5 +1,6 @@
 #pragma once
-// The render-pass steps that draw and empty the sprite and primitive queues.
+// The render-pass steps that draw and empty the sprite, shade and primitive queues.
 
 void DrawSpriteQueue();
 void DrawPrimitiveQueue();
+void DrawShadeQueue();

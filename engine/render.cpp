@@ -1,4 +1,4 @@
-// The render pass: the 3D steps, then the sprites, the text and the lines and circles, in one
+// The render pass: the 3D steps, then the sprites, the shades, the text and the lines and circles, in one
 // frame cleared to the clear colour.
 
 #include "engine/3d/steps.h"
@@ -17,6 +17,7 @@ void Clear(uint32_t colour) {
 
 void Draw2DQueues() {
     DrawSpriteQueue();
+    DrawShadeQueue();
     DrawTextQueue();
     DrawPrimitiveQueue();
 }

@@ -65,6 +65,11 @@ struct PrimitiveItem {
     uint32_t colour = 0;
 };
 
+struct ShadeItem {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    uint32_t colour = 0;
+};
+
 struct SpriteDrawItem {
     EngineSprite* sprite = nullptr;
     float x = 0, y = 0;  // requested top-left
@@ -121,6 +126,7 @@ struct EngineState {
     platform::RuntimeList<EngineSprite> spriteList;  // layering order
     platform::RuntimeList<SpriteDrawItem> spriteDrawQueue;
     platform::RuntimeList<PrimitiveItem> primitiveQueue;
+    platform::RuntimeList<ShadeItem> shadeQueue;
 
     // Render pass.
     platform::RuntimeList<EngineViewport> viewportList;

@@ -96,6 +96,16 @@ int32_t DrawText(int32_t x, int32_t y, const std::string& text, EngineFont* font
     return 1;
 }
 
+int32_t MeasureText(const std::string& text, EngineFont* font, int32_t* width, int32_t* height) {
+    EngineFont* chosen = ChooseFont(font);
+    if (chosen == nullptr) return 0;
+    RECT rect{0, 0, 0, 0};
+    chosen->font->DrawTextW(nullptr, text.c_str(), -1, &rect, DT_CALCRECT, kMeasuringColour);
+    *width = RoundToNearestEven(rect.right * static_cast<double>(engine.textScaleX));
+    *height = RoundToNearestEven(rect.bottom * static_cast<double>(engine.textScaleY));
+    return 1;
+}
+
 // A font whose sprite could not be made (start-up does not look at that result) has nothing
 // to draw its texts with: they leave the queue undrawn, as every text leaves it.
 void DrawTextQueue() {

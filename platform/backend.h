@@ -69,6 +69,9 @@ public:
     // frame in, so the caller must treat the pixels as undefined afterwards. With
     // waitForRetrace the call paces itself to the display's refresh rate.
     virtual void Present(PixelStore& frame, int width, int height, bool waitForRetrace) = 0;
+    // How long the last Present waited for its moment to show, in 100-ns units: the pacer's
+    // sleep, apart from the copy and the show.
+    virtual int64_t LastWaitTicks() const { return 0; }
 };
 
 class Clock {

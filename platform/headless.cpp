@@ -119,6 +119,9 @@ public:
         clock_.now += ticksPerPresent;
     }
 
+    // The clock moves only here, standing for the wait of a paced frame.
+    int64_t LastWaitTicks() const override { return ticksPerPresent; }
+
     std::vector<uint32_t> frame;
     int frameWidth = 0, frameHeight = 0, count = 0;
     int64_t ticksPerPresent = kOneSixtiethSecond;

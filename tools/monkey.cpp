@@ -8,6 +8,7 @@
 #include "demo/demo_math.h"
 #include "demo/globals.h"
 #include "platform/headless.h"
+#include "platform/input/keycodes.h"
 
 namespace tour {
 
@@ -15,11 +16,19 @@ namespace {
 
 constexpr int32_t kDemoKeys[] = {demo::kKeyD, demo::kKeyF12, demo::kKeyLeft, demo::kKeyRight,
                                  demo::kKeySpace};
+// The tool and the settings panel's keys, pressed often enough that every tool and row is
+// used in every long run.
+constexpr int32_t kWorkbenchKeys[] = {platform::DIK_T,     platform::DIK_G,
+                                      platform::DIK_UP,    platform::DIK_DOWN,
+                                      platform::DIK_MINUS, platform::DIK_EQUALS,
+                                      platform::DIK_BACK};
 constexpr int32_t kOutside = -1;
+constexpr int32_t kLeftButton = 0, kRightButton = 1;
 
 // Chances per frame, and the longest spans.
 constexpr double kKeyChance = 0.08;
 constexpr double kDemoKeyShare = 0.6;     // of the keys pressed, the demo's own
+constexpr double kWorkbenchKeyShare = 0.5;  // of the others, the workbench's
 constexpr int32_t kLongestKeyHold = 40;
 constexpr double kJumpChance = 0.05;      // the cursor jumps anywhere in the window
 constexpr double kLeaveChance = 0.02;     // the cursor leaves the window
@@ -29,6 +38,8 @@ constexpr double kPressChance = 0.03;
 constexpr double kAimChance = 0.6;        // a press aims at a body
 constexpr int32_t kLongestDrag = 120;
 constexpr double kSwitchWhileDraggingChance = 0.02;
+constexpr double kRightPressChance = 0.02;
+constexpr int32_t kLongestRightHold = 60;  // a held spawning tool spawns every 10 frames
 
 void NoteAnyConstraint(cpBody*, cpConstraint*, void* any) { *static_cast<bool*>(any) = true; }
 
@@ -54,6 +65,7 @@ public:
             PressAKey();
             MoveCursor();
             UseButton();
+            UseRightButton();
             const Scene* before = CurrentScene();
             const bool dragging = MouseHoldsABody();
             demo::RunFrame();
@@ -104,9 +116,15 @@ private:
 
     void PressAKey() {
         if (!Chance(kKeyChance)) return;
-        const int32_t code = Chance(kDemoKeyShare)
-                                 ? kDemoKeys[Between(0, std::size(kDemoKeys) - 1)]
-                                 : Between(0, 255);
+        int32_t code = 0;
+        if (Chance(kDemoKeyShare)) {
+            code = kDemoKeys[Between(0, std::size(kDemoKeys) - 1)];
+        } else if (Chance(kWorkbenchKeyShare)) {
+            code = kWorkbenchKeys[Between(0, std::size(kWorkbenchKeys) - 1)];
+            ++report_.workbenchKeyPresses;
+        } else {
+            code = Between(0, 255);
+        }
         Hold(code, Between(1, kLongestKeyHold));
     }
 
@@ -150,17 +168,31 @@ private:
         if (buttonUntil_ < 0) {
             if (!Chance(kPressChance)) return;
             Aim();
-            input_.SetMouseButton(0, true);
+            input_.SetMouseButton(kLeftButton, true);
             // The button is read at the end of the frame; the grab comes in the next one.
             pressedAt_ = frame_ + 1;
             buttonUntil_ = frame_ + Between(1, kLongestDrag);
             return;
         }
         if (frame_ >= buttonUntil_) {
-            input_.SetMouseButton(0, false);
+            input_.SetMouseButton(kLeftButton, false);
             buttonUntil_ = -1;
         } else if (Chance(kSwitchWhileDraggingChance)) {
             Hold(demo::kKeyF12, Between(1, 4));
+        }
+    }
+
+    // Pressed on a body or anywhere, held for a random span, whatever the left button does.
+    void UseRightButton() {
+        if (rightUntil_ < 0) {
+            if (!Chance(kRightPressChance)) return;
+            Aim();
+            input_.SetMouseButton(kRightButton, true);
+            rightUntil_ = frame_ + Between(1, kLongestRightHold);
+            ++report_.rightPresses;
+        } else if (frame_ >= rightUntil_) {
+            input_.SetMouseButton(kRightButton, false);
+            rightUntil_ = -1;
         }
     }
 
@@ -173,6 +205,7 @@ private:
     bool outside_ = false;
     int32_t buttonUntil_ = -1;  // the frame the button goes up; -1 while it is up
     int32_t pressedAt_ = -1;    // the frame whose grab a press starts
+    int32_t rightUntil_ = -1;   // the frame the right button goes up; -1 while it is up
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The monkey run: the demo's real loop on the headless backend under seeded random input.
-// Keys (the demo's own and any others) go down and up after random spans, the cursor wanders
-// inside the window and leaves it, the left button presses, drags and lets go, F12 comes while
-// dragging, so releases land in the next scene; a close request ends it.
+// Keys (the demo's own, the workbench's and any others) go down and up after random spans, the
+// cursor wanders inside the window and leaves it, the left button presses, drags and lets go,
+// F12 comes while dragging, so releases land in the next scene, the right button uses the
+// tool in force; a close request ends it.
 
 #include <cstdint>
 
@@ -19,6 +20,8 @@ struct MonkeyReport {
     int32_t switchesWhileDragging = 0;
     int32_t drags = 0;             // presses that took hold of a body
     int32_t framesOutside = 0;     // frames with the cursor outside the window
+    int32_t workbenchKeyPresses = 0;  // of the tool and the settings keys, T to Backspace
+    int32_t rightPresses = 0;      // of the right button
 };
 
 // Runs `frames` random frames on the demo that StartDemo has opened over `input`, then the

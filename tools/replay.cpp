@@ -16,12 +16,14 @@
 namespace tour {
 namespace {
 
-void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& input) {
+void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& input,
+               int32_t version) {
     for (int32_t k = 0; k < replay::kRecordedKeyCount; ++k) {
         backend.SetKey(replay::kRecordedKeys[k].code, input.keys[k]);
         if (input.taps[k]) backend.PressKey(replay::kRecordedKeys[k].code);
     }
-    for (int32_t b = 0; b < replay::kMouseButtons; ++b) backend.SetMouseButton(b, input.buttons[b]);
+    for (int32_t b = 0; b < replay::kMouseButtons; ++b)
+        backend.SetMouseButton(b, input.buttons[b] && version >= replay::kButtonActsSince[b]);
     backend.SetCursor(input.cursorX, input.cursorY);
 }
 
@@ -41,7 +43,7 @@ int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Reco
         const std::string line = progress.Note(frames, SecondsNow());
         if (!line.empty()) std::fputs(line.c_str(), stderr);
         if (next->frame == frames) {
-            GiveInput(backend, next->input);
+            GiveInput(backend, next->input, record.header.version);
             if (next->close) backend.QueueEvent(platform::kEventCloseRequested);
             ++next;
         }

@@ -2,7 +2,9 @@
 """Runs quillon-sandbox-bench several times and prints, per scene, the median of the frame with
 the sandbox and every layer off over the frame without the sandbox, and of the frame with every
 layer and overlay on over the frame with all of them off. Exits non-zero when the first exceeds
-1.05 in any scene or the second exceeds 2 in Gravity & Bounce."""
+1.05 in any scene or the second exceeds 2 in Gravity & Bounce. Then, for Gravity & Bounce with
+balls spawned into it, the median of each stage of the frame at each body count, and how much
+each stage grew from the fewest bodies to the most."""
 
 import argparse
 import json
@@ -12,6 +14,8 @@ import sys
 import tempfile
 
 SCENES = ["PyramidStack", "PyramidTopple", "Tumble", "Tank", "GravityBounce"]
+BODIES = [500, 1000, 2000, 4000]
+STAGES = ["step", "walk", "render", "present", "frame"]
 OFF_LIMIT = 1.05
 ON_LIMIT = {"GravityBounce": 2.0}
 
@@ -45,9 +49,19 @@ def main():
         frame_on = median(f"Sandbox/On/{scene}", "frame_on")
         limit = ON_LIMIT.get(scene)
         missed |= off > OFF_LIMIT or (limit is not None and on > limit)
-        on_text = f"{on:.2f}" + (f" (<= {limit:.0f})" if limit else "")
+        on_text = f"{on:.2f}" + (f" (<= {limit:g})" if limit else "")
         print(f"| {scene} | {off:.3f} | {on_text} | {frame_off * 1e6:.0f} µs | "
               f"{frame_on * 1e6:.0f} µs |")
+
+    print()
+    print("| bodies | " + " | ".join(STAGES) + " |")
+    print("|---" * (len(STAGES) + 1) + "|")
+    stages = {n: {s: median(f"Workbench/SpawnedBalls/{n}", s) for s in STAGES} for n in BODIES}
+    for n in BODIES:
+        print(f"| {n:,} | " + " | ".join(f"{stages[n][s] * 1e3:.2f} ms" for s in STAGES) + " |")
+    first, last = BODIES[0], BODIES[-1]
+    print(f"| {last:,} / {first:,} | " +
+          " | ".join(f"{stages[last][s] / stages[first][s]:.1f}" for s in STAGES) + " |")
     return 1 if missed else 0
 
 

@@ -2,7 +2,9 @@
 //   Sandbox/Off/<Scene>: the loop's frame with the sandbox's calls and every layer off,
 //     against the same frame without those calls (the loop as it was), frames taking turns;
 //   Sandbox/On/<Scene>: a visit with every layer and overlay on against the same visit with
-//     all of them off.
+//     all of them off;
+//   Workbench/SpawnedBalls/<bodies>: Gravity & Bounce with balls spawned until its space holds
+//     that many bodies, each stage of the frame over the frames that follow.
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +13,11 @@
 #include "bench/frame/scene_frames.h"
 #include "bench/support/bench_main.h"
 #include "demo/demo_loop.h"
+#include "demo/demo_math.h"
 #include "demo/globals.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
+#include "demo/sandbox/tools.h"
 #include "engine/engine.h"
 
 using namespace bench;
@@ -79,6 +83,44 @@ void BM_LayersOn(benchmark::State& state, int scene) {
     }
 }
 
+void CountBody(cpBody*, void* count) { ++*static_cast<int*>(count); }
+
+int Bodies() {
+    int count = 0;
+    cpwSpaceEachBody(space, CountBody, &count);
+    return count;
+}
+
+// A grid 40 pixels apart above the basin, rising row by row out of the window, so that no ball
+// starts inside another: they rain in.
+cpVect RainPoint(int k) {
+    constexpr int kColumns = 14;
+    return demo::Vect(40 + 40 * (k % kColumns), 20 - 40 * (k / kColumns));
+}
+
+void BM_SpawnedBalls(benchmark::State& state) {
+    if (!DemoStarted(state)) return;
+    const int bodies = static_cast<int>(state.range(0));
+    DemoSession& session = DemoSession::Get();
+    for (auto _ : state) {
+        session.Enter(kGravityBounce);
+        for (int k = 0; Bodies() < bodies; ++k) {
+            if (!sandbox::SpawnBall(space, RainPoint(k))) {
+                state.SkipWithError("set-up: the spawn cap came first");
+                return;
+            }
+        }
+        StageTimes total;
+        for (int f = 0; f < framesPerVisit; ++f) total += session.RunFrame();
+        state.counters["bodies"] = bodies;
+        state.counters["step"] = total.step / framesPerVisit;
+        state.counters["walk"] = total.walk / framesPerVisit;
+        state.counters["render"] = total.render / framesPerVisit;
+        state.counters["present"] = total.present / framesPerVisit;
+        state.counters["frame"] = total.Frame() / framesPerVisit;
+    }
+}
+
 void RegisterAll() {
     for (const SceneName& s : kScenes) {
         const std::string name = s.name;
@@ -89,6 +131,13 @@ void RegisterAll() {
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("Workbench/SpawnedBalls", BM_SpawnedBalls)
+        ->Arg(500)
+        ->Arg(1000)
+        ->Arg(2000)
+        ->Arg(4000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ constexpr uint8_t kDown = 0x80;
 struct Given {
     FrameInput input;
     std::array<uint8_t, 256> presses{};
+    int32_t version = kRecordVersion;  // the record's: a button reads as down only from the
+                                       // version in which it acts, as the replay gives it
     bool live = false;
 };
 
@@ -64,7 +66,8 @@ public:
         }
         out = platform::MouseSnapshot{};
         for (int32_t b = 0; b < kMouseButtons; ++b)
-            if (given_.input.buttons[b]) out.buttons[b] = kDown;
+            if (given_.input.buttons[b] && given_.version >= kButtonActsSince[b])
+                out.buttons[b] = kDown;
     }
 
 private:
@@ -98,8 +101,10 @@ struct PlaybackBackend::Parts {
     ShownOrNot display;
 };
 
-PlaybackBackend::PlaybackBackend(std::unique_ptr<platform::Backend> inner)
-    : inner_(std::move(inner)), parts_(std::make_unique<Parts>(*inner_)) {}
+PlaybackBackend::PlaybackBackend(std::unique_ptr<platform::Backend> inner, int32_t version)
+    : inner_(std::move(inner)), parts_(std::make_unique<Parts>(*inner_)) {
+    parts_->given.version = version;
+}
 
 // The parts refer to the inner backend's, so they go first.
 PlaybackBackend::~PlaybackBackend() { parts_.reset(); }

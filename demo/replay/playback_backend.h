@@ -16,7 +16,8 @@ namespace replay {
 
 class PlaybackBackend : public platform::Backend {
 public:
-    explicit PlaybackBackend(std::unique_ptr<platform::Backend> inner);
+    // `version`: the record's format version, whose meaning its input keeps.
+    PlaybackBackend(std::unique_ptr<platform::Backend> inner, int32_t version);
     ~PlaybackBackend() override;
 
     platform::WindowService& Windows() override;

@@ -82,6 +82,9 @@ constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
 inline constexpr std::array<RecordedKey, kRecordedKeyCount> kRecordedKeys = ListRecordedKeys();
 
 constexpr int32_t kMouseButtons = 4;
+// The first version in which each button does something: the right button's tools came with
+// version 2, so an older record's right-button presses are replayed as up, as they acted then.
+constexpr int32_t kButtonActsSince[kMouseButtons] = {1, 2, 1, 1};
 // The scenes a record's scene line may name: version 1 knows the first five, version 2 the
 // whole scene list.
 constexpr int32_t kVersion1SceneCount = 5;

@@ -7,7 +7,16 @@ namespace {
 
 constexpr int kOptionsLine = 4;
 
-// False with the reason in `error`.
+// Version 1 knew neither the tool nor the settings on the command line.
+bool WrittenByVersion1(const sandbox::StartOptions& start) {
+    sandbox::StartOptions known = start;
+    known.tool = sandbox::StartOptions().tool;
+    known.settings = {};
+    return sandbox::RecordedOptions(known) == sandbox::RecordedOptions(start);
+}
+
+// The options must be just what a recording run of the record's version writes. False with
+// the reason in `error`.
 bool ReadStartOptions(const RecordHeader& header, sandbox::StartOptions& start,
                       std::string& error) {
     std::vector<const char*> argv = {"quillon-demo"};
@@ -23,6 +32,10 @@ bool ReadStartOptions(const RecordHeader& header, sandbox::StartOptions& start,
     if (line.action != sandbox::CommandLineAction::kRun || !line.record.empty() ||
         !line.replay.empty() || sandbox::RecordedOptions(start) != header.options) {
         error = "options a recording run does not write";
+        return false;
+    }
+    if (header.version == 1 && !WrittenByVersion1(start)) {
+        error = "options a version-1 record does not write";
         return false;
     }
     return true;

@@ -31,13 +31,14 @@ bool WindowPlayback::Start(const char* program, Record record, const sandbox::St
     timeline_.length = record_.frames.back().frame + 1;
     platform::SeedRandom(record_.header.seed);
     sandbox::Configure(start);
-    auto playback = std::make_unique<PlaybackBackend>(std::move(inner));
+    auto playback = std::make_unique<PlaybackBackend>(std::move(inner), record_.header.version);
     backend_ = playback.get();
     if (recordPath.empty()) {
         platform::InstallBackend(std::move(playback));
     } else {
-        // The user's part may use any word of the vocabulary; every older word means in the
-        // newest version what it meant in the record's.
+        // The user's part may use any word of the vocabulary. The played part is recorded as
+        // the demo read it (an older record's right button as up), so it means in the newest
+        // version what it meant in the record's.
         RecordHeader header = record_.header;
         header.version = kRecordVersion;
         std::string error;

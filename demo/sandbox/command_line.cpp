@@ -12,6 +12,8 @@
 #include "demo/replay/window_playback.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
+#include "demo/sandbox/settings.h"
+#include "demo/sandbox/tools.h"
 #include "demo/scene_plumbing.h"
 
 namespace sandbox {
@@ -26,6 +28,10 @@ struct OptionRow {
     const char* valueName;  // null for an option without a value
     const char* meaning;
     ApplyOption apply;
+    std::string (*values)() = nullptr;  // the usage's lines of the values it takes, or null
+    // For an option given once for each of several things (--set, once a setting): the thing
+    // a value names. Null for an option given once.
+    std::string (*names)(const char* value) = nullptr;
 };
 
 bool ApplyScene(const char* value, CommandLine& line) {
@@ -39,6 +45,14 @@ bool ApplyPaused(const char*, CommandLine& line) {
 
 bool ApplyDraw(const char* value, CommandLine& line) {
     return ParseLayerList(value, line.start.layers);
+}
+
+bool ApplyTool(const char* value, CommandLine& line) {
+    return ParseToolName(value, line.start.tool);
+}
+
+bool ApplySet(const char* value, CommandLine& line) {
+    return ParseSettingChoice(value, line.start.settings);
 }
 
 bool ApplyRecord(const char* value, CommandLine& line) {
@@ -68,6 +82,10 @@ constexpr OptionRow kOptions[] = {
     {"--draw", "LIST",
      "start with these shown, comma-separated: joints,contacts,sleep,bounds,stats,help",
      ApplyDraw},
+    {"--tool", "NAME", "the right button's tool (spawn-box without it), one of:", ApplyTool,
+     ToolsUsage},
+    {"--set", "NAME=VALUE", "start with a setting changed (once a setting), one of:", ApplySet,
+     SettingsUsage, [](const char* value) { return SettingNameOf(value); }},
     {"--record", "FILE", "record the input into FILE, and the end state into FILE.state",
      ApplyRecord},
     {"--replay", "FILE",
@@ -106,7 +124,13 @@ CommandLine Refuse(std::string error) {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
-    std::vector<const OptionRow*> valuesGiven;  // a second value would discard the first
+    // A second value would discard the first: of an option, or of a thing it names (--set's).
+    std::vector<std::string> given;
+    auto once = [&given](const std::string& what) {
+        if (std::find(given.begin(), given.end(), what) != given.end()) return false;
+        given.push_back(what);
+        return true;
+    };
     std::string notBesideReplay;  // the first option given that a playback cannot take
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
@@ -118,11 +142,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             notBesideReplay = name;
         const char* value = nullptr;
         if (row->valueName != nullptr) {
-            if (std::find(valuesGiven.begin(), valuesGiven.end(), row) != valuesGiven.end())
-                return Refuse(name + " given twice");
-            valuesGiven.push_back(row);
+            if (row->names == nullptr && !once(name)) return Refuse(name + " given twice");
             if (i + 1 >= argc) return Refuse("missing value for " + name);
             value = argv[++i];
+            if (row->names != nullptr) {
+                const std::string what = name + " " + row->names(value);
+                if (!once(what)) return Refuse(what + " given twice");
+            }
         }
         if (!row->apply(value, line))
             return Refuse("bad value for " + name + ": " + demo::Quoted(value));
@@ -146,6 +172,7 @@ std::string Usage(const std::string& program) {
         if (row.valueName != nullptr) left += std::string(" ") + row.valueName;
         left.resize(std::max<size_t>(left.size() + 2, 20), ' ');
         usage << left << row.meaning << '\n';
+        if (row.values != nullptr) usage << row.values();
     }
     return usage.str();
 }
@@ -195,6 +222,14 @@ std::vector<std::string> RecordedOptions(const StartOptions& start) {
     if (!layers.empty()) {
         words.emplace_back("--draw");
         words.push_back(layers);
+    }
+    if (start.tool != StartOptions().tool) {
+        words.emplace_back("--tool");
+        words.emplace_back(ToolName(start.tool));
+    }
+    for (const std::string& choice : SettingChoiceWords(start.settings)) {
+        words.emplace_back("--set");
+        words.push_back(choice);
     }
     return words;
 }

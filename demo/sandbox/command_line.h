@@ -1,12 +1,14 @@
 #pragma once
-// quillon-demo's command line: the scene to start in, whether to start paused and which layers
-// to start with. Every option is one row of a table, which also writes the usage text.
+// quillon-demo's command line: the scene to start in, whether to start paused, which layers
+// to start with, the right button's tool and the settings chosen. Every option is one row of a
+// table, which also writes the usage text.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "demo/replay/record_reader.h"
+#include "demo/sandbox/workbench.h"
 
 namespace sandbox {
 
@@ -15,6 +17,8 @@ struct StartOptions {
     int32_t scene = 0;    // index in the scene list
     bool paused = false;
     uint32_t layers = 0;  // Layer bits (layers.h)
+    int32_t tool = 0;     // row of the tool table (tools.h)
+    SettingChoices settings;  // --set's rows; the others stay the scene's own
 };
 
 enum class CommandLineAction { kRun, kPrintUsage, kPrintVersion, kRefuse };

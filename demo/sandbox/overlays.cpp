@@ -23,6 +23,12 @@ constexpr uint32_t kStatisticsColour = 0xFFFFFFFF;
 constexpr uint32_t kHelpColour = 0xFFFFFF80;
 constexpr uint32_t kPausedColour = 0xFFFFFF00;
 constexpr uint32_t kNoticeColour = 0xFF80FF80;
+constexpr uint32_t kToolColour = 0xFFC0C0FF;
+constexpr uint32_t kSettingsColour = 0xFF80FFFF;
+constexpr uint32_t kInspectTextColour = 0xFFFFC0FF;
+constexpr uint32_t kBackdropColour = 0xB4000000;  // black, 70 % opaque
+constexpr int32_t kBackdropMargin = 2;            // pixels around the text
+constexpr int32_t kPanelGap = 16;                 // between a point and the panel beside it
 constexpr uint32_t kNoticeBandColour = 0xFF000000;
 constexpr int32_t kNoticeBandPadding = 2;
 
@@ -32,6 +38,23 @@ std::string Block(const std::string* lines, size_t count) {
     std::string block;
     for (size_t k = 0; k < count; ++k) block += (k == 0 ? "" : "\n") + lines[k];
     return block;
+}
+
+std::string Block(const std::vector<std::string>& lines) {
+    return Block(lines.data(), lines.size());
+}
+
+// The text on its backdrop, which stops short of the head-up lines.
+void DrawOnBackdrop(int32_t x, int32_t y, const std::string& text, uint32_t colour,
+                    int32_t align) {
+    int32_t width = 0, height = 0;
+    if (MeasureText(text, nullptr, &width, &height) == 1) {
+        const int32_t left = (align == kAlignRight ? x - width : x) - kBackdropMargin;
+        const int32_t top = std::max(y - kBackdropMargin, kBelowHeadUp - kBackdropMargin);
+        DrawShade(left, top, width + 2 * kBackdropMargin, y + height + kBackdropMargin - top,
+                  kBackdropColour);
+    }
+    DrawText(x, y, text, nullptr, colour, align, 0.0f);
 }
 
 std::string Format(const char* format, auto... values) {
@@ -47,7 +70,7 @@ struct StageLabel {
 
 constexpr StageLabel kStageLabels[] = {
     {kStepColumn, "step"},       {kWalkColumn, "walk"},   {kRenderColumn, "render"},
-    {kPresentColumn, "present"}, {kFrameColumn, "frame"},
+    {kPresentColumn, "present"}, {kWaitColumn, "wait"},     {kFrameColumn, "frame"},
 };
 
 // The demo's own controls, then the sandbox's: pause with its state, these, and the layers
@@ -64,6 +87,10 @@ constexpr const char* kSandboxControls[] = {
     "R  restart the scene",
     "1-5  go to that scene",
     "F9  screenshot",
+    "G  settings panel",
+    "Up / Down  its rows",
+    "- / =  the row's value",
+    "Backspace  the scene's settings",
 };
 
 // The text's extent in the font (from 0, 0), measured without drawing it.
@@ -75,7 +102,8 @@ platform::RECT Extent(EngineFont& font, const std::string& text) {
 
 }  // namespace
 
-std::string StatisticsText(const SpaceFigures& f, const StageMeans& means) {
+std::string StatisticsText(const SpaceFigures& f, const StageMeans& means,
+                           const std::vector<std::string>& settings) {
     std::string lines[7 + std::size(kStageLabels)] = {
         Format("awake bodies %d", f.awake),
         Format("sleeping %d", f.sleeping),
@@ -88,31 +116,54 @@ std::string StatisticsText(const SpaceFigures& f, const StageMeans& means) {
     size_t k = 7;
     for (const StageLabel& stage : kStageLabels)
         lines[k++] = Format("%s %.2f ms", stage.name, means.MeanMilliseconds(stage.column));
-    return Block(lines, std::size(lines));
+    std::string text = Block(lines, std::size(lines));
+    for (const std::string& line : settings) text += "\n" + line;
+    return text;
 }
 
 void DrawStatistics(const std::string& text) {
-    DrawText(kViewSize - kMargin, kBelowHeadUp, text, nullptr, kStatisticsColour, kAlignRight,
-             0.0f);
+    DrawOnBackdrop(kViewSize - kMargin, kBelowHeadUp, text, kStatisticsColour, kAlignRight);
 }
 
-void DrawHelp(uint32_t layers, bool paused) {
-    std::string lines[std::size(kDemoControls) + 1 + std::size(kSandboxControls) +
-                      std::size(kLayers)];
-    size_t k = 0;
-    for (const char* line : kDemoControls) lines[k++] = line;
-    lines[k++] = paused ? "P  pause: on" : "P  pause: off";
-    for (const char* line : kSandboxControls) lines[k++] = line;
+void DrawHelp(uint32_t layers, bool paused, const std::vector<std::string>& tools) {
+    std::vector<std::string> lines(std::begin(kDemoControls), std::end(kDemoControls));
+    lines.push_back(paused ? "P  pause: on" : "P  pause: off");
+    lines.insert(lines.end(), std::begin(kSandboxControls), std::end(kSandboxControls));
     for (const LayerEntry& entry : kLayers)
-        lines[k++] = Format("%s  %s: %s", entry.keyName, entry.meaning,
-                            (layers & entry.layer) ? "on" : "off");
-    DrawText(kMargin, kBelowHeadUp, Block(lines, std::size(lines)), nullptr, kHelpColour,
-             kAlignLeft, 0.0f);
+        lines.push_back(Format("%s  %s: %s", entry.keyName, entry.meaning,
+                               (layers & entry.layer) ? "on" : "off"));
+    lines.insert(lines.end(), tools.begin(), tools.end());
+    DrawOnBackdrop(kMargin, kBelowHeadUp, Block(lines), kHelpColour, kAlignLeft);
+}
+
+void DrawSettingsPanel(const std::vector<std::string>& lines) {
+    const std::string text = Block(lines);
+    int32_t width = 0, height = 0;
+    MeasureText(text, nullptr, &width, &height);
+    DrawOnBackdrop(kViewSize - kMargin, kViewSize - 3 * kLineHeight - kMargin - height, text,
+                   kSettingsColour, kAlignRight);
+}
+
+void DrawPanelBeside(int32_t x, int32_t y, const std::vector<std::string>& lines) {
+    const std::string text = Block(lines);
+    int32_t width = 0, height = 0;
+    MeasureText(text, nullptr, &width, &height);
+    const int32_t left = x < kViewSize / 2 ? x + kPanelGap : x - kPanelGap - width;
+    const int32_t top = y < kViewSize / 2 ? y + kPanelGap : y - kPanelGap - height;
+    const int32_t rightmost = std::max(kMargin, kViewSize - kMargin - width);
+    const int32_t lowest = std::max(kBelowHeadUp, kViewSize - kMargin - height);
+    DrawOnBackdrop(std::clamp(left, kMargin, rightmost), std::clamp(top, kBelowHeadUp, lowest),
+                   text, kInspectTextColour, kAlignLeft);
 }
 
 void DrawPausedMarker() {
     DrawText(kMargin, kViewSize - kLineHeight - kMargin, "PAUSED", nullptr, kPausedColour,
              kAlignLeft, 0.0f);
+}
+
+void DrawToolMarker(const std::string& tool) {
+    DrawOnBackdrop(kMargin, kViewSize - 3 * kLineHeight - kMargin, "tool: " + tool, kToolColour,
+                   kAlignLeft);
 }
 
 std::string WrapToWidth(const std::string& text, int32_t width,

@@ -5,12 +5,16 @@
 #include <string>
 
 #include "demo/demo_loop.h"
+#include "demo/demo_math.h"
 #include "demo/globals.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/overlays.h"
 #include "demo/sandbox/screenshot.h"
+#include "demo/sandbox/settings.h"
 #include "demo/sandbox/space_layers.h"
 #include "demo/sandbox/stage_means.h"
+#include "demo/sandbox/tools.h"
+#include "demo/sandbox/workbench.h"
 #include "demo/scene_plumbing.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
@@ -20,6 +24,7 @@ namespace sandbox {
 namespace {
 
 constexpr int32_t kAnyKey = -1;
+constexpr int32_t kRightButton = 1;
 constexpr int64_t kTicksPerSecond = 10'000'000;  // the clock counts 100 ns
 constexpr int64_t kNoticeTicks = 2 * kTicksPerSecond;
 // The statistics are written anew four times a second: figures that change every frame
@@ -41,6 +46,7 @@ struct SandboxState {
     StageMeans means;
     std::string statistics;        // the overlay's text, and when it is written anew
     int64_t statisticsDue = 0;
+    WorkbenchState bench;          // the right button's tool and the settings
 };
 
 SandboxState state;
@@ -69,13 +75,32 @@ void ToggleLayer(uint32_t layer) {
 
 void RequestScreenshot(uint32_t) { state.screenshotRequested = true; }
 
+void NextTool(uint32_t) { ChooseNextTool(state.bench); }
+
+void ToggleSettingsPanel(uint32_t) { state.bench.settingsShown = !state.bench.settingsShown; }
+
+// The panel's row and value keys act while it shows; putting every row back acts always.
+constexpr uint32_t kBackwards = 0, kForwards = 1;
+int Direction(uint32_t argument) { return argument == kForwards ? 1 : -1; }
+
+void ChooseRow(uint32_t direction) {
+    if (state.bench.settingsShown) ChooseSettingRow(state.bench, Direction(direction));
+}
+
+void ChangeValue(uint32_t direction) {
+    if (state.bench.settingsShown) StepSettingValue(state.bench, space, Direction(direction));
+}
+
+void PutBack(uint32_t) { PutSettingsBack(state.bench, space); }
+
 struct KeyRow {
     int32_t key;
     void (*act)(uint32_t argument);
     uint32_t argument;
 };
 
-constexpr int kFixedKeys = 3 + demo::kSceneCount + 1;
+constexpr int kWorkbenchKeys = 7;  // T, G, Up, Down, Minus, Equals, Backspace
+constexpr int kFixedKeys = 3 + demo::kSceneCount + 1 + kWorkbenchKeys;
 constexpr int kKeyCount = kFixedKeys + static_cast<int>(std::size(kLayers));
 
 constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
@@ -89,6 +114,13 @@ constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
         {platform::DIK_4, GoToScene, 3},
         {platform::DIK_5, GoToScene, 4},
         {platform::DIK_F9, RequestScreenshot, 0},
+        {platform::DIK_T, NextTool, 0},
+        {platform::DIK_G, ToggleSettingsPanel, 0},
+        {platform::DIK_UP, ChooseRow, kBackwards},
+        {platform::DIK_DOWN, ChooseRow, kForwards},
+        {platform::DIK_MINUS, ChangeValue, kBackwards},
+        {platform::DIK_EQUALS, ChangeValue, kForwards},
+        {platform::DIK_BACK, PutBack, 0},
     }};
     int k = kFixedKeys;
     for (const LayerEntry& entry : kLayers) keys[k++] = {entry.key, ToggleLayer, entry.layer};
@@ -110,8 +142,14 @@ int32_t StartSandbox(const char* program) {
     state.program = program;
     state.paused = start.paused;
     state.layers = start.layers;
+    state.bench.tool = start.tool;
+    state.bench.chosen = start.settings;
     return start.scene;
 }
+
+void TakeSceneSettings() { sandbox::TakeSceneSettings(state.bench, space); }
+
+void StepSpace(double timeStep) { StepWithSettings(state.bench, space, timeStep); }
 
 void HandleSandboxKeys() {
     ++state.frame;
@@ -134,6 +172,12 @@ void HandleSandboxKeys() {
     }
 }
 
+void HandleRightButton() {
+    const std::string said = UseTool(state.bench, space, demo::Vect(mouseX, mouseY),
+                                     MouseButtonDown(kRightButton) != 0);
+    if (!said.empty()) ShowNotice(said);
+}
+
 bool TimeRuns() {
     if (!state.paused) return true;
     if (!state.stepPending) return false;
@@ -143,15 +187,20 @@ bool TimeRuns() {
 
 void QueueSandboxDrawing() {
     DrawSpaceLayers(space, state.layers);
+    DrawInspection(state.bench, demo::Vect(mouseX, mouseY));
     if (state.layers & kStats) {
         const int64_t now = ClockTicks();
         if (now >= state.statisticsDue) {
-            state.statistics = StatisticsText(MeasureSpace(space), state.means);
+            state.statistics = StatisticsText(MeasureSpace(space), state.means,
+                                              ChangedSettingLines(state.bench));
             state.statisticsDue = now + kStatisticsTicks;
         }
         DrawStatistics(state.statistics);
     }
-    if (state.layers & kHelp) DrawHelp(state.layers, state.paused);
+    if (state.layers & kHelp) DrawHelp(state.layers, state.paused, ToolHelpLines(state.bench));
+    if (state.bench.settingsShown) DrawSettingsPanel(SettingsPanelLines(state.bench));
+    if ((state.layers & (kStats | kHelp)) != 0 || state.bench.settingsShown)
+        DrawToolMarker(ToolName(state.bench.tool));
     if (state.paused) DrawPausedMarker();
 }
 
@@ -175,6 +224,8 @@ void FinishSandbox() { state = SandboxState(); }
 
 const std::string& CurrentNotice() { return state.notice; }
 
+const WorkbenchState& CurrentWorkbench() { return state.bench; }
+
 void ShowNotice(const std::string& text) {
     state.notice = text;
     state.noticeUntil = ClockTicks() + kNoticeTicks;
@@ -184,7 +235,15 @@ const std::string& CurrentStatistics() { return state.statistics; }
 
 bool Timing() { return (state.layers & kStats) != 0; }
 
-void NoteStageTicks(Stage stage, int64_t ticks) { state.means.Add(static_cast<int>(stage), ticks); }
+// The present's time holds the pacer's wait, which the statistics keep apart.
+void NoteStageTicks(Stage stage, int64_t ticks) {
+    if (stage == Stage::kPresent) {
+        const int64_t wait = FlipWaitTicks();
+        state.means.Add(kWaitColumn, wait);
+        ticks -= wait;
+    }
+    state.means.Add(static_cast<int>(stage), ticks);
+}
 
 int64_t ClockTicks() { return ReadInterruptTime(); }
 

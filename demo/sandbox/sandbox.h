@@ -1,12 +1,14 @@
 #pragma once
 // The sandbox tools over the demo: pause, single step, restart, scene keys, the layers and
-// overlays, screenshots. The demo's loop calls in once per stage; with no sandbox key pressed
-// and no start option given, none of these calls changes anything the demo does.
+// overlays, screenshots, the right button's tools and the settings. The demo's loop calls in
+// once per stage; with no sandbox key or the right button pressed and no start option given,
+// none of these calls changes anything the demo does.
 
 #include <cstdint>
 #include <string>
 
 #include "demo/sandbox/command_line.h"
+#include "demo/sandbox/workbench.h"
 
 namespace sandbox {
 
@@ -18,6 +20,12 @@ void Configure(const StartOptions& options);
 int32_t StartSandbox(const char* program);
 // The input stage: the sandbox's keys, each acting once per press.
 void HandleSandboxKeys();
+// The input stage, once the cursor is read: the chosen tool on the right button.
+void HandleRightButton();
+// After a scene's init: the settings take the scene's own values and apply the chosen ones.
+void TakeSceneSettings();
+// The update stage: one frame's step of the current space, with the settings in force.
+void StepSpace(double timeStep);
 // The update stage: whether the scene's update runs this frame. While paused it does not, and
 // the loop only draws the space; a single step lets one update through.
 bool TimeRuns();
@@ -34,6 +42,8 @@ void FinishSandbox();
 // What the notice line shows now: the last screenshot's file name or why it failed, or a
 // write of the record that failed; empty once its two seconds are over.
 const std::string& CurrentNotice();
+// The tool and the settings in force.
+const WorkbenchState& CurrentWorkbench();
 // Shows `text` on the notice line for two seconds.
 void ShowNotice(const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "demo/sandbox/space_layers.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "demo/demo_math.h"
@@ -164,19 +165,53 @@ void OutlineIfResting(cpShape* shape, void*) {
     cpwDrawShape(shape, nullptr);
 }
 
-void DrawSleep(cpSpace* space) {
+void OutlineShape(cpBody*, cpShape* shape, void*) { cpwDrawShape(shape, nullptr); }
+
+// Runs `walk` with these outline procedures, outlines on and sprites left out; the demo's own
+// procedures and switch come back afterwards.
+template <class Walk>
+void WithOutlineProcedures(DrawCircleCallback circle, DrawSegmentCallback segment,
+                           DrawPolygonCallback polygon, Walk&& walk) {
     const int32_t outlines = cpwGetDebugDraw();
     cpwSetDebugDraw(1);
     cpwSetDrawObjectCallback(nullptr);
-    cpwSetDrawCircleCallback(ColouredCircle);
-    cpwSetDrawSegmentCallback(ColouredSegment);
-    cpwSetDrawPolygonCallback(ColouredPolygon);
-    cpwSpaceEachShape(space, OutlineIfResting, nullptr);
+    cpwSetDrawCircleCallback(circle);
+    cpwSetDrawSegmentCallback(segment);
+    cpwSetDrawPolygonCallback(polygon);
+    walk();
     cpwSetDrawCircleCallback(DrawCircleOutline);
     cpwSetDrawSegmentCallback(DrawSegmentOutline);
     cpwSetDrawPolygonCallback(DrawPolygonOutline);
     cpwSetDrawObjectCallback(DrawObjectSprite);
     cpwSetDebugDraw(outlines);
+}
+
+// The walk's outlines in outlineColour.
+template <class Walk>
+void WithColouredOutlines(Walk&& walk) {
+    WithOutlineProcedures(ColouredCircle, ColouredSegment, ColouredPolygon, walk);
+}
+
+void DrawSleep(cpSpace* space) {
+    WithColouredOutlines([space] { cpwSpaceEachShape(space, OutlineIfResting, nullptr); });
+}
+
+// What the walk's one call for a shape says of its kind.
+std::string shapeKind;
+
+int32_t NoteCircle(const cpVect*, double, double, int32_t) {
+    shapeKind = "circle";
+    return 0;
+}
+
+int32_t NoteSegment(const cpVect*, const cpVect*, double, int32_t) {
+    shapeKind = "segment";
+    return 0;
+}
+
+int32_t NotePolygon(int32_t count, const cpVect*, int32_t) {
+    shapeKind = "polygon of " + std::to_string(count);
+    return 0;
 }
 
 void DrawShapeBounds(cpShape* shape, void*) {
@@ -212,6 +247,18 @@ void CountBody(cpBody* body, void* data) {
 }
 
 }  // namespace
+
+std::string ShapeKind(cpShape* shape) {
+    shapeKind.clear();
+    WithOutlineProcedures(NoteCircle, NoteSegment, NotePolygon,
+                          [shape] { cpwDrawShape(shape, nullptr); });
+    return shapeKind;
+}
+
+void OutlineBody(cpBody* body, uint32_t colour) {
+    outlineColour = colour;
+    WithColouredOutlines([body] { cpwBodyEachShape(body, OutlineShape, nullptr); });
+}
 
 void DrawSpaceLayers(cpSpace* space, uint32_t layers) {
     for (const SpaceLayer& entry : kSpaceLayers)

@@ -3,6 +3,7 @@
 // queues lines: constraints, contact points, sleeping and static bodies, bounding boxes.
 
 #include <cstdint>
+#include <string>
 
 #include "quillon.h"
 
@@ -10,6 +11,11 @@ namespace sandbox {
 
 // Queues every layer that is on (Layer bits) over `space`, on top of the scene's own drawing.
 void DrawSpaceLayers(cpSpace* space, uint32_t layers);
+
+// Queues the outlines of `body`'s shapes in `colour`, whatever D shows.
+void OutlineBody(cpBody* body, uint32_t colour);
+// "circle", "segment" or "polygon of N": the shape's kind, as the bridge's draw walk outlines it.
+std::string ShapeKind(cpShape* shape);
 
 struct SpaceFigures {
     int32_t awake = 0, sleeping = 0, statics = 0;  // bodies; statics with the space's own

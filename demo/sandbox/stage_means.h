@@ -6,9 +6,17 @@
 
 namespace sandbox {
 
-// The four timed stages, then the whole frame from one frame's start to the next.
-enum StageColumn : int { kStepColumn, kWalkColumn, kRenderColumn, kPresentColumn, kFrameColumn };
-constexpr int kColumns = 5;
+// The four timed stages (the present without the pacer's wait), the wait, then the whole frame
+// from one frame's start to the next.
+enum StageColumn : int {
+    kStepColumn,
+    kWalkColumn,
+    kRenderColumn,
+    kPresentColumn,
+    kWaitColumn,
+    kFrameColumn
+};
+constexpr int kColumns = 6;
 
 class StageMeans {
 public:

@@ -3,6 +3,7 @@
 
 #include "demo/demo_math.h"
 #include "demo/globals.h"
+#include "demo/scene_pictures.h"
 #include "demo/scenes/scenes.h"
 #include "platform/runtime/runtime.h"
 
@@ -60,6 +61,7 @@ intptr_t InitTank() {
 
     tankControlBody = cpwSpaceAddBody(space, cpwBodyNewKinematic());
     tankBody = AddRandomBox(space, 30, 10.0);
+    demo::HoldSceneBody(tankBody);
     AddPivot(tankControlBody, tankBody, 0, 10000);
     cpConstraint* gear = AddGear(tankControlBody, tankBody);
     cpwConstraintSetErrorBias(gear, 0);

@@ -110,6 +110,7 @@ void SdlPresenter::Present(PixelStore& frame, int width, int height, bool waitFo
     const bool whole = width > 0 && height > 0 &&
                        frame.Size() >= static_cast<size_t>(width) * static_cast<size_t>(height);
     if (window && whole) Show(window, frame, width, height);
+    lastWait_ = 0;
     if (!waitForRetrace) {
         pacer_.Forget();
         return;
@@ -118,7 +119,9 @@ void SdlPresenter::Present(PixelStore& frame, int width, int height, bool waitFo
         pacer_.SetPeriod(RefreshPeriodTicks(RefreshRateOf(window)));
         pacedWindow_ = window;
     }
-    MonotonicClock::SleepUntil(pacer_.NextFrameAt(clock_.Now()));
+    const int64_t shown = clock_.Now();
+    MonotonicClock::SleepUntil(pacer_.NextFrameAt(shown));
+    lastWait_ = clock_.Now() - shown;
 }
 
 }  // namespace platform

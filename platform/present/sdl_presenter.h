@@ -23,6 +23,7 @@ public:
     ~SdlPresenter() override;
 
     void Present(PixelStore& frame, int width, int height, bool waitForRetrace) override;
+    int64_t LastWaitTicks() const override { return lastWait_; }
 
 private:
     void Show(SDL_Window* window, PixelStore& frame, int width, int height);
@@ -39,6 +40,7 @@ private:
     SDL_Window* pacedWindow_ = nullptr;  // the window whose refresh rate the pacer keeps
     SDL_Window* lendingWindow_ = nullptr;  // whose image the tenant draws in
     PixelStore* tenant_ = nullptr;
+    int64_t lastWait_ = 0;
 };
 
 }  // namespace platform

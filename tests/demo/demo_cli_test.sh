@@ -35,6 +35,11 @@ refused "bad value for --scene: 'Pyramids'" --scene Pyramids
 refused "missing value for --scene" --paused --scene
 refused "bad value for --draw: 'joints,springs'" --draw joints,springs
 refused "missing value for --record" --scene 2 --record
+refused "bad value for --tool: 'hammer'" --tool hammer
+refused "missing value for --tool" --scene 2 --tool
+refused "bad value for --set: 'wind=3'" --set wind=3
+refused "bad value for --set: 'iterations=500'" --set gravity=0,0 --set iterations=500
+refused "bad value for --set: 'gravity=0;0'" --set "gravity=0;0"
 refused "--record given twice" --record "$work/a.rec" --record "$work/b.rec"
 refused "missing value for --replay" --replay
 refused "--replay given twice" --replay a.rec --replay b.rec

@@ -285,6 +285,31 @@ TEST_F(RandomScenesPlaybackTest, ASeekBackDrawsTheSameRandomNumbersAgain) {
     EXPECT_TRUE(state == ReplayedState(dir, "cut", CutAt(text, 40)));
 }
 
+// The workbench's record: drags, every tool on the right button and the settings panel's keys.
+class WorkbenchPlaybackTest : public WindowPlaybackTest {
+protected:
+    WorkbenchPlaybackTest() { text = Contents(QUILLON_WORKBENCH_RECORD); }
+};
+
+// A seek back begins the workbench again too: what the tools spawned is gone, the tool and the
+// settings are the start's, and the frame reached is the replay's.
+TEST_F(WorkbenchPlaybackTest, ASeekBackBeginsTheToolsAndSettingsAgain) {
+    Passes(300);
+    Press(platform::DIK_P);
+    Press(platform::DIK_LBRACKET);
+    ASSERT_EQ(Position(), 240);
+    const std::string at240 = replay::DescribeState(240);
+    Press(platform::DIK_SEMICOLON);
+    ASSERT_EQ(Position(), 0);
+    Press(platform::DIK_P);  // and played from the start, through the tools' frames again
+    while (Position() < length) Passes(1);
+    EXPECT_TRUE(playback.Playing());
+    const std::string atEnd = replay::DescribeState(length);
+    End();
+    EXPECT_TRUE(at240 == ReplayedState(dir, "cut240", CutAt(text, 240)));
+    EXPECT_TRUE(atEnd == ReplayedState(dir, "whole", text));
+}
+
 class RecordedPlaybackTest : public WindowPlaybackTest {
 protected:
     RecordedPlaybackTest() { recording = true; }

@@ -51,6 +51,11 @@ option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --bogus\n
 scene-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --scene 2\n0\n|:4: options a recording run does not write
 record-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --record x\n0\n|:4: options a recording run does not write
 replay-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --replay x\n0\n|:4: options a recording run does not write
+set-option.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --set iterations=0\n0\n|:4: bad value for --set: 'iterations=0'
+unwritten-set.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --set damping=0.50\n0\n|:4: options a recording run does not write
+tool-option.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --tool hammer\n0\n|:4: bad value for --tool: 'hammer'
+v1-tool.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --tool delete\n0\n|:4: options a version-1 record does not write
+v1-set.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --set sleep=off\n0\n|:4: options a version-1 record does not write
 EOF_TABLE
 refused "$work/missing.rec" ": No such file or directory"
 mkdir "$work/directory.rec"
@@ -95,5 +100,5 @@ unwritten "$work/full" "quillon-tour: cannot write $work/full/replay.state: File
 grep -qxF "quillon-tour: cannot write $work/full/replay.png: File too large" "$work/stderr" ||
   { echo "full: the picture's failure is not named"; cat "$work/stderr"; exit 1; }
 [ -z "$(ls -A "$work/full")" ] || { echo "full disk left $(ls -A "$work/full")"; exit 1; }
-echo "replay: 21 unreadable records refused with exit 2 by the tour and the demo, a killed record" \
+echo "replay: 26 unreadable records refused with exit 2 by the tour and the demo, a killed record" \
   "replayed to its end, output it cannot write named with exit 1"

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
@@ -613,6 +614,115 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
     EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
     EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")),
               "quillon-state 1\nframes 107\nscene 2 PyramidTopple");
+    fs::remove_all(dir);
+}
+
+// Started with a tool and two settings chosen; every tool used on the right button (held,
+// clicked, across T), every settings row stepped on the panel, a restart and a scene key with
+// the settings holding, Backspace: all recorded and replayed to the identical state. Without
+// its right-button presses the same record reaches another state.
+TEST(RecordedSession, EveryToolAndSettingReplaysToTheIdenticalState) {
+    const fs::path dir = FreshDirectory("workbench_session_test");
+    const fs::path record = dir / "workbench.rec";
+    const char* argv[] = {"quillon-demo", "--tool", "spawn-ball", "--set", "gravity=0,80",
+                          "--set", "sub-steps=2"};
+    const sandbox::StartOptions start =
+        sandbox::ParseCommandLine(static_cast<int>(std::size(argv)), argv).start;
+    constexpr int kRight = 1;
+    {
+        ScriptedSession session(record, start);
+        ASSERT_TRUE(session.Ok());
+        auto click = [&](int32_t x, int32_t y, int frames) {
+            session.Input().SetCursor(x, y);
+            session.Input().SetMouseButton(kRight, true);
+            session.Frames(frames);
+            session.Input().SetMouseButton(kRight, false);
+            session.Frames(3);
+        };
+        click(300, 80, 25);  // three balls
+        for (const auto& [x, y, frames] : {std::tuple{200, 60, 1},  // a polygon
+                                          {420, 40, 1},           // a chain
+                                          {284, 152, 1},          // delete the pyramid's top
+                                          {300, 540, 1},          // explode
+                                          {300, 580, 12}}) {      // inspect the ball
+            session.Key(platform::DIK_T);
+            click(x, y, frames);
+        }
+        session.Key(platform::DIK_G);
+        for (int row = 0; row < 8; ++row) {
+            session.Key(row % 2 == 0 ? platform::DIK_EQUALS : platform::DIK_MINUS);
+            session.Key(platform::DIK_DOWN);
+        }
+        session.Frames(30);
+        session.Key(platform::DIK_R);
+        session.Frames(10);
+        session.Key(platform::DIK_T);  // round to spawn-box
+        click(300, 100, 1);
+        session.Key(platform::DIK_5);
+        click(500, 150, 15);
+        session.Frames(20);
+        session.Key(platform::DIK_BACK);
+        session.Frames(20);
+        session.Close();
+    }
+    const std::string text = Contents(record);
+    const std::string opening =
+        "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions --tool spawn-ball --set "
+        "gravity=0,80 --set sub-steps=2\n0 cursor 300 80 button 1 down\n25 button 1 up\n";
+    EXPECT_EQ(text.substr(0, opening.size()), opening);
+    for (const char* line : {" key T down", " key G down", " key Equals down",
+                             " key Minus down", " key Down down", " key Backspace down"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    const std::string recorded = Contents(replay::StatePath(record.string()));
+    ASSERT_EQ(ReplayInto(record, dir / "replay"), 0);
+    EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
+    EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")),
+              "quillon-state 1\nframes 188\nscene 5 Gravity & Bounce");
+
+    std::string untooled;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t button = line.find(" button 1 ");
+        if (button != std::string::npos) line.erase(button, line.size() - button);
+        untooled += line + "\n";
+    }
+    Write(dir / "untooled.rec", untooled);
+    ASSERT_EQ(ReplayInto(dir / "untooled.rec", dir / "untooled"), 0);
+    EXPECT_NE(Contents(dir / "untooled" / tour::kReplayState), recorded);
+    fs::remove_all(dir);
+}
+
+// 64-bit FNV-1a: a short fingerprint of a state file to keep in the test.
+uint64_t Fingerprint(const std::string& text) {
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3u;
+    return hash;
+}
+
+// Determinism across builds: checked-in records replay in the normal and the sanitized tree to
+// the states whose fingerprints were taken when they were made: 420 frames of Gravity &
+// Bounce with drags, every tool and the panel's keys, and 420 of PyramidTopple's 246 dominoes
+// with drags, pause, single steps, layers, D, Space and Left (the record the window playback's
+// tests play).
+TEST(RecordedSession, CheckedInRecordsReachTheSameStateInEveryBuild) {
+    const struct {
+        const char* record;
+        const char* head;
+        uint64_t fingerprint;
+    } cases[] = {
+        {QUILLON_WORKBENCH_RECORD,
+         "quillon-state 1\nframes 421\nscene 5 Gravity & Bounce\nbodies 216", 0x8bb4a0cd4695ad9eu},
+        {QUILLON_PLAYBACK_RECORD, "quillon-state 1\nframes 420\nscene 2 PyramidTopple\nbodies 246",
+         0x6aba2367ea732746u},
+    };
+    const fs::path dir = FreshDirectory("record_fingerprint_test");
+    for (const auto& c : cases) {
+        ASSERT_EQ(ReplayInto(c.record, dir), 0) << c.record;
+        const std::string state = Contents(dir / tour::kReplayState);
+        EXPECT_EQ(state.substr(0, state.find('\n', state.find("\nbodies") + 1)), c.head);
+        EXPECT_EQ(Fingerprint(state), c.fingerprint) << c.record;
+    }
     fs::remove_all(dir);
 }
 

@@ -69,6 +69,28 @@ TEST(DemoCommandLine, ReplayTakesARecordAndStandsOnlyBesideRecord) {
     EXPECT_EQ(Parse({"--scene", "2"}).replay, "");
 }
 
+TEST(DemoCommandLine, ToolAndSettingsAreKeptAndRecordedInTableOrder) {
+    const CommandLine line =
+        Parse({"--set", "sleep=off", "--tool", "explode", "--set", "gravity=0.5,-100",
+               "--set", "iterations=7", "--set", "sub-steps=4", "--set", "time-scale=0.25",
+               "--set", "damping=0.9", "--set", "collision-slop=0.1", "--set",
+               "collision-bias=1e-3"});
+    ASSERT_EQ(line.action, CommandLineAction::kRun) << line.error;
+    EXPECT_EQ(line.start.tool, 5);
+    ASSERT_TRUE(line.start.settings[sandbox::kGravityRow]);
+    EXPECT_EQ(*line.start.settings[sandbox::kGravityRow], (sandbox::SettingValue{0.5, -100}));
+    // The record writes each number so that it reads back.
+    EXPECT_EQ(sandbox::RecordedOptions(line.start),
+              (std::vector<std::string>{"--tool", "explode", "--set", "gravity=0.5,-100",
+                                        "--set", "iterations=7", "--set", "sub-steps=4",
+                                        "--set", "time-scale=0.25", "--set", "sleep=off",
+                                        "--set", "damping=0.9", "--set", "collision-slop=0.1",
+                                        "--set", "collision-bias=0.001"}));
+    // Without --tool the right button spawns boxes, and nothing of it is recorded.
+    EXPECT_EQ(Parse({"--tool", "spawn-box"}).start.tool, 0);
+    EXPECT_TRUE(sandbox::RecordedOptions(Parse({"--tool", "spawn-box"}).start).empty());
+}
+
 // Flags may be repeated: a second --paused changes nothing.
 TEST(DemoCommandLine, AFlagGivenTwiceIsTheFlagOnce) {
     const CommandLine line = Parse({"--paused", "--scene", "2", "--paused"});
@@ -131,6 +153,35 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
          "--scene cannot stand beside --replay: the record holds the start"},
         {{"--draw", "joints", "--replay", "a.rec", "--paused"},
          "--draw cannot stand beside --replay: the record holds the start"},
+        {{"--tool"}, "missing value for --tool"},
+        {{"--tool", "hammer"}, "bad value for --tool: 'hammer'"},
+        {{"--tool", "Spawn-Box"}, "bad value for --tool: 'Spawn-Box'"},
+        {{"--tool", ""}, "bad value for --tool: ''"},
+        {{"--set"}, "missing value for --set"},
+        {{"--set", "gravity"}, "bad value for --set: 'gravity'"},
+        {{"--set", "wind=1"}, "bad value for --set: 'wind=1'"},
+        {{"--set", "=1"}, "bad value for --set: '=1'"},
+        {{"--set", "gravity=0"}, "bad value for --set: 'gravity=0'"},
+        {{"--set", "gravity=0,"}, "bad value for --set: 'gravity=0,'"},
+        {{"--set", "gravity=0,0,0"}, "bad value for --set: 'gravity=0,0,0'"},
+        {{"--set", "gravity=0,20000"}, "bad value for --set: 'gravity=0,20000'"},
+        {{"--set", "gravity=nan,0"}, "bad value for --set: 'gravity=nan,0'"},
+        {{"--set", "iterations=0"}, "bad value for --set: 'iterations=0'"},
+        {{"--set", "iterations=101"}, "bad value for --set: 'iterations=101'"},
+        {{"--set", "iterations=2.5"}, "bad value for --set: 'iterations=2.5'"},
+        {{"--set", "iterations= 5"}, "bad value for --set: 'iterations= 5'"},
+        {{"--set", "sub-steps=3"}, "bad value for --set: 'sub-steps=3'"},
+        {{"--set", "time-scale=0.3"}, "bad value for --set: 'time-scale=0.3'"},
+        {{"--set", "sleep=on"}, "bad value for --set: 'sleep=on'"},
+        {{"--set", "damping=1.5"}, "bad value for --set: 'damping=1.5'"},
+        {{"--set", "damping=-0.1"}, "bad value for --set: 'damping=-0.1'"},
+        {{"--set", "damping=inf"}, "bad value for --set: 'damping=inf'"},
+        {{"--set", "collision-slop=11"}, "bad value for --set: 'collision-slop=11'"},
+        {{"--set", "collision-bias=2"}, "bad value for --set: 'collision-bias=2'"},
+        {{"--set", "collision-bias=0.5x"}, "bad value for --set: 'collision-bias=0.5x'"},
+        {{"--tool", "delete", "--tool", "explode"}, "--tool given twice"},
+        {{"--set", "sleep=off", "--set", "damping=0.5", "--set", "sleep=off"},
+         "--set sleep given twice"},
     };
     for (const auto& c : cases) {
         const CommandLine line = Parse(c.arguments);
@@ -142,10 +193,20 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
 TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
     const std::string usage = sandbox::Usage("quillon-demo");
     EXPECT_EQ(usage.rfind("usage: quillon-demo [--scene N|NAME] [--paused] [--draw LIST] "
-                          "[--record FILE] [--replay FILE] [--help] [--version]\n", 0), 0u);
+                          "[--tool NAME] [--set NAME=VALUE] [--record FILE] [--replay FILE] "
+                          "[--help] [--version]\n", 0), 0u);
     for (const char* line : {"\n  --scene N|NAME ", "\n  --paused ", "\n  --draw LIST ",
-                             "\n  --record FILE ", "\n  --replay FILE ", "\n  --help ",
-                             "\n  --version "})
+                             "\n  --tool NAME ", "\n  --set NAME=VALUE ", "\n  --record FILE ",
+                             "\n  --replay FILE ", "\n  --help ", "\n  --version "})
+        EXPECT_NE(usage.find(line), std::string::npos) << line;
+    EXPECT_NE(usage.find("\n    spawn-box, spawn-ball, spawn-polygon, spawn-chain, delete, "
+                         "explode, inspect\n"),
+              std::string::npos);
+    // Under --set, a line for every setting with what it takes.
+    for (const char* line : {"\n    gravity=X,Y\n", "\n    iterations=1-100\n",
+                             "\n    sub-steps=1|2|4|8\n", "\n    time-scale=0.25|0.5|1|2\n",
+                             "\n    sleep=off\n", "\n    damping=0-1\n",
+                             "\n    collision-slop=0-10\n", "\n    collision-bias=0-1\n"})
         EXPECT_NE(usage.find(line), std::string::npos) << line;
 }
 

@@ -20,98 +20,12 @@
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
 #include "platform/present/png_file.h"
+#include "tests/demo/demo_run.h"
 #include "tests/file_size_limit.h"
 
 namespace {
 
-using Frame = std::vector<uint32_t>;
-
-// Everything that moves in a body, exactly.
-struct BodyState {
-    double x, y, angle, vx, vy, w;
-    bool operator==(const BodyState&) const = default;
-};
-using SpaceState = std::vector<BodyState>;
-
-void KeepBody(cpBody* body, void* states) {
-    cpVect p, v;
-    cpwBodyGetPosition(&p, body);
-    cpwBodyGetVelocity(&v, body);
-    static_cast<SpaceState*>(states)->push_back(
-        {p.x, p.y, cpwBodyGetAngle(body), v.x, v.y, cpwBodyGetAngularVelocity(body)});
-}
-
-SpaceState CurrentSpaceState() {
-    SpaceState states;
-    cpwSpaceEachBody(space, KeepBody, &states);
-    return states;
-}
-
-void CountJoint(cpBody*, cpConstraint*, void* count) { ++*static_cast<int*>(count); }
-
-// The grab's joints: the mouse body has no other.
-int MouseJoints() {
-    int count = 0;
-    cpwBodyEachConstraint(mouseBody, CountJoint, &count);
-    return count;
-}
-
-// One run of the demo from its start-up to its exit, on its own headless backend.
-class DemoRun {
-public:
-    explicit DemoRun(const sandbox::StartOptions& start = {}, uint32_t seed = 7) {
-        auto backend = std::make_unique<platform::HeadlessBackend>();
-        input_ = backend.get();
-        platform::InstallBackend(std::move(backend));
-        platform::SeedRandom(seed);
-        sandbox::Configure(start);
-        started_ = demo::StartDemo("sandbox-test") == 1;
-        EXPECT_TRUE(started_);
-    }
-    ~DemoRun() {
-        if (started_) demo::FinishDemo();
-        ReleaseEngine();
-    }
-    DemoRun(const DemoRun&) = delete;
-    DemoRun& operator=(const DemoRun&) = delete;
-
-    void Frames(int n) {
-        for (int k = 0; k < n; ++k) demo::RunFrame();
-    }
-    // Down for one frame, then up for one frame.
-    void Press(int key) {
-        input_->SetKey(key, true);
-        demo::RunFrame();
-        input_->SetKey(key, false);
-        demo::RunFrame();
-    }
-    // Down for one frame only; the key comes up before the next frame.
-    void Tap(int key) {
-        input_->SetKey(key, true);
-        demo::RunFrame();
-        input_->SetKey(key, false);
-    }
-    void Hold(int key, int frames) {
-        input_->SetKey(key, true);
-        Frames(frames);
-        input_->SetKey(key, false);
-    }
-    const Frame& LastFrame() const { return input_->LastFrame(); }
-    platform::HeadlessBackend& Input() { return *input_; }
-
-private:
-    platform::HeadlessBackend* input_ = nullptr;
-    bool started_ = false;
-};
-
-int CountColour(const Frame& frame, uint32_t colour, int left = 0, int top = 0, int width = 600,
-                int height = 600) {
-    int count = 0;
-    for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x)
-            if ((frame[y * 600 + x] & 0xFFFFFF) == colour) ++count;
-    return count;
-}
+using namespace demo_test;
 
 constexpr uint32_t kPausedYellow = 0xFFFF00;
 constexpr uint32_t kNoticeGreen = 0x80FF80;
@@ -469,11 +383,12 @@ TEST(SandboxStatistics, TheTextReadsEachFigureAndMeanOnItsOwnLine) {
     means.Add(sandbox::kWalkColumn, 2500);
     means.Add(sandbox::kRenderColumn, 12300);
     means.Add(sandbox::kPresentColumn, 100);
+    means.Add(sandbox::kWaitColumn, 150000);
     means.StartFrame(200000);
-    EXPECT_EQ(sandbox::StatisticsText(figures, means),
+    EXPECT_EQ(sandbox::StatisticsText(figures, means, {"gravity 0,0 (scene's 0,100)"}),
               "awake bodies 3\nsleeping 2\nstatic 1\nshapes 7\nconstraints 4\narbiters 5\n"
               "contact points 9\nstep 0.50 ms\nwalk 0.25 ms\nrender 1.23 ms\npresent 0.01 ms\n"
-              "frame 20.00 ms");
+              "wait 15.00 ms\nframe 20.00 ms\ngravity 0,0 (scene's 0,100)");
 }
 
 // Paused on PyramidStack as built, the figures stand still; the headless clock moves 1/60 s
@@ -483,10 +398,13 @@ TEST(SandboxStatistics, SwitchedOnAgainTheMeansStartAfresh) {
     const std::string figures =
         "awake bodies 121\nsleeping 0\nstatic 1\nshapes 124\nconstraints 0\narbiters 0\n"
         "contact points 0\n";
-    const std::string fresh =
-        figures + "step 0.00 ms\nwalk 0.00 ms\nrender 0.00 ms\npresent 0.00 ms\nframe 0.00 ms";
-    const std::string running =
-        figures + "step 0.00 ms\nwalk 0.00 ms\nrender 0.00 ms\npresent 16.67 ms\nframe 16.67 ms";
+    const std::string fresh = figures +
+                              "step 0.00 ms\nwalk 0.00 ms\nrender 0.00 ms\npresent 0.00 ms\n"
+                              "wait 0.00 ms\nframe 0.00 ms";
+    // The clock's move inside the present stands for the pacer's wait.
+    const std::string running = figures +
+                                "step 0.00 ms\nwalk 0.00 ms\nrender 0.00 ms\npresent 0.00 ms\n"
+                                "wait 16.67 ms\nframe 16.67 ms";
     sandbox::StartOptions start;
     start.paused = true;
     DemoRun run(start);

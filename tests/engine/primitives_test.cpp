@@ -109,6 +109,52 @@ TEST_F(PrimitiveTest, ColourIsStoredUnchangedInFourBytePixels) {
     EXPECT_EQ(BackBufferPixel(2, 1), 255u);
 }
 
+TEST_F(PrimitiveTest, AShadeBlendsItsRectangleByItsOpacityAndClipsToTheScreen) {
+    FillBackBuffer(0x00FF8040);
+    engine.screenWidth = 100;
+    engine.screenHeight = 50;
+    DrawShade(10, 20, 5, 3, 0x80000000);  // black, half opaque
+    DrawShade(90, 45, 40, 40, 0xFF123456);  // opaque, past the screen's corner
+    DrawShade(-5, -5, 6, 6, 0x00FFFFFF);    // clear: changes nothing
+    DrawShadeQueue();
+    EXPECT_TRUE(engine.shadeQueue.Empty());
+    EXPECT_EQ(Rgb(10, 20), 0x7F4020u);  // 255 * 127 / 255 + 0.5, each channel
+    EXPECT_EQ(Rgb(14, 22), 0x7F4020u);
+    for (auto [x, y] : {std::pair{9, 20}, {15, 20}, {10, 19}, {10, 23}, {0, 0}})
+        EXPECT_EQ(Rgb(x, y), 0xFF8040u) << x << "," << y;
+    EXPECT_EQ(Rgb(90, 45), 0x123456u);
+    EXPECT_EQ(Rgb(99, 49), 0x123456u);
+    EXPECT_EQ(Rgb(100, 49), 0xFF8040u);  // the screen ends at 100
+    EXPECT_EQ(Rgb(99, 50), 0xFF8040u);
+}
+
+// Four at a time or one by one, every pixel of a wide shade is the rounded weighted mean.
+TEST_F(PrimitiveTest, EveryPixelOfAWideShadeIsTheRoundedMean) {
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 40; ++x)
+            DrawLine(x, y, x, y, 0xFF000000u | (x * 6151u + y * 977u) * 2654435761u >> 8);
+    DrawPrimitiveQueue();
+    std::vector<uint32_t> before;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 40; ++x) before.push_back(Rgb(x, y));
+    const uint32_t shade = 0x5A3C9F17, alpha = 0x5A;
+    DrawShade(1, 0, 39, 3, shade);  // 9 groups of four and three alone, a row
+    DrawShadeQueue();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const uint32_t under = before[y * 40 + x];
+            uint32_t expected = under;
+            if (x >= 1) {
+                expected = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const uint32_t a = (shade >> shift) & 0xFF, b = (under >> shift) & 0xFF;
+                    expected |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+                }
+            }
+            ASSERT_EQ(Rgb(x, y), expected) << x << "," << y;
+        }
+}
+
 TEST_F(PrimitiveTest, OffScreenPartsAreClippedToTheScreenSize) {
     engine.screenWidth = 100;
     engine.screenHeight = 50;

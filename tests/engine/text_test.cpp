@@ -83,6 +83,27 @@ INSTANTIATE_TEST_SUITE_P(Alignments, TextAlignTest, ::testing::ValuesIn(kAlignCa
 
 // 201 - 50 * 0.3f / 2 is 193.4999997: a float subtraction would make it the tie 193.5 and
 // round it up.
+TEST_F(TextTest, MeasureTextGivesTheExtentAtTheEnginesScale) {
+    int32_t width = -1, height = -1;
+    ASSERT_EQ(MeasureText("abcde", fakeFont, &width, &height), 1);
+    EXPECT_EQ(width, 50);
+    EXPECT_EQ(height, 16);
+    engine.textScaleX = 0.5f;
+    engine.textScaleY = 2.0f;
+    ASSERT_EQ(MeasureText("abcde", fakeFont, &width, &height), 1);
+    EXPECT_EQ(width, 25);
+    EXPECT_EQ(height, 32);
+    EXPECT_TRUE(engine.textQueue.Empty());  // measured, not queued
+}
+
+// Before the engine is open there is no font to measure with.
+TEST_F(EngineTest, MeasureTextBeforeTheEngineOpensMeasuresNothing) {
+    int32_t width = -1, height = -1;
+    EXPECT_EQ(MeasureText("abcde", nullptr, &width, &height), 0);
+    EXPECT_EQ(width, -1);
+    EXPECT_EQ(height, -1);
+}
+
 TEST_F(TextTest, PlacementRoundsTheExactValueOnce) {
     engine.textScaleX = 0.3f;
     ASSERT_EQ(DrawText(201, 0, "abcde", fakeFont, 0xFF00FF00, 2, 0.0f), 1);

@@ -1,0 +1,145 @@
+// The tools on the bodies already there: delete, explode and inspect.
+
+#include <cstdio>
+#include <vector>
+
+#include "demo/globals.h"
+#include "demo/sandbox/space_layers.h"
+#include "demo/sandbox/tools.h"
+#include "demo/scene_pictures.h"
+
+namespace sandbox {
+
+namespace {
+
+// The grab's query: 5 pixels around the point, over the shapes it may take (bit 31).
+constexpr double kQueryRadius = 5.0;
+constexpr cpShapeFilter kGrabFilter = {0, 0x80000000u, 0x80000000u};
+constexpr int32_t kGrabButton = 1;  // the bridge's number for the grabbing button
+
+template <class T>
+void Keep(T* item, void* kept) {
+    static_cast<std::vector<T*>*>(kept)->push_back(item);
+}
+
+void KeepShape(cpBody*, cpShape* shape, void* kept) { Keep(shape, kept); }
+void KeepConstraint(cpBody*, cpConstraint* constraint, void* kept) { Keep(constraint, kept); }
+void KeepArbiter(cpBody*, cpArbiter* arbiter, void* kept) { Keep(arbiter, kept); }
+
+void KeepDynamicBody(cpBody* body, void* kept) {
+    if (cpwBodyGetType(body) == CP_BODY_TYPE_DYNAMIC) Keep(body, kept);
+}
+
+template <class T, class Each>
+std::vector<T*> ListOf(cpBody* body, Each each, void (*keep)(cpBody*, T*, void*)) {
+    std::vector<T*> items;
+    each(body, keep, &items);
+    return items;
+}
+
+std::vector<cpShape*> ShapesOf(cpBody* body) { return ListOf(body, cpwBodyEachShape, KeepShape); }
+std::vector<cpConstraint*> ConstraintsOf(cpBody* body) {
+    return ListOf(body, cpwBodyEachConstraint, KeepConstraint);
+}
+std::vector<cpArbiter*> ArbitersOf(cpBody* body) {
+    return ListOf(body, cpwBodyEachArbiter, KeepArbiter);
+}
+
+bool Dragged(cpBody* body) {
+    for (cpConstraint* joint : ConstraintsOf(body))
+        if (cpwConstraintGetBodyA(joint) == mouseBody) return true;
+    return false;
+}
+
+// A post-step callback, keyed by the body, so a second delete of it inside one step adds
+// nothing. The grab's joint goes through the bridge, which forgets it.
+void RemoveBody(cpSpace* space, void* key, void*) {
+    auto* body = static_cast<cpBody*>(key);
+    if (Dragged(body)) cpwMouseGrab(space, kGrabButton, 0, mouseX, mouseY);
+    for (cpShape* shape : ShapesOf(body)) {
+        cpwSpaceRemoveShape(space, shape);
+        cpwShapeFree(shape);
+    }
+    for (cpConstraint* constraint : ConstraintsOf(body)) {
+        cpwSpaceRemoveConstraint(space, constraint);
+        cpwConstraintFree(constraint);
+    }
+    cpwSpaceRemoveBody(space, body);
+    cpwBodyFree(body);
+}
+
+std::string Format(const char* format, auto... values) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// ": circle, polygon of 4", after the count of the shapes.
+std::string ShapeKinds(const std::vector<cpShape*>& shapes) {
+    std::string kinds;
+    for (cpShape* shape : shapes) kinds += (kinds.empty() ? ": " : ", ") + ShapeKind(shape);
+    return kinds;
+}
+
+const char* TypeName(cpBodyType type) {
+    switch (type) {
+        case CP_BODY_TYPE_DYNAMIC: return "dynamic";
+        case CP_BODY_TYPE_KINEMATIC: return "kinematic";
+        case CP_BODY_TYPE_STATIC: return "static";
+    }
+    return "unknown";
+}
+
+}  // namespace
+
+cpBody* BodyUnderCursor(cpSpace* space, cpVect at) {
+    cpPointQueryInfo info;
+    cpShape* shape = cpwSpacePointQueryNearest(space, &at, kQueryRadius, &kGrabFilter, &info);
+    return shape == nullptr ? nullptr : cpwShapeGetBody(shape);
+}
+
+bool DeleteBody(cpSpace* space, cpBody* body) {
+    if (cpwBodyGetType(body) != CP_BODY_TYPE_DYNAMIC || demo::SceneHoldsBody(body)) return false;
+    if (cpwSpaceIsLocked(space)) cpwSpaceAddPostStepCallback(space, RemoveBody, body, nullptr);
+    else RemoveBody(space, body, nullptr);
+    return true;
+}
+
+// Collected first: the body iterator locks the space, and a sleeping body may not be woken
+// inside it.
+void Explode(cpSpace* space, cpVect at) {
+    std::vector<cpBody*> bodies;
+    cpwSpaceEachBody(space, KeepDynamicBody, &bodies);
+    for (cpBody* body : bodies) {
+        cpVect position, away, direction, impulse;
+        cpwBodyGetPosition(&position, body);
+        const double distance = cpwvdist(&position, &at);
+        if (distance >= kExplosionRadius) continue;
+        cpwvnormalize(&direction, cpwvsub(&away, &position, &at));
+        cpwvmult(&impulse, &direction, kExplosionImpulse * (1.0 - distance / kExplosionRadius));
+        cpwBodyActivate(body);
+        cpwBodyApplyImpulseAtWorldPoint(body, &impulse, &position);
+    }
+}
+
+std::vector<std::string> InspectionLines(cpBody* body) {
+    const std::vector<cpShape*> shapes = ShapesOf(body);
+    cpVect position, velocity;
+    cpwBodyGetPosition(&position, body);
+    cpwBodyGetVelocity(&velocity, body);
+    return {
+        Format("%s body", TypeName(cpwBodyGetType(body))),
+        Format("mass %g", cpwBodyGetMass(body)),
+        Format("moment %g", cpwBodyGetMoment(body)),
+        Format("position %.2f, %.2f", position.x, position.y),
+        Format("angle %.4f rad", cpwBodyGetAngle(body)),
+        Format("velocity %.2f, %.2f", velocity.x, velocity.y),
+        Format("angular velocity %.4f rad/s", cpwBodyGetAngularVelocity(body)),
+        cpwBodyIsSleeping(body) ? "sleeping" : "awake",
+        Format("shapes %zu", shapes.size()) + ShapeKinds(shapes),
+        Format("constraints %zu", ConstraintsOf(body).size()),
+        Format("arbiters %zu", ArbitersOf(body).size()),
+    };
+}
+
+}  // namespace sandbox

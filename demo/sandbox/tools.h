@@ -1,0 +1,57 @@
+#pragma once
+// The right button's tools: one is chosen at a time (T cycles them, --tool NAME starts with
+// one, spawn-box without it). The spawning tools live in spawn_tools.cpp, those that act on
+// the bodies already there in body_tools.cpp; this table names them and says how often each
+// acts while the button is held.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "demo/sandbox/workbench.h"
+#include "quillon.h"
+
+namespace sandbox {
+
+constexpr int32_t kMostSpawnedBodies = 4000;  // existing at once, over every spawning tool
+constexpr int32_t kSpawnRepeatFrames = 10;    // a held spawning tool spawns again this often
+
+int32_t ToolCount();
+const char* ToolName(int32_t tool);
+// A tool's name as ToolName gives it; false for any other text.
+bool ParseToolName(const std::string& text, int32_t& tool);
+void ChooseNextTool(WorkbenchState& bench);
+// The tools' names for the usage, on one indented line.
+std::string ToolsUsage();
+
+// The input stage, once the cursor is read: the chosen tool acts on the right button at
+// `cursor`. What it has to say on screen (the cap reached), or empty.
+std::string UseTool(WorkbenchState& bench, cpSpace* space, cpVect cursor, bool buttonDown);
+
+// The help's lines for the tools, the chosen one in brackets.
+std::vector<std::string> ToolHelpLines(const WorkbenchState& bench);
+// The present stage: the inspected body's outline and its panel beside `cursor`.
+void DrawInspection(const WorkbenchState& bench, cpVect cursor);
+
+// The spawning tools (spawn_tools.cpp): each puts its bodies at `at`, at rest, marked as
+// spawned; false, spawning nothing, when they would pass kMostSpawnedBodies.
+bool SpawnBox(cpSpace* space, cpVect at);
+bool SpawnBall(cpSpace* space, cpVect at);
+bool SpawnPolygon(cpSpace* space, cpVect at);
+bool SpawnChain(cpSpace* space, cpVect at);
+int32_t CountSpawnedBodies(cpSpace* space);
+
+// The tools on the bodies there (body_tools.cpp).
+constexpr double kExplosionRadius = 150.0;
+constexpr double kExplosionImpulse = 600.0;  // at the cursor, falling off linearly to 0
+// The body the grab would take at `at` (its point query and radius), or null.
+cpBody* BodyUnderCursor(cpSpace* space, cpVect at);
+// Removes a dynamic body the scene does not hold (scene_pictures.h), with its shapes and every
+// constraint that joins it, letting go of a grab on it first; inside a step (the space locked) after it. False
+// for a body it does not remove.
+bool DeleteBody(cpSpace* space, cpBody* body);
+void Explode(cpSpace* space, cpVect at);
+// The inspect panel's lines for `body`, as Chipmunk reports its figures.
+std::vector<std::string> InspectionLines(cpBody* body);
+
+}  // namespace sandbox
