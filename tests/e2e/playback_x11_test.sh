@@ -24,12 +24,6 @@ demo_pid=$!
 # The timeline's played part: the bar at the window's bottom edge in its own colour.
 played_part() { "$probe" count "$window" 80E0FF 0 594 600 6; }
 title_is() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
-press() {
-  xdotool keydown "$1"
-  sleep 0.2
-  xdotool keyup "$1"
-  sleep 0.2
-}
 
 wait_for 15 has_window PyramidTopple || fail "no window titled PyramidTopple"
 window=$(window_named PyramidTopple)

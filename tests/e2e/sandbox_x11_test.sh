@@ -26,13 +26,6 @@ running_shown() { [ "$(count FFFF00 0 560 120 40)" -eq 0 ]; }
 bounds_shown() { [ "$(count 00C0C0)" -gt 0 ]; }
 screenshot_written() { ls "$work/shots"/quillon-03-Tumble-*.png >/dev/null 2>&1; }
 
-# Keys are read once a frame: hold each long enough for a frame to see it.
-press() {
-  xdotool keydown "$1"
-  sleep 0.2
-  xdotool keyup "$1"
-  sleep 0.2
-}
 
 wait_for 15 has_window Tank || fail "--scene tank did not open the window on Tank"
 window=$(window_named Tank)

@@ -44,12 +44,6 @@ right_click() {
   xdotool mouseup 3
   sleep 0.3
 }
-press() {
-  xdotool keydown "$1"
-  sleep 0.2
-  xdotool keyup "$1"
-  sleep 0.2
-}
 
 spawned_at 120 80 && fail "outlines in the sky before a right-click"
 right_click 120 80

@@ -44,6 +44,15 @@ fail() {
   exit 1
 }
 
+# Presses key $1: the original keys are read once a frame, so it is held long enough for a
+# frame to see it.
+press() {
+  xdotool keydown "$1"
+  sleep 0.2
+  xdotool keyup "$1"
+  sleep 0.2
+}
+
 window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window_named "$1")" ]; }
 
