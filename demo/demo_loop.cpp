@@ -78,6 +78,19 @@ void HandleLeftButton() {
     }
 }
 
+// The run's own state, from the loop's globals to the first scene's init; the rest of
+// start-up (the runtime, the window, the font, the mouse body) outlives a restart.
+void BeginRun(const char* program) {
+    ResetLoopState();
+    BuildSceneList();
+    cpwSetDebugDraw(1);
+    pushVelocityX = 100.0;
+    Scene* first = sceneList.Select(sandbox::StartSandbox(program));
+    platform::SetWindowTitle(first->name);
+    cpwCall(first->init);
+    sandbox::TakeSceneSettings();
+}
+
 }  // namespace
 
 void SwitchToScene(int32_t index) {
@@ -90,7 +103,6 @@ void SwitchToScene(int32_t index) {
 
 int32_t StartDemo(const char* program) {
     RegisterBridgeHooks();
-    ResetLoopState();
     platform::StartRuntime();
 
     cpwSetDrawCircleCallback(DrawCircleOutline);
@@ -115,25 +127,26 @@ int32_t StartDemo(const char* program) {
     if (mouseBody == nullptr) mouseBody = cpwBodyNewKinematic();
     cpwSetMouseBody(mouseBody);
     cpwv(&zeroVector, 0.0, 0.0);
-    BuildSceneList();
-
-    cpwSetDebugDraw(1);
-    pushVelocityX = 100.0;
-    sceneKeyHeld = 0;
-    Scene* first = sceneList.Select(sandbox::StartSandbox(program));
-    platform::SetWindowTitle(first->name);
-    cpwCall(first->init);
-    sandbox::TakeSceneSettings();
+    BeginRun(program);
     return opened;
+}
+
+void RestartDemo(const char* program) {
+    cpwCall(CurrentScene()->destroy);
+    ForgetInputState();
+    BeginRun(program);
+}
+
+void QueueHeadUpText() {
+    DrawText(0, 0, "FPS: " + platform::IntToString(FrameRate()), nullptr, kHeadUpColour, 0,
+             0.0f);
+    DrawText(0, 20, CurrentScene()->message, nullptr, kHeadUpColour, 0, 0.0f);
 }
 
 void HandleFrameInput() {
     if (platform::PollWindowEvent() == platform::kEventCloseRequested) quitRequested = 1;
-
-    DrawText(0, 0, "FPS: " + platform::IntToString(FrameRate()), nullptr, kHeadUpColour, 0,
-             0.0f);
     // Queued before a switch below, so the switching frame still shows the old message.
-    DrawText(0, 20, CurrentScene()->message, nullptr, kHeadUpColour, 0, 0.0f);
+    QueueHeadUpText();
 
     // No latch: the switch flips in every frame that D is held.
     if (KeyDown(kKeyD)) {

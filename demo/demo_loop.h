@@ -21,9 +21,17 @@ constexpr uint32_t kHeadUpColour = 0xFFFF0000;
 // runtime has been shut down again (the end line appears), so the caller only exits.
 int32_t StartDemo(const char* program);
 
+// Begins the run again in the open window, as a second StartDemo would (the caller seeds the
+// random numbers as that start would find them): the current scene's destroy, every key and
+// button read as up, the loop's and the sandbox's start state, the first scene's init.
+void RestartDemo(const char* program);
+
 // Leaves the current scene and starts scene `index` of the list: its destroy, the title, the
 // new scene's init. F12 goes through here, and so do the sandbox's scene keys.
 void SwitchToScene(int32_t index);
+
+// The head-up text: the frame rate and the scene's message, queued.
+void QueueHeadUpText();
 
 // A pass of the main loop in its three stages:
 // the window event, the head-up text, the keys, the cursor and the grab;

@@ -3,8 +3,6 @@
 
 #include "engine/device.h"
 
-#include <cstring>
-
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/state.h"
@@ -141,11 +139,7 @@ void SetStartValues() {
     engine.fpsAccumulator = 0;
     engine.fpsFrameCount = 0;
     engine.fpsValue = 0;
-    std::memset(engine.keyState, 0, sizeof engine.keyState);
-    std::memset(engine.keyPrevState, 0, sizeof engine.keyPrevState);
-    std::memset(engine.keyPresses, 0, sizeof engine.keyPresses);
-    engine.keyPressesRead = false;
-    engine.mouseState = DIMOUSESTATE{};
+    ForgetInputState();
     engine.textScaleX = 1.0f;
     engine.textScaleY = 1.0f;
     engine.textDepth = 0.0f;

@@ -33,6 +33,10 @@ int32_t KeyReleased(int32_t key);
 int32_t KeyHit(int32_t key);
 int32_t MouseButtonDown(int32_t button);
 int32_t MouseButtonUp(int32_t button);
+// Forgets what the keyboard and mouse were last read as, and the presses read: every key and
+// button reads as up and unpressed until the next read, as after the window opened. A run begun again in the open window
+// starts from here.
+void ForgetInputState();
 
 // Text: font 0 is the default font; rotation in degrees.
 int32_t DrawText(int32_t x, int32_t y, const std::string& text, EngineFont* font,

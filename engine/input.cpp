@@ -64,3 +64,11 @@ int32_t MouseButtonUp(int32_t button) {
     if (!engine.mouse) return 0;
     return engine.mouseState.rgbButtons[button] == 0 ? 1 : 0;
 }
+
+void ForgetInputState() {
+    std::memset(engine.keyState, 0, sizeof engine.keyState);
+    std::memset(engine.keyPrevState, 0, sizeof engine.keyPrevState);
+    std::memset(engine.keyPresses, 0, sizeof engine.keyPresses);
+    engine.keyPressesRead = false;
+    engine.mouseState = platform::DIMOUSESTATE{};
+}

@@ -4,12 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "demo/demo_loop.h"
-#include "demo/replay/record_reader.h"
+#include "demo/replay/record_start.h"
 #include "demo/replay/state_dump.h"
-#include "demo/sandbox/command_line.h"
 #include "demo/sandbox/sandbox.h"
 #include "platform/headless.h"
 #include "platform/runtime/runtime.h"
@@ -55,41 +53,6 @@ int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Reco
     return frames;
 }
 
-// Version 1 knew neither the tool nor the settings on the command line.
-bool WrittenByVersion1(const sandbox::StartOptions& start) {
-    sandbox::StartOptions known = start;
-    known.tool = sandbox::StartOptions().tool;
-    known.settings = {};
-    return sandbox::RecordedOptions(known) == sandbox::RecordedOptions(start);
-}
-
-// The run's start from the header: its options read by the demo's own command line, which
-// must be just what a recording run of the record's version writes, and its scene. False with
-// the reason in `error`.
-bool ReadStartOptions(const replay::RecordHeader& header, sandbox::StartOptions& start,
-                      std::string& error) {
-    std::vector<const char*> argv = {"quillon-demo"};
-    for (const std::string& option : header.options) argv.push_back(option.c_str());
-    const sandbox::CommandLine line =
-        sandbox::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-    if (line.action == sandbox::CommandLineAction::kRefuse) {
-        error = line.error;
-        return false;
-    }
-    start = line.start;
-    start.scene = header.scene - 1;
-    if (line.action != sandbox::CommandLineAction::kRun || !line.record.empty() ||
-        sandbox::RecordedOptions(start) != header.options) {
-        error = "options a recording run does not write";
-        return false;
-    }
-    if (header.version == 1 && !WrittenByVersion1(start)) {
-        error = "options a version-1 record does not write";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string ReplayProgress::Note(int32_t frame, double nowSeconds) {
@@ -102,14 +65,10 @@ std::string ReplayProgress::Note(int32_t frame, double nowSeconds) {
 
 int RunReplay(const std::string& recordPath, const std::string& outDir) {
     replay::Record record;
-    std::string error;
-    if (!replay::ReadRecordFile(recordPath, record, error)) {
-        std::fprintf(stderr, "quillon-tour: %s\n", error.c_str());
-        return 2;
-    }
     sandbox::StartOptions start;
-    if (!ReadStartOptions(record.header, start, error)) {
-        std::fprintf(stderr, "quillon-tour: %s:4: %s\n", recordPath.c_str(), error.c_str());
+    std::string error;
+    if (!replay::ReadPlayableRecord(recordPath, record, start, error)) {
+        std::fprintf(stderr, "quillon-tour: %s\n", error.c_str());
         return 2;
     }
 

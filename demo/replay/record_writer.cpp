@@ -96,6 +96,15 @@ bool RecordWriter::Open(const std::string& path, const RecordHeader& header, std
     return true;
 }
 
+void RecordWriter::Restart() {
+    if (regular_ && (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0) && failure_ == 0)
+        failure_ = errno;
+    last_ = FrameInput{};
+    lastFrame_ = -1;
+    lastWritten_ = -1;
+    whole_ = 0;
+}
+
 void RecordWriter::AddFrame(int32_t frame, const FrameInput& input, bool close) {
     std::string text;
     if (!Started()) {

@@ -31,6 +31,9 @@ public:
     // Opens the file (made where it is missing) and takes an exclusive lock on it; nothing is
     // written yet. False with the reason in `error`, also when another run holds the lock.
     bool Open(const std::string& path, const RecordHeader& header, std::string& error);
+    // The run it records has begun again: what the file holds goes at once, and the next
+    // frame, the run's first again, writes the header with its line.
+    void Restart();
     // What the demo read in `frame` (frames counted from 0, one call each, in order). The first
     // frame empties the file and writes the header with its line; later frames get a line
     // with a change or a close request, or when kMostFrameGap frames have passed without one.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "demo/replay/forwarding_windows.h"
+
 namespace replay {
 namespace {
 
@@ -18,23 +20,11 @@ struct FrameReads {
     bool closeRequested = false;
 };
 
-class LatchingWindows : public platform::WindowService {
+class LatchingWindows : public ForwardingWindows {
 public:
     LatchingWindows(platform::WindowService& inner, FrameReads& reads)
-        : inner_(inner), reads_(reads) {}
+        : ForwardingWindows(inner), reads_(reads) {}
 
-    intptr_t Open(int number, int x, int y, int width, int height, const std::string& title,
-                  int32_t flags) override {
-        return inner_.Open(number, x, y, width, height, title, flags);
-    }
-    void Close(int number) override { inner_.Close(number); }
-    void CloseAll() override { inner_.CloseAll(); }
-    bool IsOpen(int number) const override { return inner_.IsOpen(number); }
-    bool ClientSize(int number, int* width, int* height) const override {
-        return inner_.ClientSize(number, width, height);
-    }
-    void SetTitle(int number, const std::string& title) override { inner_.SetTitle(number, title); }
-    std::string Title(int number) const override { return inner_.Title(number); }
     int32_t PollEvent() override {
         const int32_t event = inner_.PollEvent();
         if (event == platform::kEventCloseRequested) reads_.closeRequested = true;
@@ -49,7 +39,6 @@ private:
         return *reads_.cursor;
     }
 
-    platform::WindowService& inner_;
     FrameReads& reads_;
 };
 

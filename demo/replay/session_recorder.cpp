@@ -58,12 +58,29 @@ void SessionRecorder::SayFirstFailure() {
     sandbox::ShowNotice("record failed: " + why);
 }
 
+void SessionRecorder::SkipFrame() {
+    bool close = false;
+    backend_->EndFrame(close);
+}
+
+void SessionRecorder::Restart() {
+    writer_.Restart();
+    frames_ = 0;
+}
+
 bool SessionRecorder::Finish(std::string& error) {
     platform::SetDisplayLostHook(nullptr);
     std::string why;
+    const bool started = writer_.Started();
     if (!writer_.Close(why)) {
         error = "the record is not whole: " + why;
         return false;
+    }
+    // Begun again and ended before its first frame (a playback back at its start): the file
+    // held only this session's frames, and no frame is left to keep.
+    if (!started) {
+        std::remove(path_.c_str());
+        return true;
     }
     if (WriteTextFile(StatePath(path_), DescribeState(frames_), why)) return true;
     error = "the record is whole, but its end state cannot be written: " + why;

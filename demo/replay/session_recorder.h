@@ -33,8 +33,15 @@ public:
     void Install(std::unique_ptr<platform::Backend> inner);
     // The frame just run: its input goes into the record.
     void EndFrame();
+    // A pass that ran no frame of the demo (a paused playback's still picture): what it read
+    // stays out of the record.
+    void SkipFrame();
+    // The run has begun again from its first frame (a playback seeking back): so does the
+    // record.
+    void Restart();
     // At the normal end, before FinishDemo: closes the record and, when it is whole, writes
-    // PATH.state whole. False with which file failed and why in `error`.
+    // PATH.state whole; a run begun again and ended before its first frame keeps neither.
+    // False with which file failed and why in `error`.
     bool Finish(std::string& error);
 
     int32_t Frames() const { return frames_; }

@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 
 #include "demo/demo_loop.h"
 #include "demo/quoted.h"
 #include "demo/replay/recorded_demo.h"
+#include "demo/replay/window_playback.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/sandbox/settings.h"
@@ -58,6 +60,11 @@ bool ApplyRecord(const char* value, CommandLine& line) {
     return *value != '\0';
 }
 
+bool ApplyReplay(const char* value, CommandLine& line) {
+    line.replay = value;
+    return *value != '\0';
+}
+
 bool ApplyHelp(const char*, CommandLine& line) {
     line.action = CommandLineAction::kPrintUsage;
     return true;
@@ -82,9 +89,15 @@ constexpr OptionRow kOptions[] = {
      SettingsUsage, [](const char* value) { return SettingNameOf(value); }},
     {"--record", "FILE", "record the input into FILE, and the end state into FILE.state",
      ApplyRecord},
+    {"--replay", "FILE",
+     "play the record FILE in the window from its own start, then hand over (Return: now)",
+     ApplyReplay},
     {"--help", nullptr, "print this and exit", ApplyHelp},
     {"--version", nullptr, "print the version and exit", ApplyVersion},
 };
+
+// A playback starts as its record did, so beside --replay only these may stand.
+constexpr std::string_view kBesideReplay[] = {"--replay", "--record", "--help", "--version"};
 
 const OptionRow* FindOption(const std::string& name) {
     for (const OptionRow& row : kOptions)
@@ -119,10 +132,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         given.push_back(what);
         return true;
     };
+    std::string notBesideReplay;  // the first option given that a playback cannot take
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const OptionRow* row = FindOption(name);
         if (row == nullptr) return Refuse("unknown option " + demo::Quoted(name));
+        if (notBesideReplay.empty() &&
+            std::find(std::begin(kBesideReplay), std::end(kBesideReplay), name) ==
+                std::end(kBesideReplay))
+            notBesideReplay = name;
         const char* value = nullptr;
         if (row->valueName != nullptr) {
             if (row->names == nullptr && !once(name)) return Refuse(name + " given twice");
@@ -136,6 +154,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (!row->apply(value, line))
             return Refuse("bad value for " + name + ": " + demo::Quoted(value));
     }
+    if (!line.replay.empty() && !notBesideReplay.empty())
+        return Refuse(notBesideReplay + " cannot stand beside --replay: the record holds the start");
     return line;
 }
 
@@ -247,6 +267,7 @@ int RunDemoCommand(const char* program, int argc, const char* const* argv) {
         case CommandLineAction::kRun:
             break;
     }
+    if (!line.replay.empty()) return replay::RunWindowPlayback(program, line.replay, line.record);
     Configure(line.start);
     if (!line.record.empty())
         return replay::RunRecordedDemo(program, line.record, RecordHeaderFor(line.start));

@@ -27,6 +27,7 @@ struct CommandLine {
     CommandLineAction action = CommandLineAction::kRun;
     StartOptions start;
     std::string record;  // --record FILE: where the run's input goes, or empty
+    std::string replay;  // --replay FILE: a record to play in the window first, or empty
     std::string error;   // what was wrong, for kRefuse
 };
 

@@ -41,6 +41,10 @@ refused "bad value for --set: 'wind=3'" --set wind=3
 refused "bad value for --set: 'iterations=500'" --set gravity=0,0 --set iterations=500
 refused "bad value for --set: 'gravity=0;0'" --set "gravity=0;0"
 refused "--record given twice" --record "$work/a.rec" --record "$work/b.rec"
+refused "missing value for --replay" --replay
+refused "--replay given twice" --replay a.rec --replay b.rec
+refused "--scene cannot stand beside --replay: the record holds the start" --replay a.rec --scene 2
+refused "--paused cannot stand beside --replay: the record holds the start" --paused --replay a.rec
 
 # A record that cannot be created: said before anything starts, exit 2.
 env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --record "$work/no/such/dir.rec" >"$work/out" 2>"$work/err"
@@ -70,4 +74,14 @@ status=$?
 [ "$(cat "$work/err")" = "quillon-demo: cannot record into $work/keep.rec: another demo is recording into it" ] ||
   fail "--record into a locked record said '$(cat "$work/err")'"
 [ "$(cat "$work/keep.rec")" = "the old record" ] || fail "the locked record was touched"
+
+# Beside --replay too, before the record plays.
+printf 'quillon-record 2\nseed 0x0000000000000001\nscene 1\noptions\n0 close\n' >"$work/played.rec"
+env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --replay "$work/played.rec" --record "$work/no/such/dir.rec" \
+  >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] || fail "--replay with --record into a missing directory exits with $status"
+[ ! -s "$work/out" ] || fail "--replay with --record into a missing directory started: $(cat "$work/out")"
+[ "$(cat "$work/err")" = "quillon-demo: cannot record into $work/no/such/dir.rec: No such file or directory" ] ||
+  fail "--replay with --record into a missing directory said '$(cat "$work/err")'"
 echo "demo command line: help, version, refusals with exit 2 and nothing started, old records kept"

@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# quillon-tour --replay with records it cannot read: each is named with its line and what is
-# wrong on standard error, exit code 2, nothing run and nothing written. A record cut short
-# on a whole line replays to its last frame.
+# quillon-tour --replay and quillon-demo --replay with records they cannot read: each is named
+# with its line and what is wrong on standard error, exit code 2, nothing run and nothing
+# written (the demo opens no window: it runs here without a display). A record cut short on a
+# whole line replays to its last frame.
 set -euo pipefail
 tour=$1
+demo=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 head="quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions\n"
 
-# Replays $1 and expects exit 2, the line "quillon-tour: $1$2" alone on stderr, and no output.
+# Replays $1 with `program` and expects exit 2, the line "PROGRAM: $1$2" alone on stderr, and
+# no output (not even the bridge's banner).
+refused_by() {
+  local name=$1 record=$2 expected=$3 status=0
+  shift 3
+  "$@" >"$work/stdout" 2>"$work/stderr" || status=$?
+  [ "$status" -eq 2 ] || { echo "$name $record: exit $status"; cat "$work/stderr"; exit 1; }
+  [ "$(cat "$work/stderr")" = "$name: $record$expected" ] ||
+    { echo "$name $record: said '$(cat "$work/stderr")', expected '$expected'"; exit 1; }
+  [ ! -s "$work/stdout" ] || { echo "$name $record: the demo started"; exit 1; }
+  [ ! -e "$work/out" ] || { echo "$name $record: wrote $(ls "$work/out")"; exit 1; }
+}
 refused() {
-  local record=$1 expected=$2 status=0
-  "$tour" --replay "$record" --out "$work/out" >"$work/stdout" 2>"$work/stderr" || status=$?
-  [ "$status" -eq 2 ] || { echo "$record: exit $status"; cat "$work/stderr"; exit 1; }
-  [ "$(cat "$work/stderr")" = "quillon-tour: $record$expected" ] ||
-    { echo "$record: said '$(cat "$work/stderr")', expected '$expected'"; exit 1; }
-  [ ! -s "$work/stdout" ] || { echo "$record: the demo started"; exit 1; }
-  [ ! -e "$work/out" ] || { echo "$record: wrote $(ls "$work/out")"; exit 1; }
+  refused_by quillon-tour "$1" "$2" "$tour" --replay "$1" --out "$work/out"
+  refused_by quillon-demo "$1" "$2" env -u DISPLAY -u WAYLAND_DISPLAY \
+    "$demo" --replay "$1" --record "$work/out"
 }
 
 # name | contents (printf format) | what the reader says after the name
@@ -41,6 +50,7 @@ after-close.rec|${head}0 close\n1\n|:6: a line after the close request
 option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --bogus\n0\n|:4: unknown option '--bogus'
 scene-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --scene 2\n0\n|:4: options a recording run does not write
 record-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --record x\n0\n|:4: options a recording run does not write
+replay-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --replay x\n0\n|:4: options a recording run does not write
 set-option.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --set iterations=0\n0\n|:4: bad value for --set: 'iterations=0'
 unwritten-set.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --set damping=0.50\n0\n|:4: options a recording run does not write
 tool-option.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --tool hammer\n0\n|:4: bad value for --tool: 'hammer'
@@ -90,5 +100,5 @@ unwritten "$work/full" "quillon-tour: cannot write $work/full/replay.state: File
 grep -qxF "quillon-tour: cannot write $work/full/replay.png: File too large" "$work/stderr" ||
   { echo "full: the picture's failure is not named"; cat "$work/stderr"; exit 1; }
 [ -z "$(ls -A "$work/full")" ] || { echo "full disk left $(ls -A "$work/full")"; exit 1; }
-echo "replay: 20 unreadable records refused with exit 2, a killed record replayed to its end," \
-  "output it cannot write named with exit 1"
+echo "replay: 26 unreadable records refused with exit 2 by the tour and the demo, a killed record" \
+  "replayed to its end, output it cannot write named with exit 1"

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,6 +28,7 @@
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
 #include "platform/runtime/runtime.h"
+#include "tests/demo/test_files.h"
 #include "tests/fuzz/record_properties.h"
 #include "tests/file_size_limit.h"
 #include "tools/replay.h"
@@ -37,22 +36,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-fs::path FreshDirectory(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using test_files::Contents;
+using test_files::FreshDirectory;
+using test_files::Write;
 
 replay::FrameInput Pressed(std::initializer_list<int32_t> keys) {
     replay::FrameInput input;
@@ -760,16 +746,29 @@ uint64_t Fingerprint(const std::string& text) {
     return hash;
 }
 
-// Determinism across builds: a checked-in record of 420 frames in the heaviest scene, with
-// drags, every tool and the panel's keys, replays in the normal and the sanitized tree to the
-// state whose fingerprint was taken when it was made.
-TEST(RecordedSession, ACheckedInWorkbenchRecordReachesTheSameStateInEveryBuild) {
-    const fs::path dir = FreshDirectory("workbench_fingerprint_test");
-    ASSERT_EQ(ReplayInto(QUILLON_WORKBENCH_RECORD, dir), 0);
-    const std::string state = Contents(dir / tour::kReplayState);
-    EXPECT_EQ(state.substr(0, state.find("\n0x")),
-              "quillon-state 1\nframes 421\nscene 5 Gravity & Bounce\nbodies 216");
-    EXPECT_EQ(Fingerprint(state), 0x8bb4a0cd4695ad9eu);
+// Determinism across builds: checked-in records replay in the normal and the sanitized tree to
+// the states whose fingerprints were taken when they were made: 420 frames of Gravity &
+// Bounce with drags, every tool and the panel's keys, and 420 of PyramidTopple's 246 dominoes
+// with drags, pause, single steps, layers, D, Space and Left (the record the window playback's
+// tests play).
+TEST(RecordedSession, CheckedInRecordsReachTheSameStateInEveryBuild) {
+    const struct {
+        const char* record;
+        const char* head;
+        uint64_t fingerprint;
+    } cases[] = {
+        {QUILLON_WORKBENCH_RECORD,
+         "quillon-state 1\nframes 421\nscene 5 Gravity & Bounce\nbodies 216", 0x8bb4a0cd4695ad9eu},
+        {QUILLON_PLAYBACK_RECORD, "quillon-state 1\nframes 420\nscene 2 PyramidTopple\nbodies 246",
+         0x6aba2367ea732746u},
+    };
+    const fs::path dir = FreshDirectory("record_fingerprint_test");
+    for (const auto& c : cases) {
+        ASSERT_EQ(ReplayInto(c.record, dir), 0) << c.record;
+        const std::string state = Contents(dir / tour::kReplayState);
+        EXPECT_EQ(state.substr(0, state.find('\n', state.find("\nbodies") + 1)), c.head);
+        EXPECT_EQ(Fingerprint(state), c.fingerprint) << c.record;
+    }
     fs::remove_all(dir);
 }
 

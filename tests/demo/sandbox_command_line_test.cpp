@@ -62,6 +62,16 @@ TEST(DemoCommandLine, RecordTakesAFileAndTheRecordKeepsTheOtherOptionsInTableOrd
     EXPECT_EQ(Parse({"--paused"}).record, "");
 }
 
+// The playback's start is its record's; it may be recorded again.
+TEST(DemoCommandLine, ReplayTakesARecordAndStandsOnlyBesideRecord) {
+    const CommandLine line = Parse({"--record", "out.rec", "--replay", "in.rec"});
+    EXPECT_EQ(line.action, CommandLineAction::kRun);
+    EXPECT_EQ(line.replay, "in.rec");
+    EXPECT_EQ(line.record, "out.rec");
+    EXPECT_EQ(Parse({"--replay", "in.rec", "--help"}).action, CommandLineAction::kPrintUsage);
+    EXPECT_EQ(Parse({"--scene", "2"}).replay, "");
+}
+
 TEST(DemoCommandLine, ToolAndSettingsAreKeptAndRecordedInTableOrder) {
     const CommandLine line =
         Parse({"--set", "sleep=off", "--tool", "explode", "--set", "gravity=0.5,-100",
@@ -141,6 +151,13 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
         {{"--record", "a.rec", "--paused", "--record", "b.rec"}, "--record given twice"},
         {{"--scene", "2", "--scene", "3"}, "--scene given twice"},
         {{"--draw", "joints", "--draw", "stats"}, "--draw given twice"},
+        {{"--replay"}, "missing value for --replay"},
+        {{"--replay", ""}, "bad value for --replay: ''"},
+        {{"--replay", "a.rec", "--replay", "b.rec"}, "--replay given twice"},
+        {{"--replay", "a.rec", "--scene", "2"},
+         "--scene cannot stand beside --replay: the record holds the start"},
+        {{"--draw", "joints", "--replay", "a.rec", "--paused"},
+         "--draw cannot stand beside --replay: the record holds the start"},
         {{"--tool"}, "missing value for --tool"},
         {{"--tool", "hammer"}, "bad value for --tool: 'hammer'"},
         {{"--tool", "Spawn-Box"}, "bad value for --tool: 'Spawn-Box'"},
@@ -181,11 +198,11 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
 TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
     const std::string usage = sandbox::Usage("quillon-demo");
     EXPECT_EQ(usage.rfind("usage: quillon-demo [--scene N|NAME] [--paused] [--draw LIST] "
-                          "[--tool NAME] [--set NAME=VALUE] [--record FILE] [--help] "
-                          "[--version]\n", 0), 0u);
+                          "[--tool NAME] [--set NAME=VALUE] [--record FILE] [--replay FILE] "
+                          "[--help] [--version]\n", 0), 0u);
     for (const char* line : {"\n  --scene N|NAME ", "\n  --paused ", "\n  --draw LIST ",
                              "\n  --tool NAME ", "\n  --set NAME=VALUE ", "\n  --record FILE ",
-                             "\n  --help ", "\n  --version "})
+                             "\n  --replay FILE ", "\n  --help ", "\n  --version "})
         EXPECT_NE(usage.find(line), std::string::npos) << line;
     EXPECT_NE(usage.find("\n    spawn-box, spawn-ball, spawn-polygon, spawn-chain, delete, "
                          "explode, inspect\n"),

@@ -123,4 +123,25 @@ TEST_F(InputTest, FailedMouseReadLeavesTheLastState) {
     EXPECT_EQ(MouseButtonDown(0), 1);
 }
 
+// A run begun again in the open window: the button, the key and the press read before are
+// forgotten, until the next reads see them again.
+TEST_F(InputTest, ForgettingTheInputReadsEveryButtonAndKeyAsUpAsAfterOpening) {
+    headless->SetMouseButton(0, true);
+    headless->SetKey(DIK_F12, true);
+    Flip();
+    EXPECT_EQ(KeyReleased(DIK_F12), 0);  // seen down
+    headless->PressKey(DIK_P);
+    EXPECT_EQ(KeyHit(DIK_P), 1);
+    ForgetInputState();
+    headless->PressKey(DIK_O);
+    EXPECT_EQ(KeyHit(DIK_P), 0);
+    EXPECT_EQ(KeyHit(DIK_O), 1);  // the presses are read afresh
+    EXPECT_EQ(MouseButtonDown(0), 0);
+    EXPECT_EQ(MouseButtonUp(0), 1);
+    headless->SetKey(DIK_F12, false);
+    EXPECT_EQ(KeyReleased(DIK_F12), 0);  // never seen down since
+    Flip();
+    EXPECT_EQ(MouseButtonDown(0), 1);
+}
+
 }  // namespace

@@ -1,0 +1,55 @@
+#include "demo/replay/record_start.h"
+
+#include <vector>
+
+namespace replay {
+namespace {
+
+constexpr int kOptionsLine = 4;
+
+// Version 1 knew neither the tool nor the settings on the command line.
+bool WrittenByVersion1(const sandbox::StartOptions& start) {
+    sandbox::StartOptions known = start;
+    known.tool = sandbox::StartOptions().tool;
+    known.settings = {};
+    return sandbox::RecordedOptions(known) == sandbox::RecordedOptions(start);
+}
+
+// The options must be just what a recording run of the record's version writes. False with
+// the reason in `error`.
+bool ReadStartOptions(const RecordHeader& header, sandbox::StartOptions& start,
+                      std::string& error) {
+    std::vector<const char*> argv = {"quillon-demo"};
+    for (const std::string& option : header.options) argv.push_back(option.c_str());
+    const sandbox::CommandLine line =
+        sandbox::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    if (line.action == sandbox::CommandLineAction::kRefuse) {
+        error = line.error;
+        return false;
+    }
+    start = line.start;
+    start.scene = header.scene - 1;
+    if (line.action != sandbox::CommandLineAction::kRun || !line.record.empty() ||
+        !line.replay.empty() || sandbox::RecordedOptions(start) != header.options) {
+        error = "options a recording run does not write";
+        return false;
+    }
+    if (header.version == 1 && !WrittenByVersion1(start)) {
+        error = "options a version-1 record does not write";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadPlayableRecord(const std::string& path, Record& record, sandbox::StartOptions& start,
+                        std::string& message) {
+    if (!ReadRecordFile(path, record, message)) return false;
+    std::string error;
+    if (ReadStartOptions(record.header, start, error)) return true;
+    message = path + ":" + std::to_string(kOptionsLine) + ": " + error;
+    return false;
+}
+
+}  // namespace replay

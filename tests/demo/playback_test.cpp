@@ -1,0 +1,383 @@
+// A record played in the window (quillon-demo --replay), here over the headless backend with
+// the user's keys scripted: it reaches the state the headless replay writes, a seek lands on
+// the very state a replay stopped at that frame has, and a session taken over and recorded
+// replays to its own end.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo/demo_loop.h"
+#include "demo/replay/record_start.h"
+#include "demo/replay/session_recorder.h"
+#include "demo/replay/state_dump.h"
+#include "demo/replay/timeline.h"
+#include "demo/replay/window_playback.h"
+#include "engine/state.h"
+#include "platform/headless.h"
+#include "platform/input/keycodes.h"
+#include "tests/demo/test_files.h"
+#include "tools/replay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_files::Contents;
+using test_files::FreshDirectory;
+using test_files::Write;
+
+// A headless backend whose clock moves a millisecond at every reading, as a slow machine's
+// would while a seek runs unseen (the headless clock itself moves only when a frame is shown).
+class SlowClockBackend : public platform::Backend {
+public:
+    explicit SlowClockBackend(platform::HeadlessBackend& headless)
+        : headless_(headless), clock_(headless) {}
+
+    platform::WindowService& Windows() override { return headless_.Windows(); }
+    platform::InputSource& Input() override { return headless_.Input(); }
+    platform::Presenter& Display() override { return headless_.Display(); }
+    platform::Clock& Time() override { return clock_; }
+
+private:
+    class SlowClock : public platform::Clock {
+    public:
+        explicit SlowClock(platform::HeadlessBackend& headless) : headless_(headless) {}
+        int64_t Now() override {
+            headless_.AdvanceClock(10'000);
+            return headless_.Time().Now();
+        }
+        void SleepMilliseconds(int ms) override { headless_.Time().SleepMilliseconds(ms); }
+
+    private:
+        platform::HeadlessBackend& headless_;
+    };
+
+    platform::HeadlessBackend& headless_;
+    SlowClock clock_;
+};
+
+// The backend the playback stands in front of: the slow clock over a headless backend that
+// the test owns for as long as the playback runs.
+struct UserSide {
+    platform::HeadlessBackend headless;
+    std::unique_ptr<platform::Backend> Backend() { return std::make_unique<SlowClockBackend>(headless); }
+};
+
+// The record's text cut after `frames` frames: what a run stopped there would have written.
+std::string CutAt(const std::string& text, int32_t frames) {
+    std::istringstream lines(text);
+    std::string cut, line;
+    for (int k = 0; k < 4 && std::getline(lines, line); ++k) cut += line + "\n";
+    int32_t last = -1;
+    while (std::getline(lines, line)) {
+        const int32_t frame = std::stoi(line);
+        if (frame >= frames) break;
+        cut += line + "\n";
+        last = frame;
+    }
+    if (last < frames - 1) cut += std::to_string(frames - 1) + "\n";
+    return cut;
+}
+
+// The state file the headless replay writes for `text`.
+std::string ReplayedState(const fs::path& dir, const std::string& name, const std::string& text) {
+    const fs::path record = dir / (name + ".rec");
+    Write(record, text);
+    EXPECT_EQ(tour::RunReplay(record.string(), (dir / name).string()), 0) << name;
+    ReleaseEngine();
+    return Contents(dir / name / tour::kReplayState);
+}
+
+// What each playback key asks of the place, held or tapped between two passes, at the edges
+// too: a record as long as a frame number may make it, a seek past either end, a frame back
+// while playing.
+TEST(PlaybackKeys, EachActsOncePerPressWithinTheRecord) {
+    constexpr int32_t kLongest = INT32_MAX;
+    const struct {
+        int32_t length, position;
+        bool paused;
+        int32_t key;
+        int32_t target;
+        bool pausedAfter, step, takeOver;
+        bool tapped = false;  // pressed and let go between two passes
+    } cases[] = {
+        {420, 200, false, platform::DIK_P, 200, true, false, false},
+        {420, 200, true, platform::DIK_P, 200, false, false, false},
+        {420, 200, false, platform::DIK_O, 200, true, true, false},
+        {420, 200, false, platform::DIK_HOME, 0, false, false, false},
+        {420, 200, false, platform::DIK_LBRACKET, 140, false, false, false},
+        {420, 30, false, platform::DIK_LBRACKET, 0, false, false, false},
+        {420, 380, false, platform::DIK_RBRACKET, 420, false, false, false},
+        {420, 200, false, platform::DIK_SEMICOLON, 0, false, false, false},
+        {1000, 200, false, platform::DIK_APOSTROPHE, 800, false, false, false},
+        {kLongest, kLongest - 5, false, platform::DIK_APOSTROPHE, kLongest, false, false, false},
+        {420, 200, false, platform::DIK_COMMA, 200, false, false, false},
+        {420, 200, true, platform::DIK_COMMA, 199, true, false, false},
+        {420, 0, true, platform::DIK_COMMA, 0, true, false, false},
+        {420, 200, false, platform::DIK_RETURN, 200, false, false, true},
+        {420, 200, false, platform::DIK_D, 200, false, false, false},
+        {420, 200, false, platform::DIK_P, 200, true, false, false, true},
+        {420, 200, false, platform::DIK_LBRACKET, 140, false, false, false, true},
+        {420, 200, false, platform::DIK_RETURN, 200, false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        replay::Timeline timeline;
+        timeline.length = c.length;
+        timeline.position = c.position;
+        timeline.paused = c.paused;
+        uint8_t keyboard[256] = {}, presses[256] = {};
+        (c.tapped ? presses : keyboard)[c.key] = 0x80;
+        EXPECT_EQ(timeline.Press(keyboard, presses), c.target) << "key " << c.key;
+        EXPECT_EQ(timeline.paused, c.pausedAfter) << "key " << c.key;
+        EXPECT_EQ(timeline.stepPending, c.step) << "key " << c.key;
+        EXPECT_EQ(timeline.takeOver, c.takeOver) << "key " << c.key;
+        timeline.position = c.target;
+        presses[c.key] = 0;
+        EXPECT_EQ(timeline.Press(keyboard, presses), c.target) << "key " << c.key << " held";
+        EXPECT_EQ(timeline.paused, c.pausedAfter) << "key " << c.key << " held";
+    }
+}
+
+class WindowPlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = FreshDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const fs::path played = dir / "played.rec";
+        Write(played, text);
+        replay::Record record;
+        sandbox::StartOptions start;
+        std::string message;
+        ASSERT_TRUE(replay::ReadPlayableRecord(played.string(), record, start, message))
+            << message;
+        length = record.frames.back().frame + 1;
+        recordOut = recording ? (dir / "session.rec").string() : "";
+        int code = 0;
+        ASSERT_TRUE(playback.Start("playback-test", record, start, recordOut, user->Backend(), code));
+    }
+
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Passes(int n) {
+        for (int k = 0; k < n; ++k) ASSERT_TRUE(playback.Pass());
+    }
+    // The user's key held for one pass.
+    void Press(int32_t key) {
+        user->headless.SetKey(key, true);
+        ASSERT_TRUE(playback.Pass());
+        user->headless.SetKey(key, false);
+    }
+    int32_t Position() const { return playback.Place().position; }
+    void End() {
+        ASSERT_EQ(playback.Finish(), 0);
+        ReleaseEngine();
+    }
+
+    bool recording = false;
+    std::unique_ptr<UserSide> user = std::make_unique<UserSide>();
+    replay::WindowPlayback playback;
+    std::string text = Contents(QUILLON_PLAYBACK_RECORD);  // the record played
+    int32_t length = 0;
+    fs::path dir;
+    std::string recordOut;
+};
+
+// A frame a pass, each one shown; what the user holds meanwhile (F12 would switch the scene,
+// the button would grab) reaches the demo only once the record has been handed over.
+TEST_F(WindowPlaybackTest, PlaysAtTheRecordedPaceToTheHeadlessReplaysStateThenHandsOver) {
+    EXPECT_EQ(length, 420);
+    user->headless.SetKey(platform::DIK_F12, true);
+    user->headless.SetCursor(300, 300);
+    user->headless.SetMouseButton(0, true);
+    int passes = 0;
+    while (Position() < length) {
+        ASSERT_TRUE(playback.Pass());
+        ASSERT_TRUE(playback.Playing());
+        ++passes;
+    }
+    EXPECT_EQ(passes, length);
+    EXPECT_EQ(user->headless.PresentCount(), length);
+    const std::string played = replay::DescribeState(length);
+    ASSERT_TRUE(playback.Pass());
+    EXPECT_FALSE(playback.Playing());
+    End();
+    const std::string replayed = ReplayedState(dir, "whole", text);
+    EXPECT_EQ(played.substr(0, played.find("\nbodies")),
+              "quillon-state 1\nframes 420\nscene 2 PyramidTopple");
+    EXPECT_TRUE(played == replayed) << "the played state differs from the replayed one";
+}
+
+// Paused, the frame stands; seeks back re-run the record from its start, seeks forward run
+// on, and every frame reached is the one a replay stopped there reaches, however it was
+// reached. The long seek shows its progress, the short one has no need to.
+TEST_F(WindowPlaybackTest, ASeekLandsOnTheStateAReplayStoppedThereHas) {
+    Passes(200);
+    Press(platform::DIK_P);
+    const std::string at200 = replay::DescribeState(200);
+    const int shown = user->headless.PresentCount();
+    Passes(3);
+    EXPECT_EQ(Position(), 200);
+    EXPECT_EQ(user->headless.PresentCount(), shown + 3);  // still frames
+    EXPECT_TRUE(replay::DescribeState(200) == at200) << "a still frame moved the space";
+
+    std::vector<std::pair<int32_t, std::string>> reached;
+    Press(platform::DIK_LBRACKET);
+    ASSERT_EQ(Position(), 140);
+    EXPECT_EQ(playback.LastProgress().rfind("seeking frame 140: ", 0), 0u) << playback.LastProgress();
+    reached.emplace_back(140, replay::DescribeState(140));
+    Press(platform::DIK_COMMA);
+    ASSERT_EQ(Position(), 139);
+    reached.emplace_back(139, replay::DescribeState(139));
+    Press(platform::DIK_RBRACKET);
+    ASSERT_EQ(Position(), 199);
+    EXPECT_EQ(playback.LastProgress(), "");
+    reached.emplace_back(199, replay::DescribeState(199));
+    Press(platform::DIK_O);
+    ASSERT_EQ(Position(), 200);
+    EXPECT_TRUE(replay::DescribeState(200) == at200) << "frame 200 reached again differs";
+    Press(platform::DIK_SEMICOLON);  // ten seconds back: the start, and no further
+    EXPECT_EQ(Position(), 0);
+    Press(platform::DIK_RBRACKET);
+    ASSERT_EQ(Position(), 60);
+    reached.emplace_back(60, replay::DescribeState(60));
+    Press(platform::DIK_HOME);
+    EXPECT_EQ(Position(), 0);
+    Press(platform::DIK_COMMA);  // nothing before the start
+    EXPECT_EQ(Position(), 0);
+    Press(platform::DIK_APOSTROPHE);  // ten seconds on: past the end, so handed over
+    EXPECT_FALSE(playback.Playing());
+    End();
+
+    for (const auto& [frames, state] : reached)
+        EXPECT_TRUE(state == ReplayedState(dir, "cut" + std::to_string(frames), CutAt(text, frames)))
+            << "the state after " << frames << " frames differs";
+}
+
+// Tank's boxes stand where the random numbers put them, and so do Gravity & Bounce's balls
+// after F12; two taps of P, each too short for a keyboard read, pause them for a while.
+class RandomScenesPlaybackTest : public WindowPlaybackTest {
+protected:
+    RandomScenesPlaybackTest() {
+        text = "quillon-record 2\nseed 0x00000000000b0a75\nscene 4\noptions\n0 cursor 300 300\n"
+               "20 key F12 down\n21 key F12 up\n25 tap P\n30 cursor 320 480\n33 tap P\n59\n";
+    }
+};
+
+// A seek back to the start draws the random numbers of the first run again, as a replay's
+// start does.
+TEST_F(RandomScenesPlaybackTest, ASeekBackDrawsTheSameRandomNumbersAgain) {
+    Passes(45);
+    Press(platform::DIK_P);
+    Press(platform::DIK_HOME);
+    ASSERT_EQ(Position(), 0);
+    Press(platform::DIK_P);
+    Passes(39);
+    Press(platform::DIK_P);
+    ASSERT_EQ(Position(), 40);
+    const std::string state = replay::DescribeState(40);
+    End();
+    EXPECT_EQ(state.substr(0, state.find("\nbodies")),
+              "quillon-state 1\nframes 40\nscene 5 Gravity & Bounce");
+    EXPECT_TRUE(state == ReplayedState(dir, "cut", CutAt(text, 40)));
+}
+
+// The workbench's record: drags, every tool on the right button and the settings panel's keys.
+class WorkbenchPlaybackTest : public WindowPlaybackTest {
+protected:
+    WorkbenchPlaybackTest() { text = Contents(QUILLON_WORKBENCH_RECORD); }
+};
+
+// A seek back begins the workbench again too: what the tools spawned is gone, the tool and the
+// settings are the start's, and the frame reached is the replay's.
+TEST_F(WorkbenchPlaybackTest, ASeekBackBeginsTheToolsAndSettingsAgain) {
+    Passes(300);
+    Press(platform::DIK_P);
+    Press(platform::DIK_LBRACKET);
+    ASSERT_EQ(Position(), 240);
+    const std::string at240 = replay::DescribeState(240);
+    Press(platform::DIK_SEMICOLON);
+    ASSERT_EQ(Position(), 0);
+    Press(platform::DIK_P);  // and played from the start, through the tools' frames again
+    while (Position() < length) Passes(1);
+    EXPECT_TRUE(playback.Playing());
+    const std::string atEnd = replay::DescribeState(length);
+    End();
+    EXPECT_TRUE(at240 == ReplayedState(dir, "cut240", CutAt(text, 240)));
+    EXPECT_TRUE(atEnd == ReplayedState(dir, "whole", text));
+}
+
+class RecordedPlaybackTest : public WindowPlaybackTest {
+protected:
+    RecordedPlaybackTest() { recording = true; }
+};
+
+// Sought back while playing, paused and run on, taken over, a drag and a scene switch of the user's own, then
+// the window closed: the session's record holds the played frames as the record has them,
+// then the user's, and replays to the state the session wrote.
+TEST_F(RecordedPlaybackTest, ASessionTakenOverReplaysToItsOwnEndState) {
+    Passes(150);
+    Press(platform::DIK_LBRACKET);  // back to 90, and on by one frame
+    ASSERT_EQ(Position(), 91);
+    Passes(71);
+    Press(platform::DIK_P);  // paused just before the record presses the button
+    Passes(3);
+    Press(platform::DIK_P);
+    ASSERT_EQ(Position(), 163);
+    Press(platform::DIK_RETURN);
+    EXPECT_FALSE(playback.Playing());
+    platform::HeadlessBackend& input = user->headless;
+    int32_t x = 203, y = 448;
+    input.SetCursor(x, y);
+    input.SetMouseButton(0, true);
+    for (int k = 0; k < 20; ++k) {
+        input.SetCursor(x += 3, y -= 4);
+        Passes(1);
+    }
+    input.SetMouseButton(0, false);
+    Passes(10);
+    Press(platform::DIK_F12);
+    Passes(30);
+    input.QueueEvent(platform::kEventCloseRequested);
+    while (playback.Pass()) {
+    }
+    End();
+
+    const std::string session = Contents(recordOut);
+    EXPECT_EQ(session.substr(0, session.find("\n0 ")), text.substr(0, text.find("\n0 ")));
+    // The played part line for line, but for the bare lines a flush leaves.
+    auto marked = [](const std::string& record, int32_t before) {
+        std::istringstream lines(record.substr(record.find("\n0 ") + 1));
+        std::string kept, line;
+        while (std::getline(lines, line) && std::stoi(line) < before)
+            if (line.find(' ') != std::string::npos) kept += line + "\n";
+        return kept;
+    };
+    EXPECT_EQ(marked(session, 163), marked(text, 163));
+    EXPECT_NE(session.find("\n164 cursor 206 444 button 0 down\n"), std::string::npos) << session;
+    EXPECT_NE(session.find("\n194 key F12 down\n"), std::string::npos) << session;
+
+    const std::string ended = Contents(replay::StatePath(recordOut));
+    EXPECT_EQ(ended.substr(0, ended.find("\nbodies")),
+              "quillon-state 1\nframes 226\nscene 3 Tumble");
+    EXPECT_TRUE(ReplayedState(dir, "session", session) == ended) << session;
+}
+
+// Back at the start and closed there, before any frame ran again: no record is left of a
+// session that ran nothing, and no state.
+TEST_F(RecordedPlaybackTest, ASessionClosedBackAtItsStartKeepsNoRecord) {
+    Passes(30);
+    Press(platform::DIK_P);
+    Press(platform::DIK_HOME);
+    ASSERT_EQ(Position(), 0);
+    user->headless.QueueEvent(platform::kEventCloseRequested);
+    EXPECT_FALSE(playback.Pass());
+    End();
+    EXPECT_FALSE(fs::exists(recordOut));
+    EXPECT_FALSE(fs::exists(replay::StatePath(recordOut)));
+}
+
+}  // namespace
