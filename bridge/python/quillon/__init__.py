@@ -92,11 +92,15 @@ def _keep_set(entry, callbacks):
 
 
 def _release_freed(entry):
-    """After a Free or Destroy entry point: the object's callbacks go."""
+    """After a Free or Destroy entry point: the object's callbacks go, and a freed space's
+    collision handlers with it."""
     kind = entry.argtypes[0]
 
     def after(args, result):
-        _callbacks.release([_owner(kind, args[0])])
+        owner = _owner(kind, args[0])
+        _callbacks.release([owner])
+        for handler in [h for h, space in _handler_spaces.items() if space == owner]:
+            del _handler_spaces[handler]
     return after
 
 
@@ -167,13 +171,6 @@ def _note_handler_space(entry):
     return after
 
 
-def _forget_handlers(args, result):
-    """After cpwSpaceFree or cpwSpaceDestroy: its handlers are gone."""
-    space = (cpSpace, _address(args[0]))
-    for handler in [h for h, owner in _handler_spaces.items() if owner == space]:
-        del _handler_spaces[handler]
-
-
 def _bookkeeping(entry, callbacks):
     """What the package notes once the C call has returned."""
     steps = []
@@ -183,8 +180,6 @@ def _bookkeeping(entry, callbacks):
         steps.append(_release_freed(entry))
     if entry.restype is not None and getattr(entry.restype, "_type_", None) is cpCollisionHandler:
         steps.append(_note_handler_space(entry))
-    if entry.name in ("cpwSpaceFree", "cpwSpaceDestroy"):
-        steps.append(_forget_handlers)
     return steps
 
 
