@@ -59,10 +59,7 @@ public:
     }
 
     HRESULT GetDeviceState(uint32_t size, void* data) override {
-        if (Step("GetDeviceState", &InputDeviceFaults::getDeviceState)) return E_FAIL;
-        if (!acquired_) return DIERR_NOTACQUIRED;
-        if (data == nullptr) return E_POINTER;
-        if (size != kind_.format.dataSize) return DIERR_INVALIDPARAM;
+        if (HRESULT ready = ReadyToRead("GetDeviceState", size, data); ready != S_OK) return ready;
         InputSource& input = CurrentBackend().Input();
         if (&kind_ == &kKeyboard) {
             input.ReadKeyboard(static_cast<uint8_t*>(data));
@@ -77,10 +74,9 @@ public:
     }
 
     HRESULT GetDevicePresses(uint32_t size, void* data) override {
-        if (Step("GetDevicePresses", &InputDeviceFaults::getDeviceState)) return E_FAIL;
-        if (!acquired_) return DIERR_NOTACQUIRED;
-        if (data == nullptr) return E_POINTER;
-        if (&kind_ != &kKeyboard || size != kind_.format.dataSize) return DIERR_INVALIDPARAM;
+        if (HRESULT ready = ReadyToRead("GetDevicePresses", size, data); ready != S_OK)
+            return ready;
+        if (&kind_ != &kKeyboard) return DIERR_INVALIDPARAM;
         CurrentBackend().Input().ReadKeyPresses(static_cast<uint8_t*>(data));
         return S_OK;
     }
@@ -91,6 +87,15 @@ private:
         Backend& backend = CurrentBackend();
         backend.calls.Hit(std::string(kind_.name) + "." + step);
         return (backend.faults.*kind_.faults).*fault;
+    }
+
+    // The checks every read of the device makes first, in their order; S_OK when it may read.
+    HRESULT ReadyToRead(const char* step, uint32_t size, const void* data) const {
+        if (Step(step, &InputDeviceFaults::getDeviceState)) return E_FAIL;
+        if (!acquired_) return DIERR_NOTACQUIRED;
+        if (data == nullptr) return E_POINTER;
+        if (size != kind_.format.dataSize) return DIERR_INVALIDPARAM;
+        return S_OK;
     }
 
     const DeviceKind& kind_;
