@@ -18,6 +18,7 @@ intptr_t SetupSpace() {
 
 intptr_t StepAndDraw() {
     demo::StepCurrentSpace();
+    if (CurrentScene()->afterStep != nullptr) cpwCall(CurrentScene()->afterStep);
     demo::WalkCurrentSpace();
     return 0;
 }

@@ -50,14 +50,6 @@ intptr_t Init() {
     return 0;
 }
 
-// The step, the scene's own work after it, the walk.
-intptr_t Update() {
-    demo::StepCurrentSpace();
-    if (CurrentScene()->afterStep != nullptr) cpwCall(CurrentScene()->afterStep);
-    demo::WalkCurrentSpace();
-    return 0;
-}
-
 template <int32_t k>
 intptr_t AfterStep() {
     kGalleryScenes[k].afterStep();
@@ -82,7 +74,7 @@ void AppendOne(SceneList& list) {
     scene.name = kGalleryScenes[k].title;
     scene.timeStep = kTimeStep;
     scene.init = Init<k>;
-    scene.update = Update;
+    scene.update = StepAndDraw;
     scene.afterStep = kGalleryScenes[k].afterStep != nullptr ? AfterStep<k> : nullptr;
     scene.draw = kGalleryScenes[k].draw != nullptr ? Draw<k> : nullptr;
     scene.destroy = Destroy<k>;
