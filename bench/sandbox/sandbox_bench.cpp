@@ -18,6 +18,7 @@
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/sandbox/tools.h"
+#include "demo/space_census.h"
 #include "engine/engine.h"
 
 using namespace bench;
@@ -83,14 +84,6 @@ void BM_LayersOn(benchmark::State& state, int scene) {
     }
 }
 
-void CountBody(cpBody*, void* count) { ++*static_cast<int*>(count); }
-
-int Bodies() {
-    int count = 0;
-    cpwSpaceEachBody(space, CountBody, &count);
-    return count;
-}
-
 // A grid 40 pixels apart above the basin, rising row by row out of the window, so that no ball
 // starts inside another: they rain in.
 cpVect RainPoint(int k) {
@@ -104,7 +97,8 @@ void BM_SpawnedBalls(benchmark::State& state) {
     DemoSession& session = DemoSession::Get();
     for (auto _ : state) {
         session.Enter(kGravityBounce);
-        for (int k = 0; Bodies() < bodies; ++k) {
+        // A ball spawned is one body more: the space is counted once.
+        for (int k = 0, have = demo::CountBodies(space); have < bodies; ++k, ++have) {
             if (!sandbox::SpawnBall(space, RainPoint(k))) {
                 state.SkipWithError("set-up: the spawn cap came first");
                 return;
