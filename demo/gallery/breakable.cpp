@@ -21,13 +21,13 @@ using demo::Vect;
 
 constexpr cpVect kLeftPost = {90, 300}, kRightPost = {510, 300};
 constexpr int kLinks = 14;
+constexpr int32_t kJoints = kLinks + 1;  // between neighbouring links, and one at each post
 constexpr double kSag = 1.10;            // the chain is this much longer than the gap
 constexpr double kBreakingImpulse = 600;  // in one step of 1/60 s
 constexpr int32_t kHeavyStep = 90;
 constexpr cpGroup kChainGroup = 1;
 
 std::vector<cpConstraint*> holding;  // the joints that still hold
-int32_t made = 0;
 int32_t steps = 0;
 cpBody* light = nullptr;
 cpBody* heavy = nullptr;
@@ -35,7 +35,6 @@ cpBody* heavy = nullptr;
 cpConstraint* Join(cpBody* a, cpBody* b, cpVect at) {
     cpConstraint* joint = cpwSpaceAddConstraint(space, cpwPivotJointNew(a, b, &at));
     holding.push_back(joint);
-    ++made;
     return joint;
 }
 
@@ -43,7 +42,6 @@ cpConstraint* Join(cpBody* a, cpBody* b, cpVect at) {
 
 void SetUpBreakable() {
     holding.clear();
-    made = 0;
     steps = 0;
     heavy = nullptr;
     cpBody* ground = cpwSpaceGetStaticBody(space);
@@ -93,14 +91,14 @@ void DrawBreakable() {
     JointLines();
     char text[48];
     std::snprintf(text, sizeof text, "joints holding: %d of %d", static_cast<int>(holding.size()),
-                  static_cast<int>(made));
+                  static_cast<int>(kJoints));
     Label(Vect(20, 50), text);
     Ring(kLeftPost, 3, kJointColour);
     Ring(kRightPost, 3, kJointColour);
 }
 
 int32_t ChainJointsHolding() { return static_cast<int32_t>(holding.size()); }
-int32_t ChainJointsMade() { return made; }
+int32_t ChainJointsMade() { return kJoints; }
 cpBody* LightWeight() { return light; }
 cpBody* HeavyWeight() { return heavy; }
 int32_t HeavyWeightStep() { return kHeavyStep; }
