@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kWindowFlags = 0xC80001;  // caption and system menu, centred
 constexpr int32_t kLeftButton = 0;
-constexpr int32_t kGrabButton = 1;  // the bridge's number for the grabbing button
 
 // The bridge's hooks print its banner inside start-up and its end line inside shutdown. The
 // runtime forgets its hooks when it shuts down, so every start registers them again.

@@ -39,6 +39,10 @@ extern int32_t grabActive;
 extern int32_t sceneKeyHeld;
 extern int32_t quitRequested;
 
+// The bridge's number for the button that grabs: the demo's left button, which the sandbox's
+// delete lets go of too.
+constexpr int32_t kGrabButton = 1;
+
 // Valid only while their scene is current.
 extern cpBody* tumbleBody;
 extern cpBody* tankBody;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "demo/globals.h"
+#include "demo/sandbox/format.h"
 #include "demo/sandbox/space_layers.h"
 #include "demo/sandbox/tools.h"
 #include "demo/scene_pictures.h"
@@ -15,7 +16,6 @@ namespace {
 // The grab's query: 5 pixels around the point, over the shapes it may take (bit 31).
 constexpr double kQueryRadius = 5.0;
 constexpr cpShapeFilter kGrabFilter = {0, 0x80000000u, 0x80000000u};
-constexpr int32_t kGrabButton = 1;  // the bridge's number for the grabbing button
 
 template <class T>
 void Keep(T* item, void* kept) {
@@ -66,12 +66,6 @@ void RemoveBody(cpSpace* space, void* key, void*) {
     }
     cpwSpaceRemoveBody(space, body);
     cpwBodyFree(body);
-}
-
-std::string Format(const char* format, auto... values) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
 }
 
 // ": circle, polygon of 4", after the count of the shapes.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "demo/sandbox/format.h"
 #include "demo/sandbox/layers.h"
 #include "demo/scene_plumbing.h"
 #include "engine/engine.h"
@@ -56,12 +57,6 @@ void DrawOnBackdrop(int32_t x, int32_t y, const std::string& text, uint32_t colo
                   kBackdropColour);
     }
     DrawText(x, y, text, nullptr, colour, align, 0.0f);
-}
-
-std::string Format(const char* format, auto... values) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
 }
 
 struct StageLabel {
