@@ -112,11 +112,9 @@ void SetUpTerrain() {
     for (int k = 0; k < kBalls; ++k) {
         // Above the rocks, which start below row 12, and the hills, which start below 330.
         const int column = platform::Random(kSamples - 3, 2);
-        AddBallBody(Vect(column * kCell, platform::Random(90, 50)), platform::Random(9, 5), 1.0);
+        balls.push_back(AddBallBody(Vect(column * kCell, platform::Random(90, 50)),
+                                    platform::Random(9, 5), 1.0));
     }
-    cpwSpaceEachBody(space, [](cpBody* body, void*) {
-        if (cpwBodyGetType(body) == CP_BODY_TYPE_DYNAMIC) balls.push_back(body);
-    }, nullptr);
 }
 
 // The ground hatched, a vertical line down every run of ground samples of a column.
