@@ -79,6 +79,7 @@ QueryResults RunQueries(cpVect from, cpVect cursor) {
     results.first.alpha = results.first.shape != nullptr ? first.alpha : 1.0;
     cpPointQueryInfo nearest;
     results.nearest = cpwSpacePointQueryNearest(space, &cursor, kReach, &all, &nearest);
+    results.nearestPoint = nearest.point;
     cpBB box;
     cpwBBNewForExtents(&box, &cursor, kBoxHalf, kBoxHalf);
     cpwSpaceBBQuery(space, &box, &all, CollectShape, &results.inBox);
@@ -99,10 +100,8 @@ void DrawQueries() {
 
     Ring(cursor, kReach, kRestColour);
     if (results.nearest != nullptr) {
-        cpPointQueryInfo info;
-        cpwShapePointQuery(results.nearest, &cursor, &info);
-        Line(cursor, info.point, kNearestColour);
-        Ring(info.point, 4, kNearestColour);
+        Line(cursor, results.nearestPoint, kNearestColour);
+        Ring(results.nearestPoint, 4, kNearestColour);
     }
 
     cpBB box;

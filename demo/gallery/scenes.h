@@ -50,6 +50,7 @@ struct QueryResults {
     std::vector<SegmentHit> hits;  // every hit along the segment, in the space's order
     SegmentHit first;              // the first hit, shape null for none
     cpShape* nearest;              // the nearest shape within reach of the cursor, or null
+    cpVect nearestPoint;           // the point of it nearest the cursor, where there is one
     std::vector<cpShape*> inBox;   // shapes whose bounding boxes meet the box round the cursor
 };
 QueryResults RunQueries(cpVect from, cpVect cursor);
