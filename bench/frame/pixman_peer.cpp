@@ -82,11 +82,19 @@ bool DrawnOver(const SpriteDrawItem& item) {
            (item.alpha & 0xFF) == 0xFF;
 }
 
+using SpritePlaces = std::unordered_map<const EngineSprite*, size_t>;
+
+// Each sprite's place in the engine's sprite list, which the replayed frames do not change.
+SpritePlaces PlacesInSpriteList() {
+    SpritePlaces place;
+    for (const EngineSprite& sprite : engine.spriteList) place.emplace(&sprite, place.size());
+    return place;
+}
+
 // The sprite pass's order: by the sprite's place in the engine's sprite list, in queue order
 // within each sprite.
-std::vector<const SpriteDrawItem*> PassOrder(const RecordedFrame& frame) {
-    std::unordered_map<const EngineSprite*, size_t> place;
-    for (const EngineSprite& sprite : engine.spriteList) place.emplace(&sprite, place.size());
+std::vector<const SpriteDrawItem*> PassOrder(const RecordedFrame& frame,
+                                             const SpritePlaces& place) {
     std::vector<const SpriteDrawItem*> order;
     for (const SpriteDrawItem& item : frame.sprites) order.push_back(&item);
     std::stable_sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
@@ -161,8 +169,9 @@ PixmanPeer::PixmanPeer(const std::vector<RecordedFrame>& frames, int nudge) : im
         impl_->failure = "pixman: the picture cannot be made";
         return;
     }
+    const SpritePlaces place = PlacesInSpriteList();
     for (const RecordedFrame& frame : frames) {
-        impl_->order[&frame] = PassOrder(frame);
+        impl_->order[&frame] = PassOrder(frame, place);
         for (const SpriteDrawItem& item : frame.sprites) {
             if (!DrawnOver(item)) {
                 impl_->failure = "pixman peer: a sprite drawn other than over at full alpha";
