@@ -54,12 +54,12 @@ bool WindowPlayback::Start(const char* program, Record record, const sandbox::St
     return demo::StartDemo(program) == 1;
 }
 
-bool WindowPlayback::PlayFrame(bool shown) {
+bool WindowPlayback::PlayFrame(bool shown, const std::string& notice) {
     if (next_ < record_.frames.size() && record_.frames[next_].frame == timeline_.position)
         backend_->Play(record_.frames[next_++].input);
     demo::HandleFrameInput();
     demo::UpdateCurrentScene();
-    if (shown) DrawTimeline(timeline_, progress_);
+    if (shown) DrawTimeline(timeline_, notice);
     demo::PresentFrame();
     if (recorder_) recorder_->EndFrame();
     ++timeline_.position;
@@ -83,13 +83,12 @@ bool WindowPlayback::SeekTo(int32_t target) {
         const bool shown = now - shownAt >= kMomentTicks;
         if (shown) {
             shownAt = now;
-            progress_ = lastProgress_ = Progress(timeline_.position, target);
+            lastProgress_ = Progress(timeline_.position, target);
         }
         backend_->Show(shown);
-        running = PlayFrame(shown);
+        running = PlayFrame(shown, lastProgress_);
     }
     backend_->Show(true);
-    progress_.clear();
     return running;
 }
 
@@ -98,7 +97,7 @@ bool WindowPlayback::StillPass() {
     const bool close = platform::PollWindowEvent() == platform::kEventCloseRequested;
     demo::QueueHeadUpText();
     demo::WalkCurrentSpace();
-    DrawTimeline(timeline_, progress_);
+    DrawTimeline(timeline_, {});
     demo::PresentFrame();
     if (recorder_) recorder_->SkipFrame();
     return !close;
@@ -122,7 +121,7 @@ bool WindowPlayback::Pass() {
     }
     if (timeline_.paused && !timeline_.stepPending) return StillPass();
     timeline_.stepPending = false;
-    return PlayFrame(true);
+    return PlayFrame(true, {});
 }
 
 int WindowPlayback::Finish() {

@@ -43,7 +43,8 @@ public:
     const std::string& LastProgress() const { return lastProgress_; }
 
 private:
-    bool PlayFrame(bool shown);
+    // One frame of the record; when `shown`, the timeline with `notice` (a seek's progress).
+    bool PlayFrame(bool shown, const std::string& notice);
     bool SeekTo(int32_t target);
     bool StillPass();
     bool LiveFrame();
@@ -54,7 +55,6 @@ private:
     Timeline timeline_;
     PlaybackBackend* backend_ = nullptr;
     std::optional<SessionRecorder> recorder_;
-    std::string progress_;
     std::string lastProgress_;
 };
 
