@@ -106,8 +106,7 @@ PlaybackBackend::PlaybackBackend(std::unique_ptr<platform::Backend> inner, int32
     parts_->given.version = version;
 }
 
-// The parts refer to the inner backend's, so they go first.
-PlaybackBackend::~PlaybackBackend() { parts_.reset(); }
+PlaybackBackend::~PlaybackBackend() = default;
 
 platform::WindowService& PlaybackBackend::Windows() { return parts_->windows; }
 platform::InputSource& PlaybackBackend::Input() { return parts_->input; }

@@ -44,7 +44,7 @@ public:
 private:
     struct Parts;
     std::unique_ptr<platform::Backend> inner_;
-    std::unique_ptr<Parts> parts_;
+    std::unique_ptr<Parts> parts_;  // refers to inner_'s parts: declared after it, goes first
 };
 
 }  // namespace replay
