@@ -72,6 +72,7 @@ int RunReplay(const std::string& recordPath, const std::string& outDir) {
         return 2;
     }
 
+    const replay::RecordedMaths maths(record.header);
     auto owned = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend& backend = *owned;
     platform::InstallBackend(std::move(owned));
