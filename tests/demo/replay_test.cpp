@@ -750,13 +750,6 @@ TEST(RecordedSession, EveryToolAndSettingReplaysToTheIdenticalState) {
     fs::remove_all(dir);
 }
 
-// 64-bit FNV-1a: a short fingerprint of a state file to keep in the test.
-uint64_t Fingerprint(const std::string& text) {
-    uint64_t hash = 0xcbf29ce484222325u;
-    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3u;
-    return hash;
-}
-
 // Determinism across builds: checked-in records replay in the normal and the sanitized tree to
 // the states whose fingerprints were taken when they were made: 420 frames of Gravity &
 // Bounce with drags, every tool and the panel's keys, and 420 of PyramidTopple's 246 dominoes
@@ -778,8 +771,34 @@ TEST(RecordedSession, CheckedInRecordsReachTheSameStateInEveryBuild) {
         ASSERT_EQ(ReplayInto(c.record, dir), 0) << c.record;
         const std::string state = Contents(dir / tour::kReplayState);
         EXPECT_EQ(state.substr(0, state.find('\n', state.find("\nbodies") + 1)), c.head);
-        EXPECT_EQ(Fingerprint(state), c.fingerprint) << c.record;
+        EXPECT_EQ(replay::Fingerprint(state), c.fingerprint) << c.record;
     }
+    fs::remove_all(dir);
+}
+
+// The records beside their fingerprints (the gallery's scenes, a long Stress Pile session with
+// the grab and every tool, and the two above) replay through the same states on the way and to
+// the same end: a record can part in the middle and meet again at the end.
+TEST(RecordedSession, FingerprintedRecordsPassThroughTheirStates) {
+    const fs::path dir = FreshDirectory("fingerprinted_records_test");
+    int32_t portable = 0;
+    for (const char* version : {"v2", "v3"}) {
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(fs::path(QUILLON_FINGERPRINTED_RECORDS) / version)) {
+            if (entry.path().extension() != ".rec") continue;
+            fs::path expected = entry.path();
+            expected.replace_extension(".fingerprints");
+            const fs::path out = dir / entry.path().stem();
+            ASSERT_EQ(tour::RunReplay(entry.path().string(), out.string(), true), 0) << entry;
+            ReleaseEngine();
+            EXPECT_EQ(Contents(out / tour::kReplayFingerprints), Contents(expected)) << entry;
+            replay::Record record;
+            std::string error;
+            ASSERT_TRUE(replay::ReadRecordFile(entry.path().string(), record, error)) << error;
+            portable += record.header.portableMaths ? 1 : 0;
+        }
+    }
+    EXPECT_GT(portable, 0);
     fs::remove_all(dir);
 }
 
