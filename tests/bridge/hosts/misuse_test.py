@@ -44,7 +44,8 @@ CASES = {
     # Integers outside their C type: ctypes would wrap them.
     "iterations 2**32": ("OverflowError",
                          "raises(lambda: q.cpwSpaceSetIterations(space, 2**32))"),
-    "negative unsigned": ("OverflowError", "raises(lambda: q.cpwShapeSetCollisionType(ball.shape, -1))"),
+    "negative unsigned": ("OverflowError",
+                          "raises(lambda: q.cpwShapeSetCollisionType(ball.shape, -1))"),
     "type beyond its enum": ("ValueError", "raises(lambda: q.cpwBodySetType(ball.body, 7))"),
     # Values Chipmunk asserts on, at once or in the next step.
     "iterations 0": ("ValueError", "raises(lambda: q.cpwSpaceSetIterations(space, 0))"),
