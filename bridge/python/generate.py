@@ -478,7 +478,9 @@ def write_docs(model, out):
         "a later one: the result and the record). It takes exactly the other parameters and",
         "refuses `None` for a record or for a callback that C calls (`TypeError`); README's",
         "Python section says where `None` means no callback and how an exception raised in a",
-        "callback comes out. `quillon.lib` is the library with the signatures below. ctypes",
+        "callback comes out, and what else the functions refuse before C sees it (the rows",
+        "of `bridge/python/checks.txt`, integers outside their C type, freed handles).",
+        "`quillon.lib` is the library with the signatures below. ctypes",
         "cannot make a callback whose result is a record, so parameters of these callback",
         "types take a raw function address in Python: "
         + ", ".join(f"`{name}`" for name in ctypes_of(model)[1].left_out) + ".",
