@@ -198,6 +198,55 @@ class Misuse(unittest.TestCase):
                 self.assertEqual(ours, [f"raised: {expected}", "went on"], run.stderr[-2000:])
 
 
+class RightUsePasses(unittest.TestCase):
+    def test_the_checks_let_through_what_chipmunk_takes(self):
+        """Each rule's edge that C accepts, and the kinds that match, in this interpreter."""
+        import math
+        import quillon as q
+        space = q.cpwSpaceNew()
+        ball = q.cpwNewCircleObject(space, 0, 0, 5, 0)
+        box = q.cpwNewBoxObject(space, 40, 0, 10, 10, 0)
+        a, b = ball.contents.body, box.contents.body
+        pin = q.cpwPinJointNew(a, b, q.vect(0, 0), q.vect(0, 0))
+        self.assertEqual(q.cpwCircleShapeGetRadius(ball.contents.shape), 5.0)
+        self.assertEqual(q.cpwPolyShapeGetVert(box.contents.shape, 3).x, -5.0)
+        self.assertEqual(q.cpwPinJointGetDist(pin), 40.0)
+        q.cpwConstraintSetMaxForce(pin, math.inf)
+        q.cpwSpaceAddConstraint(space, pin)
+        q.cpwSpaceSetIterations(space, 2**31 - 1)
+        q.cpwSpaceSetIterations(space, 10)
+        q.cpwSpaceSetDamping(space, 0)
+        q.cpwShapeSetFriction(ball.contents.shape, 0)
+        q.cpwBodySetMoment(a, math.inf)
+        q.cpwShapeSetCollisionType(ball.contents.shape, 2**64 - 1)
+        q.cpwSpaceSetSleepTimeThreshold(space, 0.5)
+        q.cpwSpaceStep(space, 1 / 60)
+        q.cpwBodySleep(a)
+        q.cpwSpaceRemoveConstraint(space, pin)
+        q.cpwConstraintFree(pin)
+        q.cpwSpaceRemoveShape(space, ball.contents.shape)
+        q.cpwSpaceRemoveBody(space, a)
+        q.cpwShapeFree(ball.contents.shape)
+        q.cpwBodyFree(a)
+        q.cpwFree(None)
+        q.cpwBodyFree(None)
+        self.assertEqual(q.cpwAreaForPoly(3, (q.cpVect * 3)(q.vect(0, 0), q.vect(2, 0),
+                                                          q.vect(0, 2)), 0), 2.0)
+        # A freed object's address handed out again by a constructor is alive.
+        fresh = [q.cpwBodyNew(1, 1) for _ in range(4)]
+        for body in fresh:
+            q.cpwBodySetPosition(body, q.vect(1, 2))
+            q.cpwBodyFree(body)
+        q.cpwRemoveAll(space)
+        q.cpwSpaceFree(space)
+        again = q.cpwSpaceNew()
+        q.cpwSpaceStep(again, 1 / 60)
+        q.cpwBodyGetPosition(q.cpwSpaceGetStaticBody(again))
+        q.cpwSpaceFree(again)
+        q.cpwFree(ball)
+        q.cpwFree(box)
+
+
 class ThreadsCarryTheirOwnExceptions(unittest.TestCase):
     def test_a_callbacks_exception_stays_with_its_own_thread_and_call(self):
         """A's pre-solve never raises, B's always does: A's steps never raise and its
