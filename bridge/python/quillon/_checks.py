@@ -34,10 +34,6 @@ _SHAPE_CLASSES = {"circle": 0, "segment": 1, "poly": 2}
 lib = None  # the library, set by the package once it has loaded it
 
 
-def integer_range(kind):
-    return _INTEGERS.get(kind)
-
-
 def check_integer(value, kind, what):
     bounds = _INTEGERS.get(kind)
     if bounds and isinstance(value, int) and not bounds[0] <= value <= bounds[1]:
