@@ -18,9 +18,14 @@ import math
 from ._signatures import CHECKS, cpBody, cpConstraint, cpShape, cpSpace, cpVect
 
 # The C integer types as ctypes has them, with their ranges.
-_INTEGERS = {kind: (-(1 << (8 * ctypes.sizeof(kind) - 1)), (1 << (8 * ctypes.sizeof(kind) - 1)) - 1)
-             for kind in (ctypes.c_int, ctypes.c_int32, ctypes.c_ssize_t)}
-_INTEGERS.update({kind: (0, (1 << (8 * ctypes.sizeof(kind))) - 1)
+def _bounds(kind, signed):
+    bits = 8 * ctypes.sizeof(kind)
+    return (-(1 << (bits - 1)), (1 << (bits - 1)) - 1) if signed else (0, (1 << bits) - 1)
+
+
+_INTEGERS = {kind: _bounds(kind, True) for kind in (ctypes.c_int, ctypes.c_int32,
+                                                    ctypes.c_ssize_t)}
+_INTEGERS.update({kind: _bounds(kind, False)
                   for kind in (ctypes.c_uint, ctypes.c_uint32, ctypes.c_ulong, ctypes.c_size_t,
                                ctypes.c_ubyte)})
 
