@@ -231,6 +231,18 @@ def _closed(_, value, *rest):
         return ValueError, "the polyline is open"
 
 
+class _PolylineHead(ctypes.Structure):
+    """cpPolyline's fixed part (cpPolyline.h); its vertexes follow it."""
+    _fields_ = [("count", ctypes.c_int), ("capacity", ctypes.c_int)]
+
+
+def _wound_forward(_, value, *rest):
+    count = ctypes.cast(address(value), ctypes.POINTER(_PolylineHead))[0].count
+    verts = ctypes.cast(address(value) + ctypes.sizeof(_PolylineHead), ctypes.POINTER(cpVect))
+    if lib.cpwAreaForPoly(count, verts, 0) < 0:
+        return ValueError, "the polyline winds backwards (a hole?)"
+
+
 RULES = {
     "finite": _finite, ">0": _above_zero, ">=0": _not_negative, "at-most": _at_most,
     "one-of": _one_of, "len": _length_of, "below": _below, "unlocked": _unlocked,
@@ -238,6 +250,7 @@ RULES = {
     "in": _held_by, "not-static-of": _not_static_of, "dynamic": _body_type(0, "dynamic"),
     "static": _body_type(2, "static"), "sleep-enabled": _sleep_enabled,
     "sleeping": _sleeping, "is": _constraint_kind, "shape": _shape_class, "closed": _closed,
+    "wound-forward": _wound_forward,
 }
 
 # Entry points whose object parameters C takes as null to mean nothing to do.

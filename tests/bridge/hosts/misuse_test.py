@@ -32,6 +32,16 @@ def raises(call):
     print("went on")
 
 
+# The first polyline of a set collected from the segments between the points.
+def polyline(*points):
+    lines = q.cpwPolylineSetNew()
+    for a, b in zip(points, points[1:]):
+        q.cpwPolylineSetCollectSegment(q.vect(*a), q.vect(*b), lines)
+    first = ctypes.cast(ctypes.cast(lines, ctypes.POINTER(ctypes.c_void_p))[1],
+                        ctypes.POINTER(ctypes.c_void_p))[0]
+    return ctypes.cast(first, ctypes.POINTER(q.cpPolyline))
+
+
 def in_begin(action):
     def begin(arbiter, space, data):
         action(arbiter, space)
@@ -82,6 +92,11 @@ CASES = {
     "contact index past the count": ("ValueError",
                                      "raises(in_begin(lambda arbiter, space: "
                                      "q.cpwArbiterGetPointA(arbiter, 2)))"),
+    "open polyline decomposed": ("ValueError", """
+        raises(lambda: q.cpwPolylineConvexDecomposition(polyline((0, 0), (10, 0), (0, 10)), 0))"""),
+    "polyline wound backwards decomposed": ("ValueError", """
+        line = polyline((0, 0), (0, 10), (10, 0), (0, 0))
+        raises(lambda: q.cpwPolylineConvexDecomposition(line, 0))"""),
     "count past the array": ("ValueError",
                              "raises(lambda: q.cpwAreaForPoly(1000, (q.cpVect * 3)(), 0))"),
     # The space's own state.
