@@ -236,7 +236,7 @@ CHECKS_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "checks.
 # Rules without an argument, and those whose argument names a parameter or an entry point.
 PLAIN_RULES = ("finite", ">0", ">=0", "unlocked", "space-unlocked", "in-no-space",
                "in-a-space", "dynamic", "static", "sleep-enabled", "sleeping", "closed",
-               "wound-forward", "may-be-none")
+               "wound-forward", "reweighs", "weighed", "may-be-none")
 ARGUMENT_RULES = ("at-most", "one-of", "len", "below", "in", "not-static-of", "is", "shape")
 SHAPE_CLASSES = ("circle", "segment", "poly")
 

@@ -15,7 +15,8 @@ import ctypes
 import fnmatch
 import math
 
-from ._signatures import CHECKS, cpBody, cpConstraint, cpShape, cpSpace, cpVect
+from ._signatures import (CHECKS, cpBody, cpConstraint, cpShape, cpSpace,
+                          cpSpaceBodyIteratorFunc as _BodyIterator, cpVect)
 
 # The C integer types as ctypes has them, with their ranges.
 def _bounds(kind, signed):
@@ -243,6 +244,30 @@ def _wound_forward(_, value, *rest):
         return ValueError, "the polyline winds backwards (a hole?)"
 
 
+# The spaces whose dynamic bodies' masses may have changed to zero since their last step: a
+# body's type or shapes changed, a shape's mass or density (Chipmunk sums its shapes' masses).
+_to_weigh = set()
+
+
+def _reweighs(_, value, args, entry, kind):
+    space = value if kind._type_ is cpSpace else _space_of(value, kind._type_)
+    if space:
+        _to_weigh.add(address(space))
+
+
+def _weighed(_, value, *rest):
+    if address(value) not in _to_weigh:
+        return None
+    bodies = []
+    lib.cpwSpaceEachBody(value, _BodyIterator(lambda body, data: bodies.append(body)), None)
+    for body in bodies:
+        if lib.cpwBodyGetType(body) == 0 and not (lib.cpwBodyGetMass(body) > 0
+                                                  and lib.cpwBodyGetMoment(body) > 0):
+            return ValueError, ("a dynamic body of the space has no mass or moment (its shapes "
+                                "give it none): give it a mass or remove it")
+    _to_weigh.discard(address(value))
+
+
 RULES = {
     "finite": _finite, ">0": _above_zero, ">=0": _not_negative, "at-most": _at_most,
     "one-of": _one_of, "len": _length_of, "below": _below, "unlocked": _unlocked,
@@ -250,7 +275,7 @@ RULES = {
     "in": _held_by, "not-static-of": _not_static_of, "dynamic": _body_type(0, "dynamic"),
     "static": _body_type(2, "static"), "sleep-enabled": _sleep_enabled,
     "sleeping": _sleeping, "is": _constraint_kind, "shape": _shape_class, "closed": _closed,
-    "wound-forward": _wound_forward,
+    "wound-forward": _wound_forward, "reweighs": _reweighs, "weighed": _weighed,
 }
 
 # Entry points whose object parameters C takes as null to mean nothing to do.

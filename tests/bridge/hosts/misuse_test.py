@@ -79,6 +79,22 @@ CASES = {
     "negative max force": ("ValueError", """
         joint = q.cpwPinJointNew(ball.body, other.body, q.vect(0, 0), q.vect(0, 0))
         raises(lambda: q.cpwConstraintSetMaxForce(joint, -1))"""),
+    "kinematic body made dynamic without a mass, then stepped": ("ValueError", """
+        body = q.cpwSpaceAddBody(space, q.cpwBodyNewKinematic())
+        q.cpwBodySetType(body, 0)
+        raises(lambda: q.cpwSpaceStep(space, 1 / 60))"""),
+    "a body's only shape given mass 0, then stepped": ("ValueError", """
+        body = q.cpwSpaceAddBody(space, q.cpwBodyNew(1, 1))
+        shape = q.cpwSpaceAddShape(space, q.cpwCircleShapeNew(body, 5, q.vect(0, 0)))
+        q.cpwShapeSetMass(shape, 0)
+        raises(lambda: q.cpwSpaceStep(space, 1 / 60))"""),
+    "a body's only massive shape removed, then stepped": ("ValueError", """
+        body = q.cpwSpaceAddBody(space, q.cpwBodyNew(1, 1))
+        shape = q.cpwSpaceAddShape(space, q.cpwCircleShapeNew(body, 5, q.vect(0, 0)))
+        q.cpwShapeSetDensity(shape, 1)
+        q.cpwSpaceStep(space, 1 / 60)
+        q.cpwSpaceRemoveShape(space, shape)
+        raises(lambda: q.cpwSpaceStep(space, 1 / 60))"""),
     # Objects of the wrong kind, indexes and counts past what C holds.
     "pin joint accessor on a pivot": ("TypeError", """
         joint = q.cpwPivotJointNew(ball.body, other.body, q.vect(0, 0))
