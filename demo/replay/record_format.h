@@ -19,13 +19,19 @@ namespace replay {
 // The version this build writes, and the oldest it still reads. A version adds words to the
 // vocabulary and never changes what an older record's words mean, so an older record replays
 // as it always did.
-constexpr int32_t kRecordVersion = 2;
+constexpr int32_t kRecordVersion = 3;
 constexpr int32_t kOldestRecordVersion = 1;
 constexpr std::string_view kRecordMagic = "quillon-record";
 
 // The version that records taps: presses of a sandbox key that the window's key events saw
 // but the frame's keyboard read did not (the key was up again), each of which acts once.
 constexpr int32_t kTapVersion = 2;
+
+// The version from which the workbench spares the step: a spawn waits while the step's load
+// is at its budget and goes only where its shapes fit, the right button's tools act only while
+// the cursor is inside the window, and bodies far outside the window are removed. An older
+// record replays with the workbench as it was.
+constexpr int32_t kSparingWorkbenchSince = 3;
 
 struct RecordedKey {
     std::string_view name;  // as written in the record

@@ -29,6 +29,7 @@ bool ReadStartOptions(const RecordHeader& header, sandbox::StartOptions& start,
     }
     start = line.start;
     start.scene = header.scene - 1;
+    start.version = header.version;
     if (line.action != sandbox::CommandLineAction::kRun || !line.record.empty() ||
         !line.replay.empty() || sandbox::RecordedOptions(start) != header.options) {
         error = "options a recording run does not write";

@@ -347,7 +347,10 @@ TEST_F(RecordedPlaybackTest, ASessionTakenOverReplaysToItsOwnEndState) {
     End();
 
     const std::string session = Contents(recordOut);
-    EXPECT_EQ(session.substr(0, session.find("\n0 ")), text.substr(0, text.find("\n0 ")));
+    // In the newest version, with the played record's seed, scene and options.
+    EXPECT_EQ(session.substr(0, session.find('\n')), "quillon-record 3");
+    EXPECT_EQ(session.substr(session.find('\n'), session.find("\n0 ") - session.find('\n')),
+              text.substr(text.find('\n'), text.find("\n0 ") - text.find('\n')));
     // The played part line for line, but for the bare lines a flush leaves.
     auto marked = [](const std::string& record, int32_t before) {
         std::istringstream lines(record.substr(record.find("\n0 ") + 1));

@@ -124,8 +124,8 @@ void Click(DemoRun& run, int32_t x, int32_t y, int frames = 1) {
 // The right button is read at the end of a frame (by the flip), so a press acts in the next.
 constexpr int kPressLag = 1;
 
-// An empty place in PyramidStack, above the pyramid.
-constexpr int32_t kAirX = 300, kAirY = 80;
+// An empty place in PyramidStack, above the pyramid and beside its top, room for a chain.
+constexpr int32_t kAirX = 360, kAirY = 80;
 
 TEST(WorkbenchSpawn, EachSpawnAppearsAtTheCursorAtRestWithItsShape) {
     struct Case {
@@ -228,10 +228,10 @@ TEST(WorkbenchSpawn, EachSpawnAppearsAtTheCursorAtRestWithItsShape) {
 
 TEST(WorkbenchSpawn, AHeldButtonSpawnsAgainEveryTenFrames) {
     DemoRun run(Start(0, kSpawnBall));
-    run.Input().SetCursor(kAirX, kAirY);
     run.Input().SetMouseButton(kRightButton, true);
     std::vector<int> counts;
     for (int frame = 0; frame < 31 + kPressLag; ++frame) {
+        run.Input().SetCursor(150 + 10 * frame, kAirY);  // each spawn where there is room
         run.Frames(1);
         counts.push_back(sandbox::CountSpawnedBodies(space));
     }
@@ -245,27 +245,27 @@ TEST(WorkbenchSpawn, AHeldButtonSpawnsAgainEveryTenFrames) {
     // A new press spawns at once.
     run.Input().SetMouseButton(kRightButton, false);
     run.Frames(2);
-    Click(run, kAirX + 100, kAirY);
+    Click(run, kAirX, kAirY + 60);
     EXPECT_EQ(sandbox::CountSpawnedBodies(space), 5);
 }
 
 TEST(WorkbenchSpawn, TheCapHoldsAndRestartAndTeardownTakeTheSpawnsAway) {
     DemoRun run(Start(0, kSpawnChain));
     for (int k = 0; k < sandbox::kMostSpawnedBodies - 5; ++k)
-        ASSERT_TRUE(sandbox::SpawnBox(space, demo::Vect(300, 300)));
+        ASSERT_EQ(sandbox::SpawnBox(space, demo::Vect(300, 300)), sandbox::Spawned::kYes);
     const size_t bodies = Bodies().size();
     // A chain of ten would pass the cap: nothing of it is made, and the tool says so.
     Click(run, kAirX, kAirY);
     EXPECT_EQ(Bodies().size(), bodies);
     EXPECT_NE(sandbox::CurrentNotice().find("4000"), std::string::npos);
-    for (int k = 0; k < 5; ++k) EXPECT_TRUE(sandbox::SpawnBall(space, demo::Vect(100, 100)));
-    EXPECT_FALSE(sandbox::SpawnBox(space, demo::Vect(100, 100)));
-    EXPECT_FALSE(sandbox::SpawnPolygon(space, demo::Vect(100, 100)));
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(sandbox::SpawnBall(space, demo::Vect(100, 100)), sandbox::Spawned::kYes);
+    EXPECT_EQ(sandbox::SpawnBox(space, demo::Vect(100, 100)), sandbox::Spawned::kCapReached);
+    EXPECT_EQ(sandbox::SpawnPolygon(space, demo::Vect(100, 100)), sandbox::Spawned::kCapReached);
     EXPECT_EQ(sandbox::CountSpawnedBodies(space), sandbox::kMostSpawnedBodies);
     // Deleting one makes room for one.
     run.Tap(platform::DIK_T);  // delete
     Click(run, 100, 100);
-    EXPECT_TRUE(sandbox::SpawnBox(space, demo::Vect(100, 100)));
+    EXPECT_EQ(sandbox::SpawnBox(space, demo::Vect(100, 100)), sandbox::Spawned::kYes);
     run.Tap(platform::DIK_R);
     EXPECT_EQ(sandbox::CountSpawnedBodies(space), 0);
     EXPECT_EQ(Bodies().size(), 121u);  // the scene as built
