@@ -18,6 +18,8 @@
 #include "demo/sandbox/sandbox.h"
 #include "demo/sandbox/settings.h"
 #include "demo/sandbox/space_layers.h"
+#include "demo/sandbox/format.h"
+#include "demo/sandbox/step_load.h"
 #include "demo/sandbox/tools.h"
 #include "engine/engine.h"
 #include "platform/input/keycodes.h"
@@ -702,6 +704,81 @@ TEST(WorkbenchOverlays, TheFlipReportsThePacersWaitApart) {
     run.Input().SetTicksPerPresent(0);
     run.Frames(1);
     EXPECT_EQ(FlipWaitTicks(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The sparing workbench against version 2's, which older records replay with.
+sandbox::StartOptions AsVersion(sandbox::StartOptions start, int32_t version) {
+    start.version = version;
+    return start;
+}
+
+TEST(WorkbenchSparing, AHeldSpawnAtOnePlaceGoesOnlyWhereItFitsAndSaysSo) {
+    for (const int32_t version : {2, 3}) {
+        DemoRun run(AsVersion(Start(0, kSpawnBox), version));
+        Click(run, kAirX, kAirY, 31);  // four acts, the box never moving (paused)
+        EXPECT_EQ(sandbox::CountSpawnedBodies(space), version == 2 ? 4 : 1) << version;
+        EXPECT_EQ(sandbox::CurrentNotice().find("no room") != std::string::npos, version == 3);
+    }
+}
+
+TEST(WorkbenchSparing, OutsideTheWindowTheButtonDoesNothing) {
+    for (const int32_t version : {2, 3}) {
+        DemoRun run(AsVersion(Start(0, kSpawnBall), version));
+        run.Input().SetCursor(kAirX, kAirY);
+        run.Frames(2);
+        Click(run, replay::kOutside, replay::kOutside);  // at the last place inside
+        EXPECT_EQ(sandbox::CountSpawnedBodies(space), version == 2 ? 1 : 0) << version;
+    }
+}
+
+TEST(WorkbenchSparing, ASpawnFarOutsideIsRemovedAndNoLongerCounted) {
+    for (const int32_t version : {2, 3}) {
+        DemoRun run(AsVersion(Start(0, kSpawnBall, false), version));
+        const size_t sceneBodies = Bodies().size();
+        sandbox::SpawnBall(space, demo::Vect(300, 1190));  // under the floor, falling
+        sandbox::SpawnBall(space, demo::Vect(kAirX, kAirY));
+        run.Frames(60);
+        EXPECT_EQ(sandbox::CountSpawnedBodies(space), version == 2 ? 2 : 1) << version;
+        // PyramidStack's own bottom row falls out of the world too, and stays.
+        EXPECT_EQ(Bodies().size(), sceneBodies + (version == 2 ? 2 : 1)) << version;
+    }
+}
+
+TEST(WorkbenchSparing, ASpawnWaitsWhileTheStepsLoadIsAtItsBudget) {
+    DemoRun run(Start(14, kSpawnBall, false));  // the stress pile
+    run.Frames(600);
+    const sandbox::StepLoad load = sandbox::MeasureStepLoad(space, 1);
+    ASSERT_GE(load.Work(), sandbox::kMostStepWork);
+    Click(run, 300, 60);
+    EXPECT_EQ(sandbox::CountSpawnedBodies(space), 0);
+    EXPECT_NE(sandbox::CurrentNotice().find("budget"), std::string::npos);
+}
+
+TEST(WorkbenchSparing, RefusedActsSaySo) {
+    const struct {
+        int tool;
+        int32_t x, y;
+        const char* said;
+    } cases[] = {
+        {kDelete, 0, 300, "static bodies stay"},  // PyramidStack's left wall
+        {kExplode, 100, 40, "no body within 150 px"},
+    };
+    for (const auto& c : cases) {
+        DemoRun run(Start(0, c.tool));
+        Click(run, c.x, c.y);
+        EXPECT_NE(sandbox::CurrentNotice().find(c.said), std::string::npos) << c.said;
+    }
+}
+
+TEST(WorkbenchInspect, AFigureThatRoundsToZeroHasNoSign) {
+    EXPECT_EQ(sandbox::Fixed(-0.00001, 4), "0.0000");
+    EXPECT_EQ(sandbox::Fixed(-0.0, 2), "0.00");
+    EXPECT_EQ(sandbox::Fixed(-0.5, 2), "-0.50");
+    EXPECT_EQ(sandbox::Fixed(-100.0, 0), "-100");
 }
 
 }  // namespace
