@@ -27,8 +27,8 @@ constexpr double kBreakingImpulse = 600;  // in one step of 1/60 s
 constexpr int32_t kHeavyStep = 90;
 constexpr cpGroup kChainGroup = 1;
 constexpr double kFloor = 580;
-// The floor is a thick segment below its top, so that a link the heavy weight presses into it
-// is pushed back up, not through.
+// Under the floor's line lies a thick segment whose top is that line, so that a link the heavy
+// weight presses into the floor is pushed back up, not through.
 constexpr double kFloorRadius = 20;
 
 std::vector<cpConstraint*> holding;  // the joints that still hold
@@ -49,11 +49,12 @@ void SetUpBreakable() {
     steps = 0;
     heavy = nullptr;
     cpBody* ground = cpwSpaceGetStaticBody(space);
-    const cpVect floorA = Vect(0, kFloor + kFloorRadius), floorB = Vect(600, kFloor + kFloorRadius);
-    cpShape* floor =
-        cpwSpaceAddShape(space, cpwSegmentShapeNew(ground, &floorA, &floorB, kFloorRadius));
-    cpwShapeSetElasticity(floor, 1.0);
-    cpwShapeSetFriction(floor, 1.0);
+    demo::AddWall(ground, Vect(0, kFloor), Vect(600, kFloor));
+    const cpVect slabA = Vect(0, kFloor + kFloorRadius), slabB = Vect(600, kFloor + kFloorRadius);
+    cpShape* slab =
+        cpwSpaceAddShape(space, cpwSegmentShapeNew(ground, &slabA, &slabB, kFloorRadius));
+    cpwShapeSetElasticity(slab, 1.0);
+    cpwShapeSetFriction(slab, 1.0);
     demo::AddWall(ground, Vect(kLeftPost.x, kLeftPost.y), Vect(kLeftPost.x, kFloor));
     demo::AddWall(ground, Vect(kRightPost.x, kRightPost.y), Vect(kRightPost.x, kFloor));
 

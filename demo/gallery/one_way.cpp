@@ -5,6 +5,7 @@
 // stacks stand in one place.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,16 @@ void AddPlatform(double y) {
     if (lowerPlatform == nullptr) lowerPlatform = platform;
 }
 
+void CountArbiter(cpBody*, cpArbiter*, void* count) { ++*static_cast<int*>(count); }
+
+// On something and not rising or falling: a ball that slides along the floor is at rest too,
+// or one sliding slowly for ever would never be thrown again.
+bool Resting(cpBody* ball, cpVect velocity) {
+    int touching = 0;
+    cpwBodyEachArbiter(ball, CountArbiter, &touching);
+    return touching > 0 && std::abs(velocity.y) <= 5;
+}
+
 // A ball at rest is thrown up; one that lies beyond the platforms' ends (at a wall's foot,
 // say) is thrown in, so that it is over them at the top of its flight and goes up through
 // them. On the upper platform it is pushed off its left end, so that it comes down to the
@@ -73,7 +84,7 @@ void Throw(cpBody* ball) {
     cpVect position, velocity;
     cpwBodyGetPosition(&position, ball);
     cpwBodyGetVelocity(&velocity, ball);
-    if (cpwvlength(&velocity) > 5) return;
+    if (!Resting(ball, velocity)) return;
     const bool onTop = position.y < kPlatforms[1];
     const double over =
         std::clamp(position.x, kPlatformLeft + kBallRadius * 2, kPlatformRight - kBallRadius * 2);

@@ -86,9 +86,9 @@ void ExpectSubjectShown(int scene, const Watch& watch) {
             break;
         case kOneWay:
             EXPECT_GE(watch.sensorChanges, 6) << "the balls no longer pass the sensor";
-            // Five of the six balls still pass through the sensor (one comes to lie still
-            // under the platforms without being thrown again), one reaches the upper platform.
-            EXPECT_GE(std::count(watch.sensed.begin(), watch.sensed.end(), true), 5);
+            // Every ball still passes through the sensor, and one reaches the upper platform.
+            for (size_t k = 0; k < watch.sensed.size(); ++k)
+                EXPECT_TRUE(watch.sensed[k]) << "ball " << k << " no longer passes the sensor";
             EXPECT_LT(*std::min_element(watch.highest.begin(), watch.highest.end()), 290.0 - 10);
             break;
         case kBreakable:
