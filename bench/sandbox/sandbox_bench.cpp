@@ -6,12 +6,13 @@
 //   Workbench/SpawnedBalls/<bodies>: Gravity & Bounce with balls spawned until its space holds
 //     that many bodies, each stage of the frame over the frames that follow;
 //   Workbench/HeldSpawn/<Scene>/<tool>/<place>: the tool's right button held for six visits'
-//     frames (a minute at 600) at one point or sweeping along the top of the window, then let
-//     go for a visit; the frame and the step at the end of the hold and after it, and what the
+//     frames (a minute at 600) at one point or all over the window's upper half, then let go
+//     for a visit; the frame and the step at the end of the hold and after it, and what the
 //     space holds then.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "bench/frame/scene_frames.h"
@@ -121,15 +122,14 @@ void BM_SpawnedBalls(benchmark::State& state) {
     }
 }
 
-enum Place { kOnePoint, kSweep };
+enum Place { kOnePoint, kScattered };
 
-// The cursor's place in frame `f` of the hold: still above the middle, or going to and fro
-// along the top of the window, 2 pixels a frame.
+// The cursor's place in frame `f` of the hold: still, above the pyramid and beside its top,
+// or jumping about the window's upper half, so that most spawns find room.
 void PlaceCursor(Place place, int f) {
-    constexpr int kLeft = 40, kSpan = 520, kTop = 60;
-    const int along = (2 * f) % (2 * kSpan);
-    const int x = place == kOnePoint ? 300 : kLeft + (along < kSpan ? along : 2 * kSpan - along);
-    DemoSession::Get().Input().SetCursor(x, kTop);
+    const int x = place == kOnePoint ? 360 : 40 + (37 * f) % 520;
+    const int y = place == kOnePoint ? 60 : 40 + (53 * f) % 240;
+    DemoSession::Get().Input().SetCursor(x, y);
 }
 
 void ChooseTool(int tool) {
@@ -162,15 +162,18 @@ void BM_HeldSpawn(benchmark::State& state, int scene, int tool, Place place) {
         ChooseTool(tool);
         input.SetMouseButton(kRightButton, true);
         Mean end, after;
+        double slowest = 0;
         for (int f = 0; f < held; ++f) {
             PlaceCursor(place, f);
             const StageTimes t = session.RunFrame();
             if (f >= held - framesPerVisit) end.Add(t);
+            slowest = std::max(slowest, t.Frame());
         }
         input.SetMouseButton(kRightButton, false);
         for (int f = 0; f < framesPerVisit; ++f) after.Add(session.RunFrame());
         const sandbox::SpaceFigures figures = sandbox::MeasureSpace(space);
         state.counters["frame_held"] = end.total.Frame() / end.frames;
+        state.counters["frame_held_slowest"] = slowest;
         state.counters["step_held"] = end.total.step / end.frames;
         state.counters["frame_after"] = after.total.Frame() / after.frames;
         state.counters["step_after"] = after.total.step / after.frames;
@@ -204,9 +207,9 @@ void RegisterAll() {
         Place place;
     } holds[] = {
         {"PyramidStack/spawn-chain/one-point", kPyramidStack, 3, kOnePoint},
-        {"PyramidStack/spawn-chain/sweep", kPyramidStack, 3, kSweep},
-        {"PyramidStack/spawn-box/sweep", kPyramidStack, 0, kSweep},
-        {"GravityBounce/spawn-ball/sweep", kGravityBounce, 1, kSweep},
+        {"PyramidStack/spawn-chain/scattered", kPyramidStack, 3, kScattered},
+        {"PyramidStack/spawn-box/scattered", kPyramidStack, 0, kScattered},
+        {"GravityBounce/spawn-ball/scattered", kGravityBounce, 1, kScattered},
     };
     for (const auto& h : holds)
         benchmark::RegisterBenchmark((std::string("Workbench/HeldSpawn/") + h.name).c_str(),

@@ -15,8 +15,10 @@ void CountConstraint(cpBody* body, cpConstraint* constraint, void* load) {
         ++static_cast<StepLoad*>(load)->rows;
 }
 
+// A sleeping body's contacts and constraints are not solved.
 void CountBody(cpBody* body, void* load) {
     ++static_cast<StepLoad*>(load)->bodies;
+    if (cpwBodyIsSleeping(body)) return;
     cpwBodyEachArbiter(body, CountContacts, load);
     cpwBodyEachConstraint(body, CountConstraint, load);
 }

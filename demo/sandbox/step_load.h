@@ -1,8 +1,8 @@
 #pragma once
 // What a step of the space costs, as its state says: the solver's rows (every contact point as
-// each of its bodies sees it, every constraint) times its passes over them, and the bodies.
-// Sleeping bodies count too, since one touch wakes a whole pile. Read from the space alone,
-// never from a clock, so a replay finds the same load where the recording run found it.
+// each of its awake bodies sees it, every constraint of an awake body) times its passes over
+// them, and the bodies. Read from the space alone, never from a clock, so a replay finds the
+// same load where the recording run found it.
 
 #include <cstdint>
 
@@ -17,8 +17,9 @@ struct StepLoad {
     int64_t Work() const { return rows * passes + bodies; }
 };
 
-// A held spawn stops at this much work a frame: a minute of any spawning tool held anywhere
-// keeps the step within a few milliseconds (quillon-sandbox-bench's held spawns).
+// Spawning waits at this much work a step. A unit cost from 0.02 µs (balls, a poured pile) to
+// 0.09 µs (chains tangled in a heap) here, so the step stays within 1 to 5 ms and a frame
+// well within the 16.7 ms of 60 frames a second (quillon-sandbox-bench's held spawns).
 constexpr int64_t kMostStepWork = 60'000;
 
 StepLoad MeasureStepLoad(cpSpace* space, int32_t subSteps);

@@ -749,13 +749,16 @@ TEST(WorkbenchSparing, ASpawnFarOutsideIsRemovedAndNoLongerCounted) {
 }
 
 TEST(WorkbenchSparing, ASpawnWaitsWhileTheStepsLoadIsAtItsBudget) {
-    DemoRun run(Start(14, kSpawnBall, false));  // the stress pile
-    run.Frames(600);
-    const sandbox::StepLoad load = sandbox::MeasureStepLoad(space, 1);
-    ASSERT_GE(load.Work(), sandbox::kMostStepWork);
+    DemoRun run(Start(14, kSpawnBall, false));  // the stress pile, just poured and awake
+    run.Frames(200);
+    ASSERT_GE(sandbox::MeasureStepLoad(space, 1).Work(), sandbox::kMostStepWork);
     Click(run, 300, 60);
     EXPECT_EQ(sandbox::CountSpawnedBodies(space), 0);
     EXPECT_NE(sandbox::CurrentNotice().find("budget"), std::string::npos);
+    // Once the pile sleeps, its contacts cost the step nothing, and a spawn goes.
+    run.Frames(400);
+    Click(run, 300, 60);
+    EXPECT_EQ(sandbox::CountSpawnedBodies(space), 1);
 }
 
 TEST(WorkbenchSparing, RefusedActsSaySo) {
