@@ -51,6 +51,7 @@ bool Strayed(cpBody* body) {
 struct Watch {
     double walked = 0;         // the Walker's chassis, along the floor either way
     double walkerX = 0;
+    double tilt = 0;           // the Walker's chassis, its largest angle either way
     int sensorChanges = 0;     // One-way: the sensor's count going up or down
     int lastSensor = 0;
     std::vector<double> highest;  // One-way: each ball's smallest height
@@ -62,6 +63,7 @@ void WatchFrame(int scene, Watch& watch) {
         const double x = Position(gallery::WalkerChassis()).x;
         watch.walked += std::abs(x - watch.walkerX);
         watch.walkerX = x;
+        watch.tilt = std::max(watch.tilt, std::abs(cpwBodyGetAngle(gallery::WalkerChassis())));
     } else if (scene == kOneWay) {
         watch.sensorChanges += gallery::SensorCount() != watch.lastSensor;
         watch.lastSensor = gallery::SensorCount();
@@ -83,6 +85,7 @@ void ExpectSubjectShown(int scene, const Watch& watch) {
     switch (scene) {
         case kWalker:
             EXPECT_GT(watch.walked, 150.0) << "the walker stopped walking";
+            EXPECT_LT(watch.tilt, 0.3) << "the walker is not upright";
             break;
         case kOneWay:
             EXPECT_GE(watch.sensorChanges, 6) << "the balls no longer pass the sensor";
