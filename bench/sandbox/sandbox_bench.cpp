@@ -7,8 +7,8 @@
 //     that many bodies, each stage of the frame over the frames that follow;
 //   Workbench/HeldSpawn/<Scene>/<tool>/<place>: the tool's right button held for six visits'
 //     frames (a minute at 600) at one point or all over the window's upper half, then let go
-//     for a visit; the frame and the step at the end of the hold and after it, and what the
-//     space holds then.
+//     for a visit; the frame and the step at the end of the hold and after it, the slowest
+//     frame and the most step work (step_load.h) of the hold, and what the space holds then.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,7 @@
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/sandbox/space_layers.h"
+#include "demo/sandbox/step_load.h"
 #include "demo/sandbox/tools.h"
 #include "platform/input/keycodes.h"
 #include "demo/space_census.h"
@@ -163,11 +164,13 @@ void BM_HeldSpawn(benchmark::State& state, int scene, int tool, Place place) {
         input.SetMouseButton(kRightButton, true);
         Mean end, after;
         double slowest = 0;
+        int64_t mostWork = 0;
         for (int f = 0; f < held; ++f) {
             PlaceCursor(place, f);
             const StageTimes t = session.RunFrame();
             if (f >= held - framesPerVisit) end.Add(t);
             slowest = std::max(slowest, t.Frame());
+            mostWork = std::max(mostWork, sandbox::MeasureStepLoad(space, 1).Work());
         }
         input.SetMouseButton(kRightButton, false);
         for (int f = 0; f < framesPerVisit; ++f) after.Add(session.RunFrame());
@@ -180,6 +183,7 @@ void BM_HeldSpawn(benchmark::State& state, int scene, int tool, Place place) {
         state.counters["bodies"] = figures.awake + figures.sleeping;
         state.counters["constraints"] = figures.constraints;
         state.counters["contact_points"] = figures.contactPoints;
+        state.counters["most_step_work"] = static_cast<double>(mostWork);
     }
     input.SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
 }
