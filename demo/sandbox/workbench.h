@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "demo/replay/record_format.h"
 #include "quillon.h"
 
 namespace sandbox {
@@ -33,6 +34,7 @@ struct SettingValue {
 using SettingChoices = std::array<std::optional<SettingValue>, kSettingCount>;
 
 struct WorkbenchState {
+    int32_t version = replay::kRecordVersion;  // the record format whose workbench this is
     int32_t tool = 0;             // row of the tool table
     int32_t heldFrames = -1;      // frames the right button was down before this one; -1: up
     cpBody* inspected = nullptr;  // under the cursor in this frame, while inspect is held
