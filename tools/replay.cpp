@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "demo/demo_loop.h"
-#include "demo/replay/record_start.h"
 #include "demo/replay/state_dump.h"
 #include "demo/sandbox/sandbox.h"
+#include "demo/session/record_start.h"
 #include "platform/headless.h"
 #include "platform/runtime/runtime.h"
 #include "tools/output_files.h"
@@ -67,7 +67,7 @@ int RunReplay(const std::string& recordPath, const std::string& outDir) {
     replay::Record record;
     sandbox::StartOptions start;
     std::string error;
-    if (!replay::ReadPlayableRecord(recordPath, record, start, error)) {
+    if (!session::ReadPlayableRecord(recordPath, record, start, error)) {
         std::fprintf(stderr, "quillon-tour: %s\n", error.c_str());
         return 2;
     }

@@ -4,11 +4,9 @@
 
 #include "demo/demo_loop.h"
 #include "demo/globals.h"
-#include "demo/replay/record_start.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/scene_plumbing.h"
 #include "engine/clock.h"
-#include "platform/sdl_backend.h"
 
 namespace replay {
 namespace {
@@ -131,24 +129,6 @@ int WindowPlayback::Finish() {
     if (kept) return 0;
     std::fprintf(stderr, "%s: %s\n", program_, error.c_str());
     return 1;
-}
-
-int RunWindowPlayback(const char* program, const std::string& path, const std::string& recordPath) {
-    Record record;
-    sandbox::StartOptions start;
-    std::string message;
-    if (!ReadPlayableRecord(path, record, start, message)) {
-        std::fprintf(stderr, "%s: %s\n", program, message.c_str());
-        return 2;
-    }
-    WindowPlayback playback;
-    int code = 0;
-    if (!playback.Start(program, std::move(record), start, recordPath, platform::MakeSdlBackend(),
-                        code))
-        return code;
-    while (playback.Pass()) {
-    }
-    return playback.Finish();
 }
 
 }  // namespace replay

@@ -17,7 +17,7 @@
 #include "demo/replay/record_reader.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/timeline.h"
-#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/start_options.h"
 
 namespace replay {
 
@@ -57,10 +57,5 @@ private:
     std::optional<SessionRecorder> recorder_;
     std::string lastProgress_;
 };
-
-// The program's run with --replay: reads the record (refused with "FILE:LINE: what is wrong"
-// on standard error and exit code 2 before any window opens), plays it in the SDL window and
-// hands over; returns the exit code.
-int RunWindowPlayback(const char* program, const std::string& path, const std::string& recordPath);
 
 }  // namespace replay

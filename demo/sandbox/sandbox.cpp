@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
 #include "demo/sandbox/layers.h"
@@ -35,6 +34,7 @@ constexpr int64_t kStatisticsTicks = kTicksPerSecond / 4;
 struct SandboxState {
     StartOptions start;            // what the next start begins with
     const char* program = "";      // for standard error
+    SceneSwitch switchScene = nullptr;
     bool paused = false;
     bool stepPending = false;      // one update may run while paused
     uint32_t layers = 0;           // Layer bits
@@ -61,14 +61,14 @@ void StepOnce(uint32_t) {
     state.stepPending = true;
 }
 
-void Restart(uint32_t) { demo::SwitchToScene(sceneList.Index()); }
+void Restart(uint32_t) { state.switchScene(sceneList.Index()); }
 
-void GoToScene(uint32_t index) { demo::SwitchToScene(static_cast<int32_t>(index)); }
+void GoToScene(uint32_t index) { state.switchScene(static_cast<int32_t>(index)); }
 
 // `steps` scenes on along the whole list, wrapping round; the previous scene is the whole
 // list's length less one on.
 void GoAlongList(uint32_t steps) {
-    demo::SwitchToScene(static_cast<int32_t>((sceneList.Index() + steps) % demo::kWholeListCount));
+    state.switchScene(static_cast<int32_t>((sceneList.Index() + steps) % demo::kWholeListCount));
 }
 
 void ToggleLayer(uint32_t layer) {
@@ -143,11 +143,12 @@ static_assert(kKeyCount <= 32, "a bit of keysHeld for every key");
 
 void Configure(const StartOptions& options) { state.start = options; }
 
-int32_t StartSandbox(const char* program) {
+int32_t StartSandbox(const char* program, SceneSwitch switchScene) {
     const StartOptions start = state.start;
     state = SandboxState();
     state.start = start;
     state.program = program;
+    state.switchScene = switchScene;
     state.paused = start.paused;
     state.layers = start.layers;
     state.bench.tool = start.tool;

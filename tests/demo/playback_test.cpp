@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "demo/demo_loop.h"
-#include "demo/replay/record_start.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/state_dump.h"
 #include "demo/replay/timeline.h"
 #include "demo/replay/window_playback.h"
+#include "demo/session/record_start.h"
 #include "engine/state.h"
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
@@ -152,7 +152,7 @@ protected:
         replay::Record record;
         sandbox::StartOptions start;
         std::string message;
-        ASSERT_TRUE(replay::ReadPlayableRecord(played.string(), record, start, message))
+        ASSERT_TRUE(session::ReadPlayableRecord(played.string(), record, start, message))
             << message;
         length = record.frames.back().frame + 1;
         recordOut = recording ? (dir / "session.rec").string() : "";

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "demo/replay/record_writer.h"
-#include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
+#include "demo/session/command_line.h"
 
 namespace {
 
-using sandbox::CommandLine;
-using sandbox::CommandLineAction;
+using session::CommandLine;
+using session::CommandLineAction;
 
 CommandLine Parse(std::vector<const char*> arguments) {
     arguments.insert(arguments.begin(), "quillon-demo");
-    return sandbox::ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+    return session::ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
 }
 
 TEST(DemoCommandLine, NoArgumentsRunsTheDemoAsItAlwaysStarts) {
@@ -56,9 +56,9 @@ TEST(DemoCommandLine, RecordTakesAFileAndTheRecordKeepsTheOtherOptionsInTableOrd
         Parse({"--record", "session.rec", "--draw", "stats,joints", "--scene", "3", "--paused"});
     EXPECT_EQ(line.action, CommandLineAction::kRun);
     EXPECT_EQ(line.record, "session.rec");
-    EXPECT_EQ(sandbox::RecordedOptions(line.start),
+    EXPECT_EQ(session::RecordedOptions(line.start),
               (std::vector<std::string>{"--paused", "--draw", "joints,stats"}));
-    EXPECT_TRUE(sandbox::RecordedOptions(Parse({"--scene", "2"}).start).empty());
+    EXPECT_TRUE(session::RecordedOptions(Parse({"--scene", "2"}).start).empty());
     EXPECT_EQ(Parse({"--paused"}).record, "");
 }
 
@@ -83,7 +83,7 @@ TEST(DemoCommandLine, ToolAndSettingsAreKeptAndRecordedInTableOrder) {
     ASSERT_TRUE(line.start.settings[sandbox::kGravityRow]);
     EXPECT_EQ(*line.start.settings[sandbox::kGravityRow], (sandbox::SettingValue{0.5, -100}));
     // The record writes each number so that it reads back.
-    EXPECT_EQ(sandbox::RecordedOptions(line.start),
+    EXPECT_EQ(session::RecordedOptions(line.start),
               (std::vector<std::string>{"--tool", "explode", "--set", "gravity=0.5,-100",
                                         "--set", "iterations=7", "--set", "sub-steps=4",
                                         "--set", "time-scale=0.25", "--set", "sleep=off",
@@ -91,7 +91,7 @@ TEST(DemoCommandLine, ToolAndSettingsAreKeptAndRecordedInTableOrder) {
                                         "--set", "collision-bias=0.001"}));
     // Without --tool the right button spawns boxes, and nothing of it is recorded.
     EXPECT_EQ(Parse({"--tool", "spawn-box"}).start.tool, 0);
-    EXPECT_TRUE(sandbox::RecordedOptions(Parse({"--tool", "spawn-box"}).start).empty());
+    EXPECT_TRUE(session::RecordedOptions(Parse({"--tool", "spawn-box"}).start).empty());
 }
 
 // Flags may be repeated: a second --paused changes nothing.
@@ -108,7 +108,7 @@ TEST(DemoCommandLine, TheRecordsHeaderKeepsTheSceneAndEveryStartOption) {
     const CommandLine line =
         Parse({"--scene", "3", "--paused", "--draw", "stats,joints", "--record", "s.rec"});
     ASSERT_EQ(line.action, CommandLineAction::kRun);
-    EXPECT_EQ(replay::HeaderLines(sandbox::RecordHeaderFor(line.start)),
+    EXPECT_EQ(replay::HeaderLines(session::RecordHeaderFor(line.start)),
               "quillon-record 2\nseed 0x0000000000000000\nscene 3\n"
               "options --paused --draw joints,stats\n");
 }
@@ -196,7 +196,7 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
 }
 
 TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
-    const std::string usage = sandbox::Usage("quillon-demo");
+    const std::string usage = session::Usage("quillon-demo");
     EXPECT_EQ(usage.rfind("usage: quillon-demo [--scene N|NAME] [--paused] [--draw LIST] "
                           "[--tool NAME] [--set NAME=VALUE] [--record FILE] [--replay FILE] "
                           "[--help] [--version]\n", 0), 0u);

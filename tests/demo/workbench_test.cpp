@@ -13,12 +13,12 @@
 
 #include "demo/demo_math.h"
 #include "demo/globals.h"
-#include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/sandbox/settings.h"
 #include "demo/sandbox/space_layers.h"
 #include "demo/sandbox/tools.h"
+#include "demo/session/command_line.h"
 #include "engine/engine.h"
 #include "platform/input/keycodes.h"
 #include "tests/demo/demo_run.h"
@@ -514,9 +514,9 @@ sandbox::StartOptions WithSettings(std::vector<const char*> sets, int scene = 0)
         argv.push_back("--set");
         argv.push_back(set);
     }
-    const sandbox::CommandLine line =
-        sandbox::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-    EXPECT_EQ(line.action, sandbox::CommandLineAction::kRun) << line.error;
+    const session::CommandLine line =
+        session::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.action, session::CommandLineAction::kRun) << line.error;
     sandbox::StartOptions start = line.start;
     start.scene = scene;
     return start;

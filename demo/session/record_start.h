@@ -5,14 +5,14 @@
 #include <string>
 
 #include "demo/replay/record_reader.h"
-#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/start_options.h"
 
-namespace replay {
+namespace session {
 
 // Reads the record in `path` and its start: the header's options read by the demo's own
 // command line, which must be just what a recording run writes, and its scene. False with
 // "PATH:LINE: what is wrong" in `message`, or "PATH: why" when the file cannot be read.
-bool ReadPlayableRecord(const std::string& path, Record& record, sandbox::StartOptions& start,
-                        std::string& message);
+bool ReadPlayableRecord(const std::string& path, replay::Record& record,
+                        sandbox::StartOptions& start, std::string& message);
 
-}  // namespace replay
+}  // namespace session
