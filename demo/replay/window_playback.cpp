@@ -41,7 +41,11 @@ bool WindowPlayback::Start(const char* program, Record record, const sandbox::St
         header.version = kRecordVersion;
         std::string error;
         recorder_.emplace();
-        if (!recorder_->Open(program, recordPath, header, error)) {
+        // A seek back begins the record again, which a pipe or a device cannot take back.
+        if (recorder_->Open(program, recordPath, header, error) && !recorder_->Rewritable())
+            error = recordPath + ": not a regular file, which a seek back rewrites";
+        if (!error.empty()) {
+            recorder_.reset();
             std::fprintf(stderr, "%s: cannot record into %s\n", program, error.c_str());
             code = 2;
             return false;

@@ -25,6 +25,8 @@ struct OptionRow {
     // For an option given once for each of several things (--set, once a setting): the thing
     // a value names. Null for an option given once.
     std::string (*names)(const char* value) = nullptr;
+    // What the option takes, said with a refusal of `value`; null when the usage says it all.
+    std::string (*takes)(const char* value) = nullptr;
 };
 
 bool ApplyScene(const char* value, CommandLine& line) {
@@ -79,7 +81,8 @@ constexpr OptionRow kOptions[] = {
     {"--tool", "NAME", "the right button's tool (spawn-box without it), one of:", ApplyTool,
      sandbox::ToolsUsage},
     {"--set", "NAME=VALUE", "start with a setting changed (once a setting), one of:", ApplySet,
-     sandbox::SettingsUsage, [](const char* value) { return sandbox::SettingNameOf(value); }},
+     sandbox::SettingsUsage, [](const char* value) { return sandbox::SettingNameOf(value); },
+     [](const char* value) { return sandbox::SettingTakes(value); }},
     {"--record", "FILE", "record the input into FILE, and the end state into FILE.state",
      ApplyRecord},
     {"--replay", "FILE",
@@ -128,7 +131,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         const char* value = nullptr;
         if (row->valueName != nullptr) {
             if (row->names == nullptr && !once(name)) return Refuse(name + " given twice");
-            if (i + 1 >= argc) return Refuse("missing value for " + name);
+            // An option in a value's place means the value was left out.
+            if (i + 1 >= argc || FindOption(argv[i + 1]) != nullptr)
+                return Refuse("missing value for " + name);
             value = argv[++i];
             if (row->names != nullptr) {
                 const std::string what = name + " " + row->names(value);
@@ -136,7 +141,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             }
         }
         if (!row->apply(value, line))
-            return Refuse("bad value for " + name + ": " + demo::Quoted(value));
+            return Refuse("bad value for " + name + ": " + demo::Quoted(value) +
+                          (row->takes != nullptr ? ": " + row->takes(value) : ""));
     }
     if (!line.replay.empty() && !notBesideReplay.empty())
         return Refuse(notBesideReplay + " cannot stand beside --replay: the record holds the start");

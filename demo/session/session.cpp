@@ -1,5 +1,6 @@
 #include "demo/session/session.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "demo/demo_loop.h"
@@ -13,6 +14,9 @@
 namespace session {
 
 int RunDemoCommand(const char* program, int argc, const char* const* argv) {
+    // A write past the file-size limit then fails with EFBIG, and is said and survived as a
+    // full disk is, instead of ending the program mid-line.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
         case CommandLineAction::kPrintUsage:

@@ -94,6 +94,21 @@ TEST(DemoCommandLine, ToolAndSettingsAreKeptAndRecordedInTableOrder) {
     EXPECT_TRUE(session::RecordedOptions(Parse({"--tool", "spawn-box"}).start).empty());
 }
 
+// A number too small for a double reads as the zero or subnormal it rounds to, as a compiler
+// reads it, and so stays within its row's range; one too large does not.
+TEST(DemoCommandLine, SettingsTakeNumbersThatUnderflow) {
+    const struct {
+        const char* set;
+        double damping;
+    } cases[] = {{"damping=1e-400", 0.0}, {"damping=5e-324", 5e-324}, {"damping=1e-320", 1e-320}};
+    for (const auto& c : cases) {
+        const CommandLine line = Parse({"--set", c.set});
+        ASSERT_EQ(line.action, CommandLineAction::kRun) << c.set << ": " << line.error;
+        EXPECT_EQ(line.start.settings[sandbox::kDampingRow]->x, c.damping) << c.set;
+    }
+    EXPECT_EQ(Parse({"--set", "collision-slop=1e400"}).action, CommandLineAction::kRefuse);
+}
+
 // Flags may be repeated: a second --paused changes nothing.
 TEST(DemoCommandLine, AFlagGivenTwiceIsTheFlagOnce) {
     const CommandLine line = Parse({"--paused", "--scene", "2", "--paused"});
@@ -163,27 +178,50 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
         {{"--tool", "Spawn-Box"}, "bad value for --tool: 'Spawn-Box'"},
         {{"--tool", ""}, "bad value for --tool: ''"},
         {{"--set"}, "missing value for --set"},
-        {{"--set", "gravity"}, "bad value for --set: 'gravity'"},
-        {{"--set", "wind=1"}, "bad value for --set: 'wind=1'"},
-        {{"--set", "=1"}, "bad value for --set: '=1'"},
-        {{"--set", "gravity=0"}, "bad value for --set: 'gravity=0'"},
-        {{"--set", "gravity=0,"}, "bad value for --set: 'gravity=0,'"},
-        {{"--set", "gravity=0,0,0"}, "bad value for --set: 'gravity=0,0,0'"},
-        {{"--set", "gravity=0,20000"}, "bad value for --set: 'gravity=0,20000'"},
-        {{"--set", "gravity=nan,0"}, "bad value for --set: 'gravity=nan,0'"},
-        {{"--set", "iterations=0"}, "bad value for --set: 'iterations=0'"},
-        {{"--set", "iterations=101"}, "bad value for --set: 'iterations=101'"},
-        {{"--set", "iterations=2.5"}, "bad value for --set: 'iterations=2.5'"},
-        {{"--set", "iterations= 5"}, "bad value for --set: 'iterations= 5'"},
-        {{"--set", "sub-steps=3"}, "bad value for --set: 'sub-steps=3'"},
-        {{"--set", "time-scale=0.3"}, "bad value for --set: 'time-scale=0.3'"},
-        {{"--set", "sleep=on"}, "bad value for --set: 'sleep=on'"},
-        {{"--set", "damping=1.5"}, "bad value for --set: 'damping=1.5'"},
-        {{"--set", "damping=-0.1"}, "bad value for --set: 'damping=-0.1'"},
-        {{"--set", "damping=inf"}, "bad value for --set: 'damping=inf'"},
-        {{"--set", "collision-slop=11"}, "bad value for --set: 'collision-slop=11'"},
-        {{"--set", "collision-bias=2"}, "bad value for --set: 'collision-bias=2'"},
-        {{"--set", "collision-bias=0.5x"}, "bad value for --set: 'collision-bias=0.5x'"},
+        {{"--record", "--paused"}, "missing value for --record"},
+        {{"--set", "--scene", "2"}, "missing value for --set"},
+        {{"--set", "gravity"},
+         "bad value for --set: 'gravity': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "wind=1"},
+         "bad value for --set: 'wind=1': NAME=VALUE with NAME one of gravity, iterations, sub-steps, time-scale, sleep, damping, collision-slop, collision-bias"},
+        {{"--set", "=1"},
+         "bad value for --set: '=1': NAME=VALUE with NAME one of gravity, iterations, sub-steps, time-scale, sleep, damping, collision-slop, collision-bias"},
+        {{"--set", "gravity=0"},
+         "bad value for --set: 'gravity=0': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "gravity=0,"},
+         "bad value for --set: 'gravity=0,': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "gravity=0,0,0"},
+         "bad value for --set: 'gravity=0,0,0': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "gravity=0,20000"},
+         "bad value for --set: 'gravity=0,20000': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "gravity=nan,0"},
+         "bad value for --set: 'gravity=nan,0': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "iterations=0"},
+         "bad value for --set: 'iterations=0': iterations takes a whole number 1 to 100"},
+        {{"--set", "iterations=101"},
+         "bad value for --set: 'iterations=101': iterations takes a whole number 1 to 100"},
+        {{"--set", "iterations=2.5"},
+         "bad value for --set: 'iterations=2.5': iterations takes a whole number 1 to 100"},
+        {{"--set", "iterations= 5"},
+         "bad value for --set: 'iterations= 5': iterations takes a whole number 1 to 100"},
+        {{"--set", "sub-steps=3"},
+         "bad value for --set: 'sub-steps=3': sub-steps takes one of 1|2|4|8"},
+        {{"--set", "time-scale=0.3"},
+         "bad value for --set: 'time-scale=0.3': time-scale takes one of 0.25|0.5|1|2"},
+        {{"--set", "sleep=on"},
+         "bad value for --set: 'sleep=on': sleep takes off"},
+        {{"--set", "damping=1.5"},
+         "bad value for --set: 'damping=1.5': damping takes 0 to 1"},
+        {{"--set", "damping=-0.1"},
+         "bad value for --set: 'damping=-0.1': damping takes 0 to 1"},
+        {{"--set", "damping=inf"},
+         "bad value for --set: 'damping=inf': damping takes 0 to 1"},
+        {{"--set", "collision-slop=11"},
+         "bad value for --set: 'collision-slop=11': collision-slop takes 0 to 10"},
+        {{"--set", "collision-bias=2"},
+         "bad value for --set: 'collision-bias=2': collision-bias takes 0 to 1"},
+        {{"--set", "collision-bias=0.5x"},
+         "bad value for --set: 'collision-bias=0.5x': collision-bias takes 0 to 1"},
         {{"--tool", "delete", "--tool", "explode"}, "--tool given twice"},
         {{"--set", "sleep=off", "--set", "damping=0.5", "--set", "sleep=off"},
          "--set sleep given twice"},
