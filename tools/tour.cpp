@@ -287,12 +287,19 @@ TourReport RunTour(const TourOptions& options) {
     sandbox::StartOptions start;
     start.scene = options.gallery ? demo::kSceneCount : std::max(options.scene, 0);
     start.layers = options.layers;
+    // The monkey presses F9 too: its screenshots go to a folder of their own, gone afterwards.
+    if (options.monkeyFrames > 0 &&
+        (start.screenshots = MakeTemporaryFolder("quillon-monkey")).empty()) {
+        report.outputMissing = true;
+        return report;
+    }
     sandbox::Configure(start);
     if (demo::StartDemo("quillon-tour") != 1) return report;
     report.started = true;
     if (options.monkeyFrames > 0) {
         report.monkey = RunMonkey(input, options.monkeyFrames, options.seed);
         demo::FinishDemo();
+        if (!start.screenshots.empty()) std::filesystem::remove_all(start.screenshots);
         return report;
     }
     if (!MakeOutputDirectory(options.outDir)) {

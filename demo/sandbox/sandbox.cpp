@@ -222,8 +222,8 @@ void DrawOverFrame() {
 void SaveRequestedScreenshot() {
     if (!state.screenshotRequested) return;
     state.screenshotRequested = false;
-    const std::string name =
-        ScreenshotName(sceneList.Index(), CurrentScene()->name, state.frame);
+    std::string name = ScreenshotName(sceneList.Index(), CurrentScene()->name, state.frame);
+    if (!state.start.screenshots.empty()) name = state.start.screenshots + "/" + name;
     const std::string failure = SaveBackBuffer(name);
     ShowNotice(failure.empty() ? name : "screenshot failed: " + name + ": " + failure);
     if (!failure.empty()) std::fprintf(stderr, "%s: %s\n", state.program, state.notice.c_str());

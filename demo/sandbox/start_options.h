@@ -16,6 +16,7 @@ struct StartOptions {
     uint32_t layers = 0;  // Layer bits (layers.h)
     int32_t tool = 0;     // row of the tool table (tools.h)
     SettingChoices settings;  // --set's rows; the others stay the scene's own
+    std::string screenshots;  // the folder F9's screenshots go to; empty: the working one
 };
 
 // "1" to the whole list's length, a scene's name as its title shows it or a gallery scene's
