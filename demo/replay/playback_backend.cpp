@@ -83,6 +83,9 @@ public:
                  bool waitForRetrace) override {
         if (shown) inner_.Present(frame, width, height, waitForRetrace);
     }
+    // The pacer's wait of the frame shown, which the statistics keep apart from the present;
+    // a frame kept from the display waited for nothing.
+    int64_t LastWaitTicks() const override { return shown ? inner_.LastWaitTicks() : 0; }
 
     bool shown = true;
 

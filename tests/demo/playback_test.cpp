@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "demo/demo_loop.h"
+#include "demo/replay/playback_backend.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/state_dump.h"
 #include "demo/replay/timeline.h"
@@ -21,6 +22,7 @@
 #include "engine/state.h"
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
+#include "platform/pixel_store.h"
 #include "tests/demo/test_files.h"
 #include "tools/replay.h"
 
@@ -91,6 +93,21 @@ std::string ReplayedState(const fs::path& dir, const std::string& name, const st
     EXPECT_EQ(tour::RunReplay(record.string(), (dir / name).string()), 0) << name;
     ReleaseEngine();
     return Contents(dir / name / tour::kReplayState);
+}
+
+// The statistics keep the pacer's wait apart from the present, so the playback hands on the
+// display's wait for a frame it shows, and none for a frame a seek keeps from the display.
+TEST(PlaybackBackendDisplay, HandsOnThePacersWaitOfAFrameShown) {
+    auto headless = std::make_unique<platform::HeadlessBackend>();
+    const int64_t paced = headless->Display().LastWaitTicks();
+    ASSERT_GT(paced, 0);
+    replay::PlaybackBackend playback(std::move(headless), replay::kRecordVersion);
+    platform::PixelStore frame(4);
+    playback.Display().Present(frame, 2, 2, true);
+    EXPECT_EQ(playback.Display().LastWaitTicks(), paced);
+    playback.Show(false);
+    playback.Display().Present(frame, 2, 2, true);
+    EXPECT_EQ(playback.Display().LastWaitTicks(), 0);
 }
 
 // What each playback key asks of the place, held or tapped between two passes, at the edges
