@@ -68,19 +68,24 @@ bool WindowPlayback::PlayFrame(bool shown, const std::string& notice) {
     return quitRequested == 0;
 }
 
+void WindowPlayback::BeginAgain() {
+    platform::SeedRandom(record_.header.seed);
+    demo::RestartDemo(program_);
+    backend_->BeginAgain();
+    if (recorder_) recorder_->Restart();
+    timeline_.position = 0;
+    next_ = 0;
+}
+
 bool WindowPlayback::SeekTo(int32_t target) {
-    if (target < timeline_.position) {
-        platform::SeedRandom(record_.header.seed);
-        demo::RestartDemo(program_);
-        backend_->BeginAgain();
-        if (recorder_) recorder_->Restart();
-        timeline_.position = 0;
-        next_ = 0;
-    }
     lastProgress_.clear();
     int64_t shownAt = ReadInterruptTime();
     bool running = true;
-    while (running && timeline_.position < target) {
+    // A key pressed while the seek runs acts at once: a seek goes on from the frame this one
+    // was going to, and a take-over takes the frame reached.
+    while (running && !timeline_.takeOver) {
+        if (target < timeline_.position) BeginAgain();
+        if (timeline_.position == target) break;
         const int64_t now = ReadInterruptTime();
         const bool shown = now - shownAt >= kMomentTicks;
         if (shown) {
@@ -89,6 +94,9 @@ bool WindowPlayback::SeekTo(int32_t target) {
         }
         backend_->Show(shown);
         running = PlayFrame(shown, lastProgress_);
+        uint8_t keys[256], presses[256];
+        backend_->ReadRealKeys(keys, presses);
+        target = timeline_.Press(keys, presses, target);
     }
     backend_->Show(true);
     return running;

@@ -5,7 +5,8 @@
 // any frame (Return) or at its end, after which the demo runs on from exactly that state. A
 // seek back begins the run again in the open window and runs the record unseen from its start
 // to the frame sought, so the frame reached is exact; a seek that takes longer than a moment
-// shows its progress. With OUT, the session is recorded whole: the frames played up to the
+// shows its progress, and the playback's keys act while it runs. A seek stops short of the
+// record's end: at its last frame, paused. With OUT, the session is recorded whole: the frames played up to the
 // take-over, then the user's.
 
 #include <cstdint>
@@ -45,7 +46,9 @@ public:
 private:
     // One frame of the record; when `shown`, the timeline with `notice` (a seek's progress).
     bool PlayFrame(bool shown, const std::string& notice);
+    // Runs the record unseen to `target`, from its start again when it lies behind.
     bool SeekTo(int32_t target);
+    void BeginAgain();
     bool StillPass();
     bool LiveFrame();
 
