@@ -8,7 +8,7 @@
 namespace replay {
 namespace {
 
-static_assert(std::size(kPlaybackKeys) <= 32, "a bit of keysHeld for every key");
+static_assert(std::size(kPlaybackKeys) <= demo::KeyLatch::kMostKeys, "a latch for every key");
 
 constexpr int32_t kAlignRight = 1;
 constexpr int32_t kViewSize = 600;
@@ -32,11 +32,7 @@ int32_t Timeline::Press(const uint8_t keyboard[256], const uint8_t presses[256],
     const int32_t last = std::max(length - 1, 0);
     for (size_t k = 0; k < std::size(kPlaybackKeys); ++k) {
         const PlaybackKey& row = kPlaybackKeys[k];
-        const uint32_t bit = 1u << k;
-        const bool down = keyboard[row.key] != 0;
-        const bool pressed = (down || presses[row.key] != 0) && (keysHeld & bit) == 0;
-        keysHeld = down ? keysHeld | bit : keysHeld & ~bit;
-        if (!pressed) continue;
+        if (!keys.Acts(k, keyboard[row.key] != 0, presses[row.key] != 0)) continue;
         switch (row.act) {
             case PlaybackAct::kPause:
                 paused = !paused;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "demo/key_latch.h"
 #include "platform/input/keycodes.h"
 
 namespace replay {
@@ -38,7 +39,7 @@ struct Timeline {
     bool paused = false;
     bool stepPending = false;  // one frame may run while paused
     bool takeOver = false;     // the user asked for the session
-    uint32_t keysHeld = 0;     // a bit per row of kPlaybackKeys: down in the last pass
+    demo::KeyLatch keys;       // a row of kPlaybackKeys each
 
     // The playback's keys as the keyboard holds them now and as they were pressed since the
     // last pass (256 bytes each by key code), each acting once per press, as the sandbox's

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "demo/demo_math.h"
+#include "demo/key_latch.h"
 #include "demo/globals.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/overlays.h"
@@ -38,7 +39,7 @@ struct SandboxState {
     bool paused = false;
     bool stepPending = false;      // one update may run while paused
     uint32_t layers = 0;           // Layer bits
-    uint32_t keysHeld = 0;         // a bit per row of kKeys: down in the previous frame
+    demo::KeyLatch keys;           // a row of kKeys each
     int64_t frame = 0;             // frames since start-up
     bool screenshotRequested = false;
     std::string notice;            // what the notice line shows
@@ -137,7 +138,7 @@ constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
 
 constexpr std::array<KeyRow, kKeyCount> kKeys = MakeKeys();
 static_assert(demo::kSceneCount == 5, "a number key for each of the five");
-static_assert(kKeyCount <= 32, "a bit of keysHeld for every key");
+static_assert(kKeyCount <= demo::KeyLatch::kMostKeys, "a latch for every key");
 
 }  // namespace
 
@@ -166,18 +167,13 @@ void HandleSandboxKeys() {
     // One read each tells that nothing is held and nothing was pressed, which is most frames;
     // only then are all keys up.
     if (KeyDown(kAnyKey) == 0 && KeyHit(kAnyKey) == 0) {
-        state.keysHeld = 0;
+        state.keys.Release();
         return;
     }
-    // A key acts when it is read down, or its press was seen though it is up again (a tap
-    // between two reads), unless it was down in the frame before: a held key acts only once,
-    // and a press the last frame's read already saw does not act again.
     for (size_t k = 0; k < kKeys.size(); ++k) {
-        const uint32_t bit = 1u << k;
         const bool down = KeyDown(kKeys[k].key) != 0;
-        const bool pressed = down || KeyHit(kKeys[k].key) != 0;
-        if (pressed && (state.keysHeld & bit) == 0) kKeys[k].act(kKeys[k].argument);
-        state.keysHeld = down ? state.keysHeld | bit : state.keysHeld & ~bit;
+        if (state.keys.Acts(k, down, down || KeyHit(kKeys[k].key) != 0))
+            kKeys[k].act(kKeys[k].argument);
     }
 }
 
