@@ -23,7 +23,7 @@ void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& inp
         if (input.taps[k]) backend.PressKey(replay::kRecordedKeys[k].code);
     }
     for (int32_t b = 0; b < replay::kMouseButtons; ++b)
-        backend.SetMouseButton(b, input.buttons[b] && version >= replay::kButtonActsSince[b]);
+        backend.SetMouseButton(b, replay::ButtonPlayedDown(b, input.buttons[b], version));
     backend.SetCursor(input.cursorX, input.cursorY);
 }
 

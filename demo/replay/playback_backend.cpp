@@ -66,7 +66,7 @@ public:
         }
         out = platform::MouseSnapshot{};
         for (int32_t b = 0; b < kMouseButtons; ++b)
-            if (given_.input.buttons[b] && given_.version >= kButtonActsSince[b])
+            if (ButtonPlayedDown(b, given_.input.buttons[b], given_.version))
                 out.buttons[b] = kDown;
     }
 
