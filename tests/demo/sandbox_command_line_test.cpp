@@ -1,12 +1,14 @@
 // quillon-demo's command line: what each option sets, and what is refused with which words.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "demo/replay/record_writer.h"
 #include "demo/sandbox/layers.h"
 #include "demo/session/command_line.h"
+#include "demo/session/session.h"
 
 namespace {
 
@@ -251,6 +253,17 @@ TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
                              "\n    sleep=off\n", "\n    damping=0-1\n",
                              "\n    collision-slop=0-10\n", "\n    collision-bias=0-1\n"})
         EXPECT_NE(usage.find(line), std::string::npos) << line;
+}
+
+// A write past the file-size limit must fail with EFBIG, to be said as a full disk is, rather
+// than end the program: the program ignores SIGXFSZ before anything else.
+TEST(DemoProgram, IgnoresTheFileSizeSignal) {
+    const auto before = std::signal(SIGXFSZ, SIG_DFL);
+    const char* argv[] = {"quillon-demo", "--version"};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(session::RunDemoCommand("quillon-demo", 2, argv), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::signal(SIGXFSZ, before), SIG_IGN);
 }
 
 }  // namespace
