@@ -36,6 +36,7 @@ intptr_t SdlWindows::Open(int number, int x, int y, int width, int height,
                                           SDL_WINDOW_SHOWN);
     if (window == nullptr) return 0;
     windows_[number] = window;
+    FrameShown(0, 0);  // its own pixels until a frame is shown in it
     return reinterpret_cast<intptr_t>(window);
 }
 
