@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -79,7 +81,8 @@ int JointPixels(const std::filesystem::path& path) {
 
 TEST(TourRun, OneSceneWithLayersWritesOnlyItsPictureEachCycle) {
     const std::filesystem::path root =
-        std::filesystem::path(testing::TempDir()) / "tour_one_scene_test";
+        std::filesystem::path(testing::TempDir()) /
+        ("tour_one_scene_test-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     tour::TourOptions options;
     options.frames = 16;
@@ -106,7 +109,8 @@ TEST(TourRun, OneSceneWithLayersWritesOnlyItsPictureEachCycle) {
 
 TEST(TourRun, TheGalleryWritesOnePictureOfEachOfItsScenes) {
     const std::filesystem::path root =
-        std::filesystem::path(testing::TempDir()) / "tour_gallery_test";
+        std::filesystem::path(testing::TempDir()) /
+        ("tour_gallery_test-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     const char* args[] = {"quillon-tour", "--gallery", "--frames", "16"};
     tour::TourOptions options;
@@ -134,7 +138,8 @@ TEST(TourRun, TheGalleryWritesOnePictureOfEachOfItsScenes) {
 
 TEST(TourRun, OneGallerySceneIsVisitedAgainByItsRestart) {
     const std::filesystem::path root =
-        std::filesystem::path(testing::TempDir()) / "tour_gallery_scene_test";
+        std::filesystem::path(testing::TempDir()) /
+        ("tour_gallery_scene_test-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     const char* args[] = {"quillon-tour", "--scene", "queries", "--frames", "16", "--cycles", "2"};
     tour::TourOptions options;
@@ -250,7 +255,8 @@ std::string Contents(const std::filesystem::path& file) {
 
 TEST(TourRun, DragsInEverySceneWritesFivePicturesAndRepeatsExactly) {
     const std::filesystem::path root =
-        std::filesystem::path(testing::TempDir()) / "tour_run_test";
+        std::filesystem::path(testing::TempDir()) /
+        ("tour_run_test-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     const char* names[] = {"01-PyramidStack.png", "02-PyramidTopple.png", "03-Tumble.png",
                            "04-Tank.png", "05-GravityBounce.png"};
