@@ -216,8 +216,9 @@ private:
 
 }  // namespace
 
-MonkeyReport RunMonkey(platform::HeadlessBackend& input, int32_t frames, uint32_t seed) {
-    return Monkey(input, seed).Run(frames);
+MonkeyReport RunMonkey(platform::HeadlessBackend& input, int32_t frames, uint64_t seed) {
+    // The generator takes 32 bits: the upper half folded in leaves a 32-bit seed as it was.
+    return Monkey(input, static_cast<uint32_t>(seed ^ (seed >> 32))).Run(frames);
 }
 
 }  // namespace tour

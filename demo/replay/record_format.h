@@ -103,6 +103,10 @@ constexpr int32_t kMouseButtons = 4;
 // The first version in which each button does something: the right button's tools came with
 // version 2, so an older record's right-button presses are replayed as up, as they acted then.
 constexpr int32_t kButtonActsSince[kMouseButtons] = {1, 2, 1, 1};
+// Whether a replay gives button `button` as down, recorded `down` in a record of `version`.
+constexpr bool ButtonPlayedDown(int32_t button, bool down, int32_t version) {
+    return down && version >= kButtonActsSince[button];
+}
 // The scenes a record's scene line may name: version 1 knows the first five, version 2 the
 // whole scene list.
 constexpr int32_t kVersion1SceneCount = 5;

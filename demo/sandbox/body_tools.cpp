@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "demo/globals.h"
+#include "demo/sandbox/collected.h"
 #include "demo/sandbox/format.h"
 #include "demo/sandbox/space_layers.h"
 #include "demo/sandbox/tools.h"
@@ -17,32 +18,8 @@ namespace {
 constexpr double kQueryRadius = 5.0;
 constexpr cpShapeFilter kGrabFilter = {0, 0x80000000u, 0x80000000u};
 
-template <class T>
-void Keep(T* item, void* kept) {
-    static_cast<std::vector<T*>*>(kept)->push_back(item);
-}
-
-void KeepShape(cpBody*, cpShape* shape, void* kept) { Keep(shape, kept); }
-void KeepConstraint(cpBody*, cpConstraint* constraint, void* kept) { Keep(constraint, kept); }
-void KeepArbiter(cpBody*, cpArbiter* arbiter, void* kept) { Keep(arbiter, kept); }
-
 void KeepDynamicBody(cpBody* body, void* kept) {
     if (cpwBodyGetType(body) == CP_BODY_TYPE_DYNAMIC) Keep(body, kept);
-}
-
-template <class T, class Each>
-std::vector<T*> ListOf(cpBody* body, Each each, void (*keep)(cpBody*, T*, void*)) {
-    std::vector<T*> items;
-    each(body, keep, &items);
-    return items;
-}
-
-std::vector<cpShape*> ShapesOf(cpBody* body) { return ListOf(body, cpwBodyEachShape, KeepShape); }
-std::vector<cpConstraint*> ConstraintsOf(cpBody* body) {
-    return ListOf(body, cpwBodyEachConstraint, KeepConstraint);
-}
-std::vector<cpArbiter*> ArbitersOf(cpBody* body) {
-    return ListOf(body, cpwBodyEachArbiter, KeepArbiter);
 }
 
 bool Dragged(cpBody* body) {

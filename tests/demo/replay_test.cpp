@@ -20,17 +20,17 @@
 #include "demo/replay/recording_backend.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/state_dump.h"
-#include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/scene_plumbing.h"
+#include "demo/session/command_line.h"
 #include "engine/state.h"
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
 #include "platform/runtime/runtime.h"
 #include "tests/demo/test_files.h"
-#include "tests/fuzz/record_properties.h"
 #include "tests/file_size_limit.h"
+#include "tests/fuzz/record_properties.h"
 #include "tools/replay.h"
 
 namespace {
@@ -429,7 +429,7 @@ public:
         sandbox::Configure(start);
         replay::RecordHeader header;
         header.scene = start.scene + 1;
-        header.options = sandbox::RecordedOptions(start);
+        header.options = session::RecordedOptions(start);
         std::string error;
         ok_ = recorder_.Open("replay-test", record.string(), header, error);
         EXPECT_TRUE(ok_) << error;
@@ -684,7 +684,7 @@ TEST(RecordedSession, EveryToolAndSettingReplaysToTheIdenticalState) {
     const char* argv[] = {"quillon-demo", "--tool", "spawn-ball", "--set", "gravity=0,80",
                           "--set", "sub-steps=2"};
     const sandbox::StartOptions start =
-        sandbox::ParseCommandLine(static_cast<int>(std::size(argv)), argv).start;
+        session::ParseCommandLine(static_cast<int>(std::size(argv)), argv).start;
     constexpr int kRight = 1;
     {
         ScriptedSession session(record, start);
