@@ -32,8 +32,8 @@ constexpr int32_t kScenes = demo::kSceneCount;
 constexpr int32_t kDragFrames = 30;
 constexpr int32_t kDragStep = 2;  // pixels a frame, up and to the right
 
-// Where each scene's drag looks for a body: a place its layout fills.
-constexpr cpVect kDragPoints[demo::kWholeListCount] = {
+// Where each scene's drag looks for a body: a place its layout fills; a row for every scene.
+constexpr cpVect kDragPoints[] = {
     {284, 152},    // the top of the stacked pyramid
     {292.5, 145},  // the top of the domino pyramid
     {330, 375},    // among the tumbling boxes
@@ -50,6 +50,7 @@ constexpr cpVect kDragPoints[demo::kWholeListCount] = {
     {300, 300},    // Shapes: the pile's middle
     {300, 60},     // Stress Pile: the row being poured
 };
+static_assert(std::size(kDragPoints) == demo::kWholeListCount, "a drag point for every scene");
 
 struct Nearest {
     cpVect point;

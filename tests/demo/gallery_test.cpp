@@ -141,6 +141,7 @@ TEST_F(GalleryNavigation, TheHelpListsEverySceneWithTheNumberThatChoosesIt) {
     ASSERT_EQ(engine.textQueue.Size(), 1u);
     const std::string help = engine.textQueue.begin()->text;
     EXPECT_NE(help.find("PgUp / PgDn  previous / next scene"), std::string::npos) << help;
+    EXPECT_NE(help.find("Q / W / E  the scene's own keys"), std::string::npos) << help;
     for (int32_t k = 0; k < demo::kWholeListCount; ++k) {
         const std::string entry = std::to_string(k + 1) + " " + demo::SceneName(k);
         EXPECT_NE(help.find(entry), std::string::npos) << entry;

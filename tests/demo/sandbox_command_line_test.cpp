@@ -109,7 +109,7 @@ TEST(DemoCommandLine, TheRecordsHeaderKeepsTheSceneAndEveryStartOption) {
         Parse({"--scene", "3", "--paused", "--draw", "stats,joints", "--record", "s.rec"});
     ASSERT_EQ(line.action, CommandLineAction::kRun);
     EXPECT_EQ(replay::HeaderLines(sandbox::RecordHeaderFor(line.start)),
-              "quillon-record 2\nseed 0x0000000000000000\nscene 3\n"
+              "quillon-record 3\nseed 0x0000000000000000\nscene 3\n"
               "options --paused --draw joints,stats\n");
 }
 
