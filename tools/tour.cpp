@@ -49,6 +49,12 @@ constexpr cpVect kDragPoints[] = {
     {560, 550},    // Walker: the pebbles ahead of it
     {300, 300},    // Shapes: the pile's middle
     {300, 60},     // Stress Pile: the row being poured
+    {565, 460},    // Vehicle: the spare crates
+    {300, 250},    // Ragdoll: its head
+    {160, 450},    // Slice: the block on the block
+    {375, 417},    // Shatter: the hexagon on the block
+    {300, 300},    // Sticky: the clump
+    {300, 440},    // Conveyor: a box on the bottom belt
 };
 static_assert(std::size(kDragPoints) == demo::kWholeListCount, "a drag point for every scene");
 
@@ -76,14 +82,13 @@ cpBody* NearestBody(cpVect point) {
     return nearest.body;
 }
 
-void NoteMouseJoint(cpBody*, cpConstraint* constraint, void* held) {
-    if (cpwConstraintGetBodyA(constraint) == mouseBody) *static_cast<bool*>(held) = true;
-}
+void NoteMouseJoint(cpBody*, cpConstraint*, void* held) { *static_cast<bool*>(held) = true; }
 
-// Whether the bridge's grab joint ties `body` to the mouse body.
-bool HeldByMouse(cpBody* body) {
+// Whether the bridge's grab joint holds a body: it is the mouse body's only constraint. The
+// body pressed on may be gone by then (a scene may break it up), so it is not asked.
+bool MouseHoldsABody() {
     bool held = false;
-    cpwBodyEachConstraint(body, NoteMouseJoint, &held);
+    cpwBodyEachConstraint(mouseBody, NoteMouseJoint, &held);
     return held;
 }
 
@@ -182,7 +187,7 @@ public:
             }
             if (f == release) input_.SetMouseButton(0, false);
             demo::RunFrame();
-            if (f == press + 1 && target != nullptr) held = HeldByMouse(target);
+            if (f == press + 1 && target != nullptr) held = MouseHoldsABody();
         }
         input_.SetKey(demo::kKeyD, false);
         return held;

@@ -39,6 +39,18 @@ const std::array<GalleryScene, kGalleryCount> kGalleryScenes = std::to_array<Gal
      SetUpShapes, nullptr, DrawShapes, nullptr, nullptr},
     {"stress", "Stress Pile", "Over 2,000 bodies poured into a box.", SetUpStress,
      AfterStressStep, nullptr, nullptr, nullptr},
+    {"vehicle", "Vehicle", "Q drives back, E forward (a motor on the rear wheel); springs on grooves.",
+     SetUpVehicle, AfterVehicleStep, DrawVehicle, nullptr, DriveVehicle},
+    {"ragdoll", "Ragdoll", "Drag to throw it: ten bodies on pivots, each within a rotary limit.",
+     SetUpRagdoll, nullptr, DrawRagdoll, nullptr, nullptr},
+    {"slice", "Slice", "Drag from empty space across the blocks to cut them in two.",
+     SetUpSlice, AfterSliceStep, DrawSlice, TearDownSlice, nullptr},
+    {"shatter", "Shatter", "Click a polygon to break it into Voronoi cells; drag the pieces.",
+     SetUpShatter, AfterShatterStep, DrawShatter, TearDownShatter, nullptr},
+    {"sticky", "Sticky", "Balls stick where they touch; a pin breaks above its force. Drag some.",
+     SetUpSticky, AfterStickyStep, DrawSticky, nullptr, nullptr},
+    {"conveyor", "Conveyor", "Belts move the boxes by surface velocity; the bottom one reverses.",
+     SetUpConveyor, AfterConveyorStep, DrawConveyor, nullptr, nullptr},
 });
 
 namespace {
