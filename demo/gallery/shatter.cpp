@@ -117,13 +117,14 @@ ShatterResult ShatterAt(cpShape* whole, cpVect at) {
         cpShape* piece = AddPiece(cell, kDensity, body);
         cpwShapeSetFilter(piece, &kCellFilter);
         cpBody* moving = cpwShapeGetBody(piece);
-        cpVect centre, outwards, push, velocity;
+        cpVect centre, outwards, push;
         cpwBodyGetPosition(&centre, moving);
         cpwvsub(&outwards, &centre, &at);
         if (cpwvlengthsq(&outwards) > 0) {
-            cpwvmult(&push, cpwvnormalize(&outwards, &outwards), kBurst);
-            cpwBodyGetVelocity(&velocity, moving);
-            cpwBodySetVelocity(moving, cpwvadd(&velocity, &velocity, &push));
+            // An impulse at the centre of gravity: the cell moves off, it does not turn.
+            const cpVect middle = Vect(0, 0);
+            cpwvmult(&push, cpwvnormalize(&outwards, &outwards), kBurst * cpwBodyGetMass(moving));
+            cpwBodyApplyImpulseAtLocalPoint(moving, &push, &middle);
         }
         result.cells.push_back(cell);
     }

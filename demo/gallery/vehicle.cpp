@@ -125,6 +125,14 @@ void AfterVehicleStep() {
 
 void DrawVehicle() {
     JointLines();
+    // Each wheel's groove, along which its spring lets it travel.
+    for (const Wheel* wheel : {&car.rear, &car.front}) {
+        cpVect top, bottom, a, b;
+        cpwGrooveJointGetGrooveA(&top, wheel->groove);
+        cpwGrooveJointGetGrooveB(&bottom, wheel->groove);
+        Line(*cpwBodyLocalToWorld(&a, car.chassis, &top),
+             *cpwBodyLocalToWorld(&b, car.chassis, &bottom), kHighlightColour);
+    }
     cpVect velocity;
     cpwBodyGetVelocity(&velocity, car.chassis);
     char text[96];
@@ -132,8 +140,10 @@ void DrawVehicle() {
                   velocity.x, VehicleSpringLength(car.rear), VehicleSpringLength(car.front),
                   cpwDampedSpringGetRestLength(car.rear.spring));
     Label(Vect(20, 50), text);
-    std::snprintf(text, sizeof text, "motor %+.0f rad/s, torque up to %.0f",
-                  -cpwSimpleMotorGetRate(car.motor), cpwConstraintGetMaxForce(car.motor));
+    std::snprintf(text, sizeof text, "stiffness %.0f, damping %.0f   motor %+.0f rad/s, torque up to %.0f",
+                  cpwDampedSpringGetStiffness(car.rear.spring),
+                  cpwDampedSpringGetDamping(car.rear.spring), -cpwSimpleMotorGetRate(car.motor),
+                  cpwConstraintGetMaxForce(car.motor));
     Label(Vect(20, 66), text);
 }
 

@@ -681,6 +681,35 @@ TEST(RecordedSession, EveryGallerySceneReplaysToTheIdenticalState) {
     fs::remove_all(dir);
 }
 
+// Two clicks in Shatter, each breaking a polygon into cells from the seeded random numbers,
+// and a drag of a cell: the replay breaks them into the very same cells.
+TEST(RecordedSession, AShatteringReplaysToTheIdenticalState) {
+    const fs::path dir = FreshDirectory("shatter_session_test");
+    const fs::path record = dir / "shatter.rec";
+    sandbox::StartOptions start;
+    ASSERT_TRUE(sandbox::ParseSceneChoice("shatter", start.scene));
+    {
+        ScriptedSession session(record, start);
+        ASSERT_TRUE(session.Ok());
+        session.Frames(20);
+        for (const auto& [x, y] : {std::pair{375, 417}, std::pair{510, 450}}) {
+            int32_t cx = x, cy = y;
+            session.Input().SetCursor(cx, cy);
+            session.Input().SetMouseButton(0, true);
+            session.Move(cx, cy, 3, -4, 12);
+            session.Input().SetMouseButton(0, false);
+            session.Frames(30);
+        }
+        session.Close();
+    }
+    const std::string recorded = Contents(replay::StatePath(record.string()));
+    ASSERT_EQ(ReplayInto(record, dir / "replay"), 0);
+    EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
+    // Five polygons at the start; two of them broke into ten cells each.
+    EXPECT_NE(recorded.find("\nbodies 23\n"), std::string::npos) << recorded.substr(0, 200);
+    fs::remove_all(dir);
+}
+
 // Started with a tool and two settings chosen; every tool used on the right button (held,
 // clicked, across T), every settings row stepped on the panel, a restart and a scene key with
 // the settings holding, Backspace: all recorded and replayed to the identical state. Without
