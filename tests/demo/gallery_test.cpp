@@ -162,8 +162,9 @@ TEST_F(GalleryNavigation, TheHelpListsEverySceneWithTheNumberThatChoosesIt) {
     Start("joints");
     engine.textQueue.Clear();
     sandbox::DrawHelp(0, false, {});
-    ASSERT_EQ(engine.textQueue.Size(), 1u);
-    const std::string help = engine.textQueue.begin()->text;
+    ASSERT_EQ(engine.textQueue.Size(), 2u);  // the keys, and the scenes beside them
+    std::string help;
+    for (const auto& text : engine.textQueue) help += text.text + "\n";
     EXPECT_NE(help.find("PgUp / PgDn  previous / next scene"), std::string::npos) << help;
     EXPECT_NE(help.find("Q / W / E  the scene's own keys"), std::string::npos) << help;
     for (int32_t k = 0; k < demo::kWholeListCount; ++k) {
