@@ -4,6 +4,7 @@
 // polygon moved. A drag that starts on a polygon grabs it as everywhere.
 
 #include <cstdio>
+#include <numbers>
 
 #include "demo/demo_math.h"
 #include "demo/gallery/drawing.h"
@@ -63,12 +64,18 @@ void SetUpSlice() {
     AddPiece(Rectangle(70, kFloor - 160, 80, 100), kDensity, nullptr);
     AddPiece(Rectangle(230, kFloor - 200, 40, 200), kDensity, nullptr);
     AddPiece(Rectangle(300, kFloor - 90, 120, 90), kDensity, nullptr);
-    // Stones: hulls of random points round a centre.
+    // Stones: hulls of random points round a centre, one in each eighth of a turn, so no two
+    // are the same point.
     for (int k = 0; k < 4; ++k) {
         const cpVect centre = Vect(470 + 75 * (k % 2), kFloor - 40 - 80 * (k / 2));
         std::vector<cpVect> points(8);
-        for (cpVect& p : points)
-            p = Vect(centre.x + platform::Random(30, -30), centre.y + platform::Random(25, -25));
+        for (size_t p = 0; p < points.size(); ++p) {
+            const double degrees = 45.0 * static_cast<double>(p) + platform::Random(15, -15);
+            cpVect direction, spoke;
+            cpwvforangle(&direction, degrees * std::numbers::pi / 180);
+            cpwvmult(&spoke, &direction, platform::Random(28, 18));
+            points[p] = demo::Add(centre, spoke);
+        }
         Outline hull(points.size());
         const int count = cpwConvexHull(static_cast<int>(points.size()), points.data(),
                                         hull.data(), nullptr, 0);
