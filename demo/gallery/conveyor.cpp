@@ -99,8 +99,8 @@ void AfterConveyorStep() {
     for (cpBody* box : boxes) {
         cpVect at;
         cpwBodyGetPosition(&at, box);
-        if (at.y > kFloor - kBoxSide && std::find(fallen.begin(), fallen.end(), box) == fallen.end())
-            fallen.push_back(box);
+        const bool waiting = std::find(fallen.begin(), fallen.end(), box) != fallen.end();
+        if (at.y > kFloor - kBoxSide && !waiting) fallen.push_back(box);
     }
     // One box arrives at a time, a new one or the one longest on the floor.
     if (steps % kArrivalSteps != 1) return;

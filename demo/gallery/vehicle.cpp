@@ -140,7 +140,8 @@ void DrawVehicle() {
                   velocity.x, VehicleSpringLength(car.rear), VehicleSpringLength(car.front),
                   cpwDampedSpringGetRestLength(car.rear.spring));
     Label(Vect(20, 50), text);
-    std::snprintf(text, sizeof text, "stiffness %.0f, damping %.0f   motor %+.0f rad/s, torque up to %.0f",
+    std::snprintf(text, sizeof text,
+                  "stiffness %.0f, damping %.0f   motor %+.0f rad/s, torque up to %.0f",
                   cpwDampedSpringGetStiffness(car.rear.spring),
                   cpwDampedSpringGetDamping(car.rear.spring), -cpwSimpleMotorGetRate(car.motor),
                   cpwConstraintGetMaxForce(car.motor));

@@ -944,8 +944,10 @@ TEST_F(StickyScene, PinsAppearOnlyWhereBodiesTouchAndBreakOnlyAboveTheForce) {
             if (!seen.insert(pin).second) continue;
             // A new pin: where the two bodies meet.
             cpVect local, a, b;
-            cpwBodyLocalToWorld(&a, cpwConstraintGetBodyA(pin), cpwPivotJointGetAnchorA(&local, pin));
-            cpwBodyLocalToWorld(&b, cpwConstraintGetBodyB(pin), cpwPivotJointGetAnchorB(&local, pin));
+            cpwBodyLocalToWorld(&a, cpwConstraintGetBodyA(pin),
+                                cpwPivotJointGetAnchorA(&local, pin));
+            cpwBodyLocalToWorld(&b, cpwConstraintGetBodyB(pin),
+                                cpwPivotJointGetAnchorB(&local, pin));
             // The contact point is on the first body's surface; it lies inside the second, or
             // past a thin wall by as much as the ball sank into it.
             EXPECT_LT(std::abs(FromSurface(cpwConstraintGetBodyA(pin), a)), 0.5) << "frame " << f;
@@ -959,7 +961,8 @@ TEST_F(StickyScene, PinsAppearOnlyWhereBodiesTouchAndBreakOnlyAboveTheForce) {
     EXPECT_GT(checked, 50);  // some are made and broken within one step
     EXPECT_GE(counts.made - counts.broken, 30);  // the clump holds
     ASSERT_GT(counts.broken, 0);
-    for (const gallery::StickyBreak& broken : gallery::StickyBreaks()) EXPECT_GT(broken.force, limit);
+    for (const gallery::StickyBreak& broken : gallery::StickyBreaks())
+        EXPECT_GT(broken.force, limit);
 }
 
 // ---- Conveyor ---------------------------------------------------------------------------
@@ -999,7 +1002,8 @@ TEST_F(ConveyorScene, BoxesOnABeltMoveAtItsSpeedAndTheBottomOneReverses) {
         }
     }
     EXPECT_EQ(reversals, 1200 / gallery::ConveyorReverseSteps());
-    for (int belt = 0; belt < gallery::kConveyorBelts; ++belt) EXPECT_GT(samples[belt], 100) << belt;
+    for (int belt = 0; belt < gallery::kConveyorBelts; ++belt)
+        EXPECT_GT(samples[belt], 100) << belt;
     EXPECT_GT(bottomEachWay[0], 20);
     EXPECT_GT(bottomEachWay[1], 20);
 }
