@@ -1,6 +1,6 @@
 // The gallery's registry: one row a scene. The scene list's procedures for each row (init,
-// after-step, draw, destroy) are made from the row by index, so adding a scene is adding its
-// file and its row.
+// update, after-step, draw, destroy) are made from the row by index, so adding a scene is
+// adding its file and its row.
 
 #include <array>
 #include <utility>
