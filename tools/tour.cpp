@@ -32,8 +32,8 @@ constexpr int32_t kScenes = demo::kSceneCount;
 constexpr int32_t kDragFrames = 30;
 constexpr int32_t kDragStep = 2;  // pixels a frame, up and to the right
 
-// Where each scene's drag looks for a body: a place its layout fills.
-constexpr cpVect kDragPoints[demo::kWholeListCount] = {
+// Where each scene's drag looks for a body: a place its layout fills; a row for every scene.
+constexpr cpVect kDragPoints[] = {
     {284, 152},    // the top of the stacked pyramid
     {292.5, 145},  // the top of the domino pyramid
     {330, 375},    // among the tumbling boxes
@@ -49,7 +49,14 @@ constexpr cpVect kDragPoints[demo::kWholeListCount] = {
     {560, 550},    // Walker: the pebbles ahead of it
     {300, 300},    // Shapes: the pile's middle
     {300, 60},     // Stress Pile: the row being poured
+    {565, 460},    // Vehicle: the spare crates
+    {300, 250},    // Ragdoll: its head
+    {160, 450},    // Slice: the block on the block
+    {375, 417},    // Shatter: the hexagon on the block
+    {300, 300},    // Sticky: the clump
+    {300, 440},    // Conveyor: a box on the bottom belt
 };
+static_assert(std::size(kDragPoints) == demo::kWholeListCount, "a drag point for every scene");
 
 struct Nearest {
     cpVect point;
@@ -75,14 +82,13 @@ cpBody* NearestBody(cpVect point) {
     return nearest.body;
 }
 
-void NoteMouseJoint(cpBody*, cpConstraint* constraint, void* held) {
-    if (cpwConstraintGetBodyA(constraint) == mouseBody) *static_cast<bool*>(held) = true;
-}
+void NoteMouseJoint(cpBody*, cpConstraint*, void* held) { *static_cast<bool*>(held) = true; }
 
-// Whether the bridge's grab joint ties `body` to the mouse body.
-bool HeldByMouse(cpBody* body) {
+// Whether the bridge's grab joint holds a body: it is the mouse body's only constraint. The
+// body pressed on may be gone by then (a scene may break it up), so it is not asked.
+bool MouseHoldsABody() {
     bool held = false;
-    cpwBodyEachConstraint(body, NoteMouseJoint, &held);
+    cpwBodyEachConstraint(mouseBody, NoteMouseJoint, &held);
     return held;
 }
 
@@ -193,7 +199,7 @@ public:
             }
             if (f == release) input_.SetMouseButton(0, false);
             demo::RunFrame();
-            if (f == press + 1 && target != nullptr) held = HeldByMouse(target);
+            if (f == press + 1 && target != nullptr) held = MouseHoldsABody();
         }
         input_.SetKey(demo::kKeyD, false);
         return held;

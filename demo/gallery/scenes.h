@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "demo/gallery/gallery.h"
 #include "quillon.h"
 
 namespace gallery {
@@ -104,5 +105,91 @@ int32_t StressBodiesPoured();
 int32_t StressBodiesTotal();
 int32_t StressPourSteps();
 cpBB StressBox();
+
+// Vehicle: a car on groove joints and damped springs, its rear wheel driven by a motor on the
+// scene's keys (Q back, E forward), over bumpy ground; a crate drops onto it.
+void SetUpVehicle();
+void DriveVehicle(SceneKeys held);
+void AfterVehicleStep();
+void DrawVehicle();
+struct Wheel {
+    cpBody* body;
+    cpConstraint *groove, *spring;
+};
+struct VehicleParts {
+    cpBody* chassis;
+    Wheel rear, front;
+    cpConstraint* motor;
+    cpBody* load;  // null until it drops
+};
+const VehicleParts& Vehicle();
+int32_t VehicleLoadStep();
+double VehicleGround(double x);  // the ground's height under x
+double VehicleSpringLength(const Wheel& wheel);
+
+// Ragdoll: ten bodies on pivots, each with a rotary limit; the left drag throws it.
+void SetUpRagdoll();
+void DrawRagdoll();
+struct RagdollJoint {
+    cpConstraint *pivot, *limit;
+};
+const std::vector<cpBody*>& RagdollLimbs();
+const std::vector<RagdollJoint>& RagdollJoints();
+double RagdollJointAngle(const RagdollJoint& joint);  // the child's angle against the parent's
+
+// Slice: a left drag from empty space cuts the polygons it crosses in two.
+void SetUpSlice();
+void AfterSliceStep();
+void DrawSlice();
+void TearDownSlice();
+struct SliceResult {
+    struct Cut {
+        double area, mass;       // of the polygon cut, as it was
+        cpVect centre, velocity;  // its centre of gravity and velocity there
+        cpBody* halves[2];       // valid until they are cut in turn
+        double halfAreas[2];
+    };
+    std::vector<Cut> cuts;
+};
+// Cuts every dynamic polygon the segment crosses whole, as a drag from `from` to `to` does.
+SliceResult SliceAlong(cpVect from, cpVect to);
+double SliceDensity();
+
+// Shatter: a press on a whole polygon breaks it into Voronoi cells of seeded points.
+void SetUpShatter();
+void AfterShatterStep();
+void DrawShatter();
+void TearDownShatter();
+struct ShatterResult {
+    double area;  // of the polygon shattered
+    std::vector<std::vector<cpVect>> cells;  // their outlines in the world
+};
+cpShape* WholePolygonAt(cpVect point);  // null where no whole polygon is
+ShatterResult ShatterAt(cpShape* whole, cpVect at);
+
+// Sticky: balls pinned together where they first touch; a pin breaks above a force.
+void SetUpSticky();
+void AfterStickyStep();
+void DrawSticky();
+struct StickyCounts {
+    int32_t made = 0, broken = 0;
+};
+struct StickyBreak {
+    double force;  // the pin's in the step it broke
+};
+std::vector<cpConstraint*> StickyJoints();  // the pins in the space now
+StickyCounts StickyTotals();
+const std::vector<StickyBreak>& StickyBreaks();
+double StickyBreakingForce();
+
+// Conveyor: static belts that move boxes by their surface velocity; the bottom one reverses.
+void SetUpConveyor();
+void AfterConveyorStep();
+void DrawConveyor();
+constexpr int kConveyorBelts = 3;  // top, middle, bottom
+double ConveyorBeltSpeed(int belt);  // its surface velocity along x, now
+int ConveyorBeltUnder(cpBody* box);  // the belt it touches, or -1
+const std::vector<cpBody*>& ConveyorBoxes();
+int32_t ConveyorReverseSteps();
 
 }  // namespace gallery

@@ -89,6 +89,7 @@ constexpr const char* kDemoControls[] = {
     "mouse  grab and drag a body",
     "cursor  steers the tank (Tank)",
     "Left / Right, Space  push",
+    "Q / W / E  the scene's own keys (its help line says)",
 };
 constexpr const char* kSandboxControls[] = {
     "O  one step",
@@ -102,17 +103,13 @@ constexpr const char* kSandboxControls[] = {
     "Backspace  the scene's settings",
 };
 
-// The whole scene list by the numbers --scene takes, a few to a line.
-constexpr size_t kScenesPerLine = 3;
-constexpr size_t kSceneLines = (demo::kWholeListCount + kScenesPerLine - 1) / kScenesPerLine;
-
-std::string SceneLine(size_t line) {
-    std::string text;
-    for (size_t k = line * kScenesPerLine;
-         k < std::min((line + 1) * kScenesPerLine, size_t{demo::kWholeListCount}); ++k)
-        text += Format("%s%zu %s", text.empty() ? "" : "   ", k + 1,
-                       demo::SceneName(static_cast<int32_t>(k)));
-    return text;
+// The whole scene list by the numbers --scene takes, one to a line: a column of its own at the
+// right, beside the keys, which holds a list of over thirty.
+std::vector<std::string> SceneLines() {
+    std::vector<std::string> lines;
+    for (int32_t k = 0; k < demo::kWholeListCount; ++k)
+        lines.push_back(Format("%d %s", static_cast<int>(k + 1), demo::SceneName(k)));
+    return lines;
 }
 
 // The text's extent in the font (from 0, 0), measured without drawing it.
@@ -156,8 +153,9 @@ void DrawHelp(uint32_t layers, bool paused, const std::vector<std::string>& tool
         lines.push_back(Format("%s  %s: %s", entry.keyName, entry.meaning,
                                (layers & entry.layer) ? "on" : "off"));
     lines.insert(lines.end(), tools.begin(), tools.end());
-    for (size_t line = 0; line < kSceneLines; ++line) lines.push_back(SceneLine(line));
     DrawOnBackdrop(kMargin, kBelowHeadUp, Measured(Block(lines)), kHelpColour, kAlignLeft);
+    DrawOnBackdrop(kViewSize - kMargin, kBelowHeadUp, Measured(Block(SceneLines())), kHelpColour,
+                   kAlignRight);
 }
 
 void DrawSettingsPanel(const std::vector<std::string>& lines) {

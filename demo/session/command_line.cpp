@@ -72,7 +72,7 @@ bool ApplyVersion(const char*, CommandLine& line) {
 
 constexpr OptionRow kOptions[] = {
     {"--scene", "N|NAME",
-     "start in scene N (1-5, the gallery 6-15) or the scene of that name, in any case",
+     "start in scene N (1-5, the gallery from 6 on) or the scene of that name, in any case",
      ApplyScene},
     {"--paused", nullptr, "start paused", ApplyPaused},
     {"--draw", "LIST",

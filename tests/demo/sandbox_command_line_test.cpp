@@ -170,7 +170,7 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
         {{""}, "unknown option ''"},
         {{"--scene"}, "missing value for --scene"},
         {{"--scene", "0"}, "bad value for --scene: '0'"},
-        {{"--scene", "16"}, "bad value for --scene: '16'"},
+        {{"--scene", "99"}, "bad value for --scene: '99'"},
         {{"--scene", "06"}, "bad value for --scene: '06'"},
         {{"--scene", "100"}, "bad value for --scene: '100'"},
         {{"--scene", "1x"}, "bad value for --scene: '1x'"},

@@ -220,7 +220,7 @@ TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
         {{"--frames", "100", "--monkey", "300"}, "--monkey does not read --frames"},
         {{"--monkey", "300", "--cycles", "3"}, "--monkey does not read --cycles"},
         {{"--monkey", "300", "--replay", "a.rec"}, "--replay does not read --monkey"},
-        {{"--scene", "16"}, "bad value for --scene: '16'"},
+        {{"--scene", "99"}, "bad value for --scene: '99'"},
         {{"--gallery", "--scene", "2"}, "--gallery takes no --scene"},
         {{"--gallery", "--gallery"}, "--gallery given twice"},
         {{"--gallery", "--replay", "a.rec"}, "--replay does not read --gallery"},
