@@ -49,6 +49,10 @@ constexpr cpVect kDragPoints[demo::kWholeListCount] = {
     {560, 550},    // Walker: the pebbles ahead of it
     {300, 300},    // Shapes: the pile's middle
     {300, 60},     // Stress Pile: the row being poured
+    {260, 430},    // Scale: the platform, pressed up and let go before the first load
+    {600, 300},    // Cradle: the last ball
+    {150, 300},    // Bridge: the plank at the left bank
+    {190, 430},    // Pump: the left piston, which its crank holds to its stroke
 };
 
 struct Nearest {

@@ -21,7 +21,7 @@ struct GalleryScene {
     void (*tearDown)();   // frees what the scene made beside the space's own objects
 };
 
-constexpr int32_t kGalleryCount = 10;
+constexpr int32_t kGalleryCount = 14;
 extern const GalleryScene kGalleryScenes[kGalleryCount];
 
 // Appends the gallery's scenes to `list`, after the five.

@@ -35,6 +35,14 @@ const GalleryScene kGalleryScenes[kGalleryCount] = {
      SetUpShapes, nullptr, DrawShapes, nullptr},
     {"stress", "Stress Pile", "Over 2,000 bodies poured into a box.", SetUpStress,
      AfterStressStep, nullptr, nullptr},
+    {"scale", "Scale", "The weight on the platform, summed from its contacts' impulses.",
+     SetUpScale, AfterScaleStep, DrawScale, nullptr},
+    {"cradle", "Cradle", "Five elastic balls on pins: the swing passes through the row.",
+     SetUpCradle, AfterCradleStep, DrawCradle, nullptr},
+    {"bridge", "Bridge", "Planks on pivots between two banks hold the loads dropped on them.",
+     SetUpPlankBridge, AfterPlankBridgeStep, DrawPlankBridge, nullptr},
+    {"pump", "Pump", "A motor turns the cranks; the pistons lift balls up the pipes.", SetUpPump,
+     AfterPumpStep, DrawPump, nullptr},
 };
 
 namespace {

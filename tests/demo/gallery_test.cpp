@@ -619,3 +619,143 @@ TEST_F(StressScene, OverTwoThousandBodiesArePouredAndStayInTheBox) {
 }
 
 }  // namespace
+
+// ---- Scale ------------------------------------------------------------------------------
+
+using ScaleScene = Gallery;
+
+double GravityY() {
+    cpVect gravity;
+    return cpwSpaceGetGravity(&gravity, space)->y;
+}
+
+double RestingMass() {
+    double mass = 0;
+    for (cpBody* load : gallery::ScaleLoads()) mass += cpwBodyGetMass(load);
+    return mass;
+}
+
+// Read at rest before each next load drops, and long after the last: what the scale shows is
+// what lies on it, and it follows the loads.
+TEST_F(ScaleScene, TheShownWeightIsTheRestingLoadsMassTimesGravity) {
+    Start("scale");
+    const int32_t every = gallery::ScaleDropEvery();
+    Frames(gallery::ScaleFirstDrop() - 1);
+    EXPECT_EQ(gallery::ScaleWeight(), 0.0);  // nothing dropped yet
+    double previous = 0;
+    for (int32_t loads = 1; loads <= gallery::ScaleLoadCount(); ++loads) {
+        SCOPED_TRACE(loads);
+        Frames(loads == gallery::ScaleLoadCount() ? 600 : every);
+        ASSERT_EQ(static_cast<int32_t>(gallery::ScaleLoads().size()), loads);
+        const double expected = RestingMass() * GravityY();
+        EXPECT_NEAR(gallery::ScaleWeight(), expected, 0.02 * expected);
+        EXPECT_GT(expected, previous);
+        previous = expected;
+    }
+}
+
+// ---- Cradle -----------------------------------------------------------------------------
+
+using CradleScene = Gallery;
+
+double RiseOf(cpBody* ball, double rest) { return rest - Position(ball).y; }
+
+// The first swing: from the release until the last ball turns back. The three between stay
+// where they hang, and the last rises as high as the first started.
+TEST_F(CradleScene, TheLastBallRisesAsHighAsTheFirstStarted) {
+    Start("cradle");
+    const std::vector<cpBody*>& balls = gallery::CradleBalls();
+    ASSERT_EQ(balls.size(), 5u);
+    const double rest = Position(balls[2]).y;
+    const double raised = gallery::CradleRaisedHeight();
+    EXPECT_NEAR(RiseOf(balls[0], rest), raised, 1e-6);
+    double highest = 0, middle = 0;
+    bool outwards = false;
+    for (int f = 0; f < 600; ++f) {
+        demo::RunFrame();
+        cpVect v;
+        cpwBodyGetVelocity(&v, balls[4]);
+        if (outwards && v.x < 0) break;
+        outwards = outwards || v.x > 1;
+        highest = std::max(highest, RiseOf(balls[4], rest));
+        for (int k = 1; k < 4; ++k) middle = std::max(middle, std::abs(RiseOf(balls[k], rest)));
+    }
+    EXPECT_TRUE(outwards);
+    EXPECT_NEAR(highest, raised, 0.05 * raised);
+    EXPECT_LT(middle, 1.0);
+    EXPECT_NEAR(gallery::CradleLastRise(), highest, 0.5);  // as the scene shows it
+}
+
+// ---- Bridge -----------------------------------------------------------------------------
+
+using BridgeScene = Gallery;
+
+TEST_F(BridgeScene, ItHoldsItsLoadsAndSagsSymmetricallyUnderTheCentredOne) {
+    Start("bridge");
+    const std::vector<cpBody*>& planks = gallery::BridgePlanks();
+    const size_t n = planks.size();
+    ASSERT_EQ(n % 2, 1u);
+    const double middle = Position(planks[n / 2]).x;
+    // The centred load alone, at rest: plank k and its mirror image hang alike.
+    Frames(gallery::BridgeDropStep(1) - 1);
+    ASSERT_EQ(gallery::BridgeLoads().size(), 1u);
+    const double sag = gallery::PlankBridgeSag();
+    EXPECT_GT(sag, 20);
+    for (size_t k = 0; k < n / 2; ++k) {
+        SCOPED_TRACE(k);
+        const cpVect left = Position(planks[k]), right = Position(planks[n - 1 - k]);
+        EXPECT_NEAR(left.y, right.y, 0.03 * sag);
+        EXPECT_NEAR(middle - left.x, right.x - middle, 0.03 * sag);
+        EXPECT_NEAR(cpwBodyGetAngle(planks[k]), -cpwBodyGetAngle(planks[n - 1 - k]), 0.02);
+    }
+    EXPECT_NEAR(Position(gallery::BridgeLoads()[0]).x, middle, 0.03 * sag);
+    // All the loads on it, at rest: on the planks between the banks, and every pivot holding.
+    Frames(900);
+    ASSERT_EQ(static_cast<int32_t>(gallery::BridgeLoads().size()), gallery::BridgeDropCount());
+    for (cpBody* load : gallery::BridgeLoads()) {
+        EXPECT_LT(Position(load).y, gallery::BridgeBankTop() + gallery::PlankBridgeSag());
+        EXPECT_LT(Speed(load), 2.0);  // as slow as a body falls asleep at, or still
+    }
+    EXPECT_LT(gallery::PlankBridgeSag(), 2 * sag);
+    for (cpConstraint* pivot : gallery::BridgePivots()) {
+        cpVect a, b;
+        cpwPivotJointGetAnchorA(&a, pivot);
+        cpwPivotJointGetAnchorB(&b, pivot);
+        EXPECT_LT(Distance(Anchor(cpwConstraintGetBodyA(pivot), a),
+                           Anchor(cpwConstraintGetBodyB(pivot), b)), 1.0);
+    }
+}
+
+// ---- Pump -------------------------------------------------------------------------------
+
+using PumpScene = Gallery;
+
+// Watched from outside: a ball inside a pipe rises from below its valve to above the pipe's
+// inner wall, and the scene's count agrees.
+TEST_F(PumpScene, BallsReachTheTopOfThePipes) {
+    Start("pump");
+    const std::vector<cpBody*>& balls = gallery::PumpBalls();
+    std::vector<cpBB> pipes;  // as wide as the pistons in them
+    for (cpBody* piston : gallery::PumpPistons()) {
+        cpBB bounds;
+        pipes.push_back(*cpwShapeGetBB(&bounds, OnlyShape(piston)));
+    }
+    std::vector<bool> belowValve(balls.size(), false);
+    int reached = 0;
+    for (int f = 0; f < 1500; ++f) {
+        demo::RunFrame();
+        for (size_t k = 0; k < balls.size(); ++k) {
+            const cpVect p = Position(balls[k]);
+            const bool inPipe = std::any_of(pipes.begin(), pipes.end(), [p](const cpBB& pipe) {
+                return p.x > pipe.l && p.x < pipe.r;
+            });
+            if (inPipe && p.y > gallery::PumpValveHeight()) belowValve[k] = true;
+            if (belowValve[k] && p.y < gallery::PumpSpillHeight()) {
+                belowValve[k] = false;
+                ++reached;
+            }
+        }
+    }
+    EXPECT_GE(reached, 5);
+    EXPECT_EQ(gallery::PumpBallsLifted(), reached);
+}
