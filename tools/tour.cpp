@@ -32,8 +32,8 @@ constexpr int32_t kScenes = demo::kSceneCount;
 constexpr int32_t kDragFrames = 30;
 constexpr int32_t kDragStep = 2;  // pixels a frame, up and to the right
 
-// Where each scene's drag looks for a body: a place its layout fills.
-constexpr cpVect kDragPoints[demo::kWholeListCount] = {
+// Where each scene's drag looks for a body: a place its layout fills; a row for every scene.
+constexpr cpVect kDragPoints[] = {
     {284, 152},    // the top of the stacked pyramid
     {292.5, 145},  // the top of the domino pyramid
     {330, 375},    // among the tumbling boxes
@@ -54,6 +54,7 @@ constexpr cpVect kDragPoints[demo::kWholeListCount] = {
     {150, 300},    // Bridge: the plank at the left bank
     {190, 430},    // Pump: the left piston, which its crank holds to its stroke
 };
+static_assert(std::size(kDragPoints) == demo::kWholeListCount, "a drag point for every scene");
 
 struct Nearest {
     cpVect point;

@@ -39,7 +39,7 @@ constexpr double kPistonHeight = 80.0;
 constexpr double kMotorRate = 4.0;  // radians a second
 constexpr double kRidge = 300.0;    // the top of the hopper's floor, in its middle
 constexpr cpCollisionType kValveType = 1, kBallType = 2;
-constexpr cpBitmask kMachine = 1u << 1;  // pistons, rods and cranks: the valves let them be
+constexpr cpBitmask kStoppedByValves = 1u << 1;  // all but the machine: pistons and cranks
 constexpr cpGroup kMachineGroup = 1;
 
 std::vector<cpBody*> balls;
@@ -63,7 +63,8 @@ cpBool OneWay(cpArbiter* arbiter, cpSpace*, cpDataPointer) {
 }
 
 void Machine(cpShape* shape) {
-    const cpShapeFilter filter = {kMachineGroup, kMachine, CP_ALL_CATEGORIES & ~kMachine};
+    const cpShapeFilter filter = {kMachineGroup, CP_ALL_CATEGORIES & ~kStoppedByValves,
+                                  CP_ALL_CATEGORIES};
     cpwShapeSetFilter(shape, &filter);
 }
 
@@ -90,7 +91,7 @@ cpBody* AddPipe(double x, double inward, double pinSide) {
 
     cpShape* valve = Wall(Vect(outer, kValve), Vect(inner, kValve));
     cpwShapeSetCollisionType(valve, kValveType);
-    const cpShapeFilter valveFilter = {CP_NO_GROUP, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES & ~kMachine};
+    const cpShapeFilter valveFilter = {CP_NO_GROUP, CP_ALL_CATEGORIES, kStoppedByValves};
     cpwShapeSetFilter(valve, &valveFilter);
 
     // The piston slides upright in its groove, its top at the port's sill when down.

@@ -93,6 +93,7 @@ using GalleryNavigation = Gallery;
 
 TEST_F(GalleryNavigation, PageDownAndUpWalkTheWholeListWrappingRoundF12CyclesItsPart) {
     Start("1");
+    const std::string last = gallery::kGalleryScenes.back().title;
     std::vector<std::string> seen;
     for (int k = 0; k < demo::kWholeListCount; ++k) {
         seen.push_back(CurrentScene()->name);
@@ -101,9 +102,9 @@ TEST_F(GalleryNavigation, PageDownAndUpWalkTheWholeListWrappingRoundF12CyclesIts
     }
     EXPECT_EQ(CurrentScene()->name, "PyramidStack");  // round again
     EXPECT_EQ(seen[5], "Joints");
-    EXPECT_EQ(seen.back(), "Stress Pile");
+    EXPECT_EQ(seen.back(), last);
     Press(platform::DIK_PRIOR);
-    EXPECT_EQ(CurrentScene()->name, "Stress Pile");
+    EXPECT_EQ(CurrentScene()->name, last);
     // F12 in the gallery: the next gallery scene, and after the last the gallery's first.
     Press(demo::kKeyF12);
     EXPECT_EQ(CurrentScene()->name, "Joints");
@@ -114,7 +115,7 @@ TEST_F(GalleryNavigation, PageDownAndUpWalkTheWholeListWrappingRoundF12CyclesIts
     Press(demo::kKeyF12);
     EXPECT_EQ(CurrentScene()->name, "PyramidStack");
     Press(platform::DIK_PRIOR);
-    EXPECT_EQ(CurrentScene()->name, "Stress Pile");
+    EXPECT_EQ(CurrentScene()->name, last);
 }
 
 TEST_F(GalleryNavigation, EveryRowNamesItsSceneAndItsMessageShows) {
@@ -141,6 +142,7 @@ TEST_F(GalleryNavigation, TheHelpListsEverySceneWithTheNumberThatChoosesIt) {
     ASSERT_EQ(engine.textQueue.Size(), 1u);
     const std::string help = engine.textQueue.begin()->text;
     EXPECT_NE(help.find("PgUp / PgDn  previous / next scene"), std::string::npos) << help;
+    EXPECT_NE(help.find("Q / W / E  the scene's own keys"), std::string::npos) << help;
     for (int32_t k = 0; k < demo::kWholeListCount; ++k) {
         const std::string entry = std::to_string(k + 1) + " " + demo::SceneName(k);
         EXPECT_NE(help.find(entry), std::string::npos) << entry;
