@@ -50,6 +50,7 @@ constexpr cpVect kDragPoints[] = {
     {300, 300},    // Shapes: the pile's middle
     {300, 60},     // Stress Pile: the row being poured
     {260, 430},    // Scale: the platform, pressed up and let go before the first load
+    {300, 200},    // Growing Polygon: the balls falling onto it
     {600, 300},    // Cradle: the last ball
     {150, 300},    // Bridge: the plank at the left bank
     {190, 430},    // Pump: the left piston, which its crank holds to its stroke

@@ -41,6 +41,8 @@ const std::array<GalleryScene, kGalleryCount> kGalleryScenes = std::to_array<Gal
      AfterStressStep, nullptr, nullptr, nullptr},
     {"scale", "Scale", "The weight on the platform, summed from its contacts' impulses.",
      SetUpScale, AfterScaleStep, DrawScale, nullptr, nullptr},
+    {"growing", "Growing Polygon", "Hold E to grow the polygon's corners, Q to shrink them.",
+     SetUpGrowingPolygon, nullptr, DrawGrowingPolygon, nullptr, GrowingPolygonKeys},
     {"cradle", "Cradle", "Five elastic balls on pins: the swing passes through the row.",
      SetUpCradle, AfterCradleStep, DrawCradle, nullptr, nullptr},
     {"bridge", "Bridge", "Planks on pivots between two banks hold the loads dropped on them.",

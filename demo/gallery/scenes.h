@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "demo/gallery/gallery.h"
 #include "quillon.h"
 
 namespace gallery {
@@ -114,6 +115,17 @@ int32_t ScaleLoadCount();
 int32_t ScaleFirstDrop();  // the step after which the first load drops
 int32_t ScaleDropEvery();  // steps between two loads
 cpBody* ScalePlatform();
+
+// Growing polygon: its corners move out on E and in on Q; its mass and moment follow its area.
+void SetUpGrowingPolygon();
+void GrowingPolygonKeys(SceneKeys held);
+void DrawGrowingPolygon();
+cpBody* GrowingBody();
+cpShape* GrowingShape();
+double GrowingDensity();
+double GrowingRadius();  // of its corners from its centre
+double GrowingMostRadius();
+double GrowingLeastRadius();
 
 // Cradle: five elastic balls on pin joints pass a swing through the row.
 void SetUpCradle();

@@ -656,6 +656,77 @@ TEST_F(ScaleScene, TheShownWeightIsTheRestingLoadsMassTimesGravity) {
     }
 }
 
+// ---- Growing polygon --------------------------------------------------------------------
+
+using GrowingPolygonScene = Gallery;
+
+struct Balls {
+    cpBody* polygon;
+    std::vector<cpBody*> balls;
+};
+
+void KeepBall(cpBody* body, void* all) {
+    auto* balls = static_cast<Balls*>(all);
+    if (cpwBodyGetType(body) == CP_BODY_TYPE_DYNAMIC && body != balls->polygon)
+        balls->balls.push_back(body);
+}
+
+// E held until the corners are as far out as they go, then Q until they are as far in: every
+// step the mass is the density times the area of the corners there are, the moment that of
+// the polygon of that mass, and no ball is ever half its radius deep in it.
+TEST_F(GrowingPolygonScene, ItsMassFollowsItsAreaAndNoBallGetsInside) {
+    Start("growing");
+    Frames(120);  // the balls have fallen around it
+    cpBody* body = gallery::GrowingBody();
+    cpShape* shape = gallery::GrowingShape();
+    Balls all{body, {}};
+    cpwSpaceEachBody(space, KeepBall, &all);
+    ASSERT_GT(all.balls.size(), 40u);
+    double deepest = 0;
+    const double startMass = cpwBodyGetMass(body);
+    auto check = [&](int frame) {
+        std::vector<cpVect> corners(cpwPolyShapeGetCount(shape));
+        for (int k = 0; k < static_cast<int>(corners.size()); ++k)
+            cpwPolyShapeGetVert(&corners[k], shape, k);
+        const int n = static_cast<int>(corners.size());
+        const double mass = gallery::GrowingDensity() * cpwAreaForPoly(n, corners.data(), 0);
+        // The moment about the centre of gravity, where the centroid is.
+        cpVect centroid;
+        cpwCentroidForPoly(&centroid, n, corners.data());
+        const cpVect offset = {-centroid.x, -centroid.y};
+        ASSERT_NEAR(cpwBodyGetMass(body), mass, 1e-9 * mass) << "frame " << frame;
+        ASSERT_NEAR(cpwBodyGetMoment(body), cpwMomentForPoly(mass, n, corners.data(), &offset, 0),
+                    1e-6 * cpwBodyGetMoment(body))
+            << "frame " << frame;
+        for (cpBody* ball : all.balls) {
+            cpPointQueryInfo info;
+            const cpVect at = Position(ball);
+            const double gap = cpwShapePointQuery(shape, &at, &info);
+            deepest = std::max(deepest, (cpwCircleShapeGetRadius(OnlyShape(ball)) - gap) /
+                                            cpwCircleShapeGetRadius(OnlyShape(ball)));
+        }
+    };
+    input->SetKey(platform::DIK_E, true);
+    int f = 0;
+    for (; f < 400 && gallery::GrowingRadius() < gallery::GrowingMostRadius(); ++f) {
+        demo::RunFrame();
+        check(f);
+    }
+    input->SetKey(platform::DIK_E, false);
+    EXPECT_EQ(gallery::GrowingRadius(), gallery::GrowingMostRadius());
+    EXPECT_GT(cpwBodyGetMass(body), 4 * startMass);
+    input->SetKey(platform::DIK_Q, true);
+    for (; f < 800 && gallery::GrowingRadius() > gallery::GrowingLeastRadius(); ++f) {
+        demo::RunFrame();
+        check(f);
+    }
+    input->SetKey(platform::DIK_Q, false);
+    EXPECT_EQ(gallery::GrowingRadius(), gallery::GrowingLeastRadius());
+    EXPECT_LT(cpwBodyGetMass(body), startMass / 4);
+    // What a ball falling onto it sinks in before it is pushed out, and far from through it.
+    EXPECT_LT(deepest, 0.5);
+}
+
 // ---- Cradle -----------------------------------------------------------------------------
 
 using CradleScene = Gallery;
