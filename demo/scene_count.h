@@ -6,7 +6,7 @@
 #include <cstdint>
 
 namespace gallery {
-constexpr int32_t kGalleryCount = 15;
+constexpr int32_t kGalleryCount = 16;
 }  // namespace gallery
 
 namespace demo {

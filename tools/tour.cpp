@@ -53,6 +53,7 @@ constexpr cpVect kDragPoints[] = {
     {300, 200},    // Growing Polygon: the balls falling onto it
     {600, 300},    // Cradle: the last ball
     {150, 300},    // Bridge: the plank at the left bank
+    {80, 565},     // Platformer: the crates on the floor
     {190, 430},    // Pump: the left piston, which its crank holds to its stroke
 };
 static_assert(std::size(kDragPoints) == demo::kWholeListCount, "a drag point for every scene");

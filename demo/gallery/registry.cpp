@@ -47,6 +47,8 @@ const std::array<GalleryScene, kGalleryCount> kGalleryScenes = std::to_array<Gal
      SetUpCradle, AfterCradleStep, DrawCradle, nullptr, nullptr},
     {"bridge", "Bridge", "Planks on pivots between two banks hold the loads dropped on them.",
      SetUpPlankBridge, AfterPlankBridgeStep, DrawPlankBridge, nullptr, nullptr},
+    {"platformer", "Platformer", "Q / E run left / right, W jumps; the platforms move.",
+     SetUpPlatformer, AfterPlatformerStep, DrawPlatformer, nullptr, PlatformerKeys},
     {"pump", "Pump", "A motor turns the cranks; the pistons lift balls up the pipes.", SetUpPump,
      AfterPumpStep, DrawPump, nullptr, nullptr},
 });

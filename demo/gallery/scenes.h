@@ -147,6 +147,17 @@ int32_t BridgeDropCount();
 double BridgeBankTop();
 double PlankBridgeSag();  // of the lowest plank's centre below the banks
 
+// Platformer: a player with a velocity function of its own on moving kinematic platforms.
+void SetUpPlatformer();
+void PlatformerKeys(SceneKeys held);
+void AfterPlatformerStep();
+void DrawPlatformer();
+cpBody* PlatformerPlayer();
+const std::vector<cpBody*>& PlatformerPlatforms();  // to and fro, then up and down
+bool PlatformerGrounded();  // after the last step: it stands on something
+double PlatformerJumpImpulse();
+double PlatformerRunSpeed();
+
 // Pump: cranks and pistons lift balls up two pipes past one-way valves.
 void SetUpPump();
 void AfterPumpStep();

@@ -799,6 +799,68 @@ TEST_F(BridgeScene, ItHoldsItsLoadsAndSagsSymmetricallyUnderTheCentredOne) {
     }
 }
 
+// ---- Platformer -------------------------------------------------------------------------
+
+using PlatformerScene = Gallery;
+
+// It starts on the platform that moves to and fro: through the platform's turns it keeps its
+// place on it, and held, E runs it at its speed against the platform.
+TEST_F(PlatformerScene, ItStandsOnAMovingPlatformWithoutSliding) {
+    Start("platformer");
+    cpBody* player = gallery::PlatformerPlayer();
+    cpBody* platform = gallery::PlatformerPlatforms()[0];
+    Frames(10);
+    ASSERT_TRUE(gallery::PlatformerGrounded());
+    const double place = Position(player).x - Position(platform).x;
+    int turns = 0;
+    cpVect previous;
+    cpwBodyGetVelocity(&previous, platform);
+    for (int f = 0; f < 480; ++f) {
+        demo::RunFrame();
+        cpVect v;
+        cpwBodyGetVelocity(&v, platform);
+        turns += (v.x > 0) != (previous.x > 0);
+        previous = v;
+        ASSERT_NEAR(Position(player).x - Position(platform).x, place, 0.5) << "frame " << f;
+        ASSERT_TRUE(gallery::PlatformerGrounded()) << "frame " << f;
+    }
+    EXPECT_GE(turns, 2);
+    input->SetKey(platform::DIK_E, true);
+    Frames(5);
+    cpVect v, ground;
+    cpwBodyGetVelocity(&v, player);
+    cpwBodyGetVelocity(&ground, platform);
+    EXPECT_NEAR(v.x - ground.x, gallery::PlatformerRunSpeed(), 1e-6);
+}
+
+// From the floor, W: the highest it rises is what its impulse gives, (J / m)^2 / 2g; a second
+// jump waits for the next press, as the key held does not jump again.
+TEST_F(PlatformerScene, AJumpReachesTheHeightItsImpulseGives) {
+    Start("platformer");
+    cpBody* player = gallery::PlatformerPlayer();
+    const cpVect onFloor = {300, 580 - 15};
+    const cpVect still = {0, 0};
+    cpwBodySetPosition(player, &onFloor);
+    cpwBodySetVelocity(player, &still);
+    Frames(30);
+    ASSERT_TRUE(gallery::PlatformerGrounded());
+    const double start = Position(player).y;
+    input->SetKey(platform::DIK_W, true);
+    double highest = start;
+    int landed = -1;
+    for (int f = 0; f < 300 && landed < 0; ++f) {
+        demo::RunFrame();
+        highest = std::min(highest, Position(player).y);
+        if (f > 5 && gallery::PlatformerGrounded()) landed = f;
+    }
+    ASSERT_GT(landed, 0);
+    const double speed = gallery::PlatformerJumpImpulse() / cpwBodyGetMass(player);
+    const double height = speed * speed / (2 * GravityY());
+    EXPECT_NEAR(start - highest, height, 0.03 * height);
+    Frames(30);  // W still held: it stays on the floor
+    EXPECT_NEAR(Position(player).y, start, 0.5);
+}
+
 // ---- Pump -------------------------------------------------------------------------------
 
 using PumpScene = Gallery;
