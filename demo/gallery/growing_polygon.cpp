@@ -92,9 +92,13 @@ void DrawGrowingPolygon() {
         Line(*cpwBodyLocalToWorld(&worldA, body, &a), *cpwBodyLocalToWorld(&worldB, body, &b),
              kHighlightColour);
     }
+    // Its centre of gravity, where the body's mass is.
+    cpVect centre, world;
+    cpwBodyGetCenterOfGravity(&centre, body);
+    Ring(*cpwBodyLocalToWorld(&world, body, &centre), 3, kHighlightColour);
     char text[80];
     std::snprintf(text, sizeof text, "area %.0f  mass %.2f  moment %.0f", cpwShapeGetArea(polygon),
-                  cpwBodyGetMass(body), cpwBodyGetMoment(body));
+                  cpwShapeGetMass(polygon), cpwShapeGetMoment(polygon));
     Label(Vect(60, 60), text);
     std::snprintf(text, sizeof text, "%d corners %.0f from the centre, density %.3f",
                   cpwPolyShapeGetCount(polygon), radius, cpwShapeGetDensity(polygon));

@@ -55,6 +55,7 @@ struct Ground {
     cpVect velocity = {0, 0};  // of the ground under the player, when its velocity was set
     cpBody* platform = nullptr;  // the moving platform it is, if it is one
     cpVect point = {0, 0};
+    double friction = 0;
 };
 Ground ground;
 
@@ -67,6 +68,9 @@ void FindGround(cpBody*, cpArbiter* arbiter, void* data) {
     cpwArbiterGetBodies(arbiter, &self, &other);
     auto* found = static_cast<Ground*>(data);
     found->found = true;
+    cpShape *mine = nullptr, *under = nullptr;
+    cpwArbiterGetShapes(arbiter, &mine, &under);
+    found->friction = cpwShapeGetFriction(under);
     cpwArbiterGetPointB(&found->point, arbiter, 0);
     cpwBodyGetVelocityAtWorldPoint(&found->velocity, other, &found->point);
     // Only the platforms are kept past the step: the workbench may delete a crate between two.
@@ -92,7 +96,8 @@ void PlayerVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
     cpVect v;
     cpwBodyGetVelocity(&v, body);
     if (grounded) {
-        v.x = Towards(v.x, ground.velocity.x + run * kRunSpeed, kGroundAccel * dt);
+        v.x = Towards(v.x, ground.velocity.x + run * kRunSpeed,
+                      kGroundAccel * ground.friction * dt);
     } else if (run != 0) {
         v.x = Towards(v.x, run * kRunSpeed, kAirAccel * dt);
     }
@@ -138,7 +143,7 @@ void SetUpPlatformer() {
     demo::AddWall(ground, Vect(600, 100), Vect(600, kFloor));
     // Ledges to jump between.
     demo::AddWall(ground, Vect(20, 330), Vect(130, 330));
-    demo::AddWall(ground, Vect(400, 220), Vect(580, 220));
+    cpwShapeSetFriction(demo::AddWall(ground, Vect(400, 220), Vect(580, 220)), 0.02);
     for (const MovingPlatform& p : kPlatforms) {
         platforms.push_back(AddPlatform(p));
         heading.push_back(1);
@@ -194,8 +199,12 @@ void DrawPlatformer() {
     cpVect v;
     cpwBodyGetVelocity(&v, player);
     char text[80];
-    std::snprintf(text, sizeof text, "%s, speed %.0f against the ground",
-                  grounded ? "standing" : "in the air", v.x - ground.velocity.x);
+    if (grounded) {
+        std::snprintf(text, sizeof text, "standing (friction %.2f), speed %.0f against the ground",
+                      ground.friction, v.x - ground.velocity.x);
+    } else {
+        std::snprintf(text, sizeof text, "in the air, speed %.0f", v.x);
+    }
     Label(Vect(40, 60), text);
     std::snprintf(text, sizeof text, "jump impulse %.1f: %.0f pixels high", JumpImpulse(),
                   kJumpHeight);

@@ -47,6 +47,7 @@ std::vector<bool> rising;  // per ball: it has been in a pipe under its valve si
 std::vector<cpBody*> pistons;
 std::vector<cpBody*> mounts;  // the cranks' static mounts, left then right
 cpConstraint* motor = nullptr;
+cpConstraint* gear = nullptr;
 int32_t lifted = 0;
 
 // The lowest the piston's top goes, the crank's pin at its lowest: below the sill, so that a
@@ -141,7 +142,7 @@ void SetUpPump() {
     // The left crank's pin starts at its lowest, the right one's at its highest.
     cpBody* left = AddPipe(kPipes[0], 1, 1);
     cpBody* right = AddPipe(kPipes[1], -1, -1);
-    cpwSpaceAddConstraint(space, cpwGearJointNew(left, right, 0, 1.0));
+    gear = cpwSpaceAddConstraint(space, cpwGearJointNew(left, right, 0, 1.0));
     motor = cpwSpaceAddConstraint(space, cpwSimpleMotorNew(mounts[0], left,
                                                            kMotorRate));
     cpwConstraintSetMaxForce(motor, 3.0e5);
@@ -184,8 +185,14 @@ void DrawPump() {
     char text[64];
     std::snprintf(text, sizeof text, "balls lifted to the top: %d", static_cast<int>(lifted));
     Label(Vect(200, 40), text);
-    std::snprintf(text, sizeof text, "crank %.1f rad/s", cpwSimpleMotorGetRate(motor));
+    std::snprintf(text, sizeof text, "crank %.1f rad/s, gear %.0f:1", cpwSimpleMotorGetRate(motor),
+                  cpwGearJointGetRatio(gear));
     Label(Vect(200, 58), text);
+    // The motor's impulse over the step is the torque it turns the cranks with.
+    std::snprintf(text, sizeof text, "torque %.0f of at most %.0f",
+                  cpwConstraintGetImpulse(motor) / cpwSpaceGetCurrentTimeStep(space),
+                  cpwConstraintGetMaxForce(motor));
+    Label(Vect(200, 76), text);
 }
 
 const std::vector<cpBody*>& PumpBalls() { return balls; }

@@ -47,9 +47,11 @@ cpConstraint* spring = nullptr;
 std::vector<cpBody*> loads;
 int32_t steps = 0;
 double weight = 0;  // summed from the platform's arbiters after the last step
+int contacts = 0;   // the contact points it was summed over
 
 struct Sum {
     cpVect impulse;
+    int contacts;
 };
 
 // Only what lies on the platform counts; its arbiters list it as their first body.
@@ -61,14 +63,16 @@ void AddLoadImpulse(cpBody*, cpArbiter* arbiter, void* data) {
     cpwArbiterTotalImpulse(&impulse, arbiter);
     auto* sum = static_cast<Sum*>(data);
     sum->impulse = demo::Add(sum->impulse, impulse);
+    sum->contacts += cpwArbiterGetCount(arbiter);
 }
 
 // The spring's own reading: its pull beyond the platform's weight, in the same units.
 double SpringWeight() {
-    cpVect top, gravity;
+    cpVect top, base, gravity;
     cpwBodyGetPosition(&top, platform);
+    cpwDampedSpringGetAnchorA(&base, spring);  // on the static body: in world coordinates
     cpwSpaceGetGravity(&gravity, space);
-    const double length = kSpringBase.y - top.y;
+    const double length = base.y - top.y;
     const double pull = cpwDampedSpringGetStiffness(spring) *
                         (cpwDampedSpringGetRestLength(spring) - length);
     return pull - cpwBodyGetMass(platform) * gravity.y;
@@ -110,8 +114,9 @@ void AfterScaleStep() {
         cpBody* body = AddBoxBody(Vect(load.x, load.y), load.width, load.height, load.mass);
         loads.push_back(body);
     }
-    Sum sum{{0, 0}};
+    Sum sum{{0, 0}, 0};
     cpwBodyEachArbiter(platform, AddLoadImpulse, &sum);
+    contacts = sum.contacts;
     // The impulses on the platform point down, with gravity.
     weight = sum.impulse.y / cpwSpaceGetCurrentTimeStep(space);
 }
@@ -135,12 +140,14 @@ void DrawScale() {
     cpwSpaceGetGravity(&gravity, space);
     char text[64];
     std::snprintf(text, sizeof text, "weight %.1f (mass %.2f)", weight, weight / gravity.y);
-    Label(Vect(kDial.x - 80, kDial.y + kDialRadius + 12), text);
-    std::snprintf(text, sizeof text, "spring says %.1f", SpringWeight());
-    Label(Vect(kDial.x - 80, kDial.y + kDialRadius + 30), text);
-    std::snprintf(text, sizeof text, "loads %d of %d", static_cast<int>(loads.size()),
-                  static_cast<int>(kLoadCount));
-    Label(Vect(kDial.x - 80, kDial.y + kDialRadius + 48), text);
+    Label(Vect(kDial.x - 160, kDial.y + kDialRadius + 12), text);
+    std::snprintf(text, sizeof text, "from %d contacts, %d loads", contacts,
+                  static_cast<int>(loads.size()));
+    Label(Vect(kDial.x - 160, kDial.y + kDialRadius + 30), text);
+    std::snprintf(text, sizeof text, "spring (%.0f, damped %.0f) says %.1f",
+                  cpwDampedSpringGetStiffness(spring), cpwDampedSpringGetDamping(spring),
+                  SpringWeight());
+    Label(Vect(kDial.x - 160, kDial.y + kDialRadius + 48), text);
 }
 
 double ScaleWeight() { return weight; }

@@ -134,6 +134,7 @@ void DrawCradle();
 const std::vector<cpBody*>& CradleBalls();
 double CradleRaisedHeight();  // of the first ball at the start, above its rest
 double CradleLastRise();      // the highest the last ball rose on its last swing
+int32_t CradleKnocks();       // first contacts between neighbours so far
 
 // Bridge: planks on pivots between two banks, loads dropped on them.
 void SetUpPlankBridge();

@@ -757,6 +757,7 @@ TEST_F(CradleScene, TheLastBallRisesAsHighAsTheFirstStarted) {
     EXPECT_NEAR(highest, raised, 0.05 * raised);
     EXPECT_LT(middle, 1.0);
     EXPECT_NEAR(gallery::CradleLastRise(), highest, 0.5);  // as the scene shows it
+    EXPECT_EQ(gallery::CradleKnocks(), 4);                 // one between each two neighbours
 }
 
 // ---- Bridge -----------------------------------------------------------------------------
