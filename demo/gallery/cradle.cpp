@@ -71,14 +71,11 @@ void SetUpCradle() {
         const double angle = k == 0 ? -kRaisedAngle : 0.0;
         const cpVect at = Vect(mount.x + kString * std::sin(angle),
                                mount.y + kString * std::cos(angle));
-        cpBody* ball = AddBallBody(at, kRadius, 1.0);
-        cpShape* shape = nullptr;
-        cpwBodyEachShape(
-            ball, [](cpBody*, cpShape* s, void* out) { *static_cast<cpShape**>(out) = s; },
-            &shape);
+        const cpVect centre = Vect(0, 0);
+        cpBody* ball = AddBody(1.0, cpwMomentForCircle(1.0, 0, kRadius, &centre), at);
+        cpShape* shape = AddCircle(ball, kRadius);
         cpwShapeSetElasticity(shape, 1.0);
         cpwShapeSetFriction(shape, 0.0);
-        const cpVect centre = Vect(0, 0);
         pins.push_back(cpwSpaceAddConstraint(space, cpwPinJointNew(ground, ball, &mount, &centre)));
         demo::HoldSceneBody(ball);  // watched every step: not for the delete tool
         balls.push_back(ball);

@@ -76,8 +76,8 @@ void SetUpPlankBridge() {
     cpVect joint = Vect(kLeftBank, kBankTop);
     for (int k = 0; k < kPlanks; ++k) {
         const int middle = kPlanks / 2;
-        const cpVect next = k == middle ? Vect(joint.x + length, joint.y)
-                                        : Vect(joint.x + across, joint.y + (k < middle ? down : -down));
+        const double fall = k == middle ? 0.0 : k < middle ? down : -down;
+        const cpVect next = Vect(joint.x + (k == middle ? length : across), joint.y + fall);
         cpBody* plank = AddBody(kPlankMass, cpwMomentForBox(kPlankMass, length, kPlankHeight),
                                 Vect((joint.x + next.x) / 2, (joint.y + next.y) / 2));
         cpwBodySetAngle(plank, std::atan2(next.y - joint.y, next.x - joint.x));
@@ -95,9 +95,7 @@ void AfterPlankBridgeStep() {
     ++steps;
     for (const Drop& drop : kDrops) {
         if (steps != drop.step) continue;
-        cpBody* load = AddBoxBody(Vect(drop.x, 200), drop.size, drop.size, drop.mass);
-        demo::HoldSceneBody(load);
-        loads.push_back(load);
+        loads.push_back(AddBoxBody(Vect(drop.x, 200), drop.size, drop.size, drop.mass));
     }
 }
 

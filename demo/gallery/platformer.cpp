@@ -181,9 +181,10 @@ void AfterPlatformerStep() {
         cpwBodyGetPosition(&at, platforms[k]);
         const cpVect end = heading[k] > 0 ? p.to : p.from;
         const cpVect start = heading[k] > 0 ? p.from : p.to;
-        const double along = (at.x - start.x) * (end.x - start.x) + (at.y - start.y) * (end.y - start.y);
-        const double whole = (end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y);
-        if (along < whole) continue;
+        const cpVect way = Vect(end.x - start.x, end.y - start.y);
+        const cpVect gone = Vect(at.x - start.x, at.y - start.y);
+        // Past the end when as far along the way as the way is long.
+        if (gone.x * way.x + gone.y * way.y < way.x * way.x + way.y * way.y) continue;
         heading[k] = -heading[k];
         cpVect velocity;
         cpwBodyGetVelocity(&velocity, platforms[k]);

@@ -76,7 +76,8 @@ cpShape* Wall(cpVect a, cpVect b) {
     return wall;
 }
 
-// One pipe, its piston and crank; `inward` is +1 where the hopper is to the pipe's right.
+// One pipe, its piston and crank; `inward` is +1 where the hopper is to the pipe's right, and
+// `pinSide` +1 where the crank's pin starts below its centre, -1 above.
 cpBody* AddPipe(double x, double inward, double pinSide) {
     cpBody* ground = cpwSpaceGetStaticBody(space);
     const double outer = x - inward * kPipeHalf, inner = x + inward * kPipeHalf;
@@ -95,12 +96,14 @@ cpBody* AddPipe(double x, double inward, double pinSide) {
     const cpShapeFilter valveFilter = {CP_NO_GROUP, CP_ALL_CATEGORIES, kStoppedByValves};
     cpwShapeSetFilter(valve, &valveFilter);
 
-    // The piston slides upright in its groove, its top at the port's sill when down.
+    // The piston slides upright in its groove; it starts down or up as its crank's pin is.
     const double downCentre = PistonDownTop() + kPistonHeight / 2;
-    cpBody* piston = AddBody(1.0, INFINITY, Vect(x, downCentre - (pinSide < 0 ? 2 * kCrankRadius : 0)));
+    const double startUp = pinSide < 0 ? 2 * kCrankRadius : 0;
+    cpBody* piston = AddBody(1.0, INFINITY, Vect(x, downCentre - startUp));
     // Its top corners are cut, so that a ball caught half in the port is pushed back out.
     const double w = kPipeHalf - 2, h = kPistonHeight / 2, cut = 8;
-    const cpVect outline[] = {{-w, h}, {w, h}, {w, -h + cut}, {w - cut, -h}, {-w + cut, -h}, {-w, -h + cut}};
+    const cpVect outline[] = {{-w, h},           {w, h},           {w, -h + cut},
+                              {w - cut, -h},     {-w + cut, -h},   {-w, -h + cut}};
     cpTransform identity;
     cpwTransformNew(&identity, 1, 0, 0, 1, 0, 0);
     cpShape* top = cpwSpaceAddShape(space, cpwPolyShapeNew(piston, 6, outline, &identity, 0));
@@ -143,8 +146,7 @@ void SetUpPump() {
     cpBody* left = AddPipe(kPipes[0], 1, 1);
     cpBody* right = AddPipe(kPipes[1], -1, -1);
     gear = cpwSpaceAddConstraint(space, cpwGearJointNew(left, right, 0, 1.0));
-    motor = cpwSpaceAddConstraint(space, cpwSimpleMotorNew(mounts[0], left,
-                                                           kMotorRate));
+    motor = cpwSpaceAddConstraint(space, cpwSimpleMotorNew(mounts[0], left, kMotorRate));
     cpwConstraintSetMaxForce(motor, 3.0e5);
     cpCollisionHandler* handler = cpwSpaceAddCollisionHandler(space, kValveType, kBallType);
     handler->preSolveFunc = OneWay;
@@ -152,11 +154,9 @@ void SetUpPump() {
     for (int k = 0; k < kBallCount; ++k) {
         const cpVect at = Vect(240 + (k % 5) * 2 * (kBallRadius + 1),
                                kRidge - 40 - (k / 5) * 2 * (kBallRadius + 1));
-        cpBody* ball = AddBallBody(at, kBallRadius, 0.5);
-        cpShape* shape = nullptr;
-        cpwBodyEachShape(
-            ball, [](cpBody*, cpShape* s, void* out) { *static_cast<cpShape**>(out) = s; },
-            &shape);
+        const cpVect centre = Vect(0, 0);
+        cpBody* ball = AddBody(0.5, cpwMomentForCircle(0.5, 0, kBallRadius, &centre), at);
+        cpShape* shape = AddCircle(ball, kBallRadius);
         cpwShapeSetCollisionType(shape, kBallType);
         cpwShapeSetFriction(shape, 0.2);
         demo::HoldSceneBody(ball);  // counted at the top: not for the delete tool
@@ -170,7 +170,7 @@ void AfterPumpStep() {
         cpVect p;
         cpwBodyGetPosition(&p, balls[k]);
         bool inPipe = false;
-        for (const double x : kPipes) inPipe = inPipe || (p.x > x - kPipeHalf && p.x < x + kPipeHalf);
+        for (const double x : kPipes) inPipe = inPipe || std::abs(p.x - x) < kPipeHalf;
         if (inPipe && p.y > kValve) rising[k] = true;
         if (rising[k] && p.y < kSpill) {
             rising[k] = false;
@@ -181,7 +181,8 @@ void AfterPumpStep() {
 
 void DrawPump() {
     JointLines();
-    for (const double x : kPipes) Line(Vect(x - kPipeHalf, kValve), Vect(x + kPipeHalf, kValve), kHighlightColour);
+    for (const double x : kPipes)
+        Line(Vect(x - kPipeHalf, kValve), Vect(x + kPipeHalf, kValve), kHighlightColour);
     char text[64];
     std::snprintf(text, sizeof text, "balls lifted to the top: %d", static_cast<int>(lifted));
     Label(Vect(200, 40), text);

@@ -155,6 +155,5 @@ const std::vector<cpBody*>& ScaleLoads() { return loads; }
 int32_t ScaleLoadCount() { return kLoadCount; }
 int32_t ScaleFirstDrop() { return kFirstDrop; }
 int32_t ScaleDropEvery() { return kDropEvery; }
-cpBody* ScalePlatform() { return platform; }
 
 }  // namespace gallery

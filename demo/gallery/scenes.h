@@ -114,7 +114,6 @@ const std::vector<cpBody*>& ScaleLoads();  // those dropped so far
 int32_t ScaleLoadCount();
 int32_t ScaleFirstDrop();  // the step after which the first load drops
 int32_t ScaleDropEvery();  // steps between two loads
-cpBody* ScalePlatform();
 
 // Growing polygon: its corners move out on E and in on Q; its mass and moment follow its area.
 void SetUpGrowingPolygon();
