@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "demo/demo_loop.h"
-#include "demo/replay/record_format.h"
 #include "demo/replay/record_start.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/state_dump.h"
@@ -263,7 +262,7 @@ TEST_F(WindowPlaybackTest, ASeekLandsOnTheStateAReplayStoppedThereHas) {
 class RandomScenesPlaybackTest : public WindowPlaybackTest {
 protected:
     RandomScenesPlaybackTest() {
-        text = "quillon-record 3\nseed 0x00000000000b0a75\nscene 4\noptions\n0 cursor 300 300\n"
+        text = "quillon-record 2\nseed 0x00000000000b0a75\nscene 4\noptions\n0 cursor 300 300\n"
                "20 key F12 down\n21 key F12 up\n25 tap P\n30 cursor 320 480\n33 tap P\n59\n";
     }
 };
@@ -348,11 +347,10 @@ TEST_F(RecordedPlaybackTest, ASessionTakenOverReplaysToItsOwnEndState) {
     End();
 
     const std::string session = Contents(recordOut);
-    // The played record's header, in the version this build writes: the user's part may use
-    // any word of it.
-    const std::string header = text.substr(text.find('\n'), text.find("\n0 ") - text.find('\n'));
+    // In the newest version, and with the maths the played record was made with.
     EXPECT_EQ(session.substr(0, session.find("\n0 ")),
-              "quillon-record " + std::to_string(replay::kRecordVersion) + header);
+              "quillon-record 3" + text.substr(text.find('\n'), text.find("\n0 ") - text.find('\n')) +
+                  "\nmaths platform");
     // The played part line for line, but for the bare lines a flush leaves.
     auto marked = [](const std::string& record, int32_t before) {
         std::istringstream lines(record.substr(record.find("\n0 ") + 1));
