@@ -6,7 +6,7 @@
 #include <cstdint>
 
 namespace gallery {
-constexpr int32_t kGalleryCount = 16;
+constexpr int32_t kGalleryCount = 22;
 }  // namespace gallery
 
 namespace demo {

@@ -55,6 +55,12 @@ constexpr cpVect kDragPoints[] = {
     {375, 417},    // Shatter: the hexagon on the block
     {300, 300},    // Sticky: the clump
     {300, 440},    // Conveyor: a box on the bottom belt
+    {260, 430},    // Scale: the platform, pressed up and let go before the first load
+    {300, 200},    // Growing Polygon: the balls falling onto it
+    {600, 300},    // Cradle: the last ball
+    {150, 300},    // Bridge: the plank at the left bank
+    {80, 565},     // Platformer: the crates on the floor
+    {190, 430},    // Pump: the left piston, which its crank holds to its stroke
 };
 static_assert(std::size(kDragPoints) == demo::kWholeListCount, "a drag point for every scene");
 

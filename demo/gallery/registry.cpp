@@ -52,6 +52,18 @@ const std::array<GalleryScene, kGalleryCount> kGalleryScenes = std::to_array<Gal
      SetUpSticky, AfterStickyStep, DrawSticky, nullptr, nullptr},
     {"conveyor", "Conveyor", "Belts move the boxes by surface velocity; the bottom one reverses.",
      SetUpConveyor, AfterConveyorStep, DrawConveyor, nullptr, nullptr},
+    {"scale", "Scale", "The weight on the platform, summed from its contacts' impulses.",
+     SetUpScale, AfterScaleStep, DrawScale, nullptr, nullptr},
+    {"growing", "Growing Polygon", "Hold E to grow the polygon's corners, Q to shrink them.",
+     SetUpGrowingPolygon, nullptr, DrawGrowingPolygon, nullptr, GrowingPolygonKeys},
+    {"cradle", "Cradle", "Five elastic balls on pins: the swing passes through the row.",
+     SetUpCradle, AfterCradleStep, DrawCradle, nullptr, nullptr},
+    {"bridge", "Bridge", "Planks on pivots between two banks hold the loads dropped on them.",
+     SetUpPlankBridge, AfterPlankBridgeStep, DrawPlankBridge, nullptr, nullptr},
+    {"platformer", "Platformer", "Q / E run left / right, W jumps; the platforms move.",
+     SetUpPlatformer, AfterPlatformerStep, DrawPlatformer, nullptr, PlatformerKeys},
+    {"pump", "Pump", "A motor turns the cranks; the pistons lift balls up the pipes.", SetUpPump,
+     AfterPumpStep, DrawPump, nullptr, nullptr},
 });
 
 namespace {

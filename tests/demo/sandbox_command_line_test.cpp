@@ -9,6 +9,7 @@
 #include "demo/sandbox/layers.h"
 #include "demo/session/command_line.h"
 #include "demo/session/session.h"
+#include "demo/scene_count.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
 
 TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
     const std::string longList = "joints,contacts,sleep,bounds,stats,help,wires";
+    const std::string beyond = std::to_string(demo::kWholeListCount + 1);  // one past the list
     const struct {
         std::vector<const char*> arguments;
         std::string error;
@@ -170,7 +172,7 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
         {{""}, "unknown option ''"},
         {{"--scene"}, "missing value for --scene"},
         {{"--scene", "0"}, "bad value for --scene: '0'"},
-        {{"--scene", "99"}, "bad value for --scene: '99'"},
+        {{"--scene", beyond.c_str()}, "bad value for --scene: '" + beyond + "'"},
         {{"--scene", "06"}, "bad value for --scene: '06'"},
         {{"--scene", "100"}, "bad value for --scene: '100'"},
         {{"--scene", "1x"}, "bad value for --scene: '1x'"},

@@ -180,6 +180,7 @@ TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
         std::string error;
     };
     const std::string longList(40, 'j');
+    const std::string beyond = std::to_string(demo::kWholeListCount + 1);  // one past the list
     const std::vector<Case> bad = {
         {{"--frames"}, "missing value for --frames"},
         {{"--frames", "7"}, "bad value for --frames: '7'"},
@@ -220,7 +221,7 @@ TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
         {{"--frames", "100", "--monkey", "300"}, "--monkey does not read --frames"},
         {{"--monkey", "300", "--cycles", "3"}, "--monkey does not read --cycles"},
         {{"--monkey", "300", "--replay", "a.rec"}, "--replay does not read --monkey"},
-        {{"--scene", "99"}, "bad value for --scene: '99'"},
+        {{"--scene", beyond.c_str()}, "bad value for --scene: '" + beyond + "'"},
         {{"--gallery", "--scene", "2"}, "--gallery takes no --scene"},
         {{"--gallery", "--gallery"}, "--gallery given twice"},
         {{"--gallery", "--replay", "a.rec"}, "--replay does not read --gallery"},
