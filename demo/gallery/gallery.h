@@ -1,7 +1,8 @@
 #pragma once
-// The gallery: scenes beyond the five, each showing one family of what the physics does. Every
-// scene is one file and one row of the registry (registry.cpp); the scene list holds the five,
-// then these in the registry's order.
+// The gallery: scenes beyond the five, each showing one family of what the physics does, and
+// the Benchmark group: heavy scenes that show what the physics costs at scale. Every scene is
+// one file and one row of a registry (registry.cpp, benchmark_group.cpp); the scene list holds
+// the five, then the gallery, then the Benchmark group, each in its registry's order.
 
 #include <cstdint>
 
@@ -23,8 +24,14 @@ struct GalleryScene {
 
 constexpr int32_t kGalleryCount = 10;
 extern const GalleryScene kGalleryScenes[kGalleryCount];
+constexpr int32_t kBenchmarkCount = 6;
+extern const GalleryScene kBenchmarkScenes[kBenchmarkCount];
 
-// Appends the gallery's scenes to `list`, after the five.
+// The rows of both registries, the gallery's first: the scenes after the five.
+constexpr int32_t kRowCount = kGalleryCount + kBenchmarkCount;
+const GalleryScene& RowOf(int32_t row);
+
+// Appends every row's scene to `list`, after the five.
 void AppendGalleryScenes(SceneList& list);
 
 }  // namespace gallery

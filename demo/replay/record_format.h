@@ -19,7 +19,7 @@ namespace replay {
 // The version this build writes, and the oldest it still reads. A version adds words to the
 // vocabulary and never changes what an older record's words mean, so an older record replays
 // as it always did.
-constexpr int32_t kRecordVersion = 2;
+constexpr int32_t kRecordVersion = 3;
 constexpr int32_t kOldestRecordVersion = 1;
 constexpr std::string_view kRecordMagic = "quillon-record";
 
@@ -85,12 +85,15 @@ constexpr int32_t kMouseButtons = 4;
 // The first version in which each button does something: the right button's tools came with
 // version 2, so an older record's right-button presses are replayed as up, as they acted then.
 constexpr int32_t kButtonActsSince[kMouseButtons] = {1, 2, 1, 1};
-// The scenes a record's scene line may name: version 1 knows the first five, version 2 the
-// whole scene list.
+// The scenes a record's scene line may name: version 1 knows the first five, version 2 those
+// and the gallery's first ten, version 3 the whole scene list with the Benchmark group.
 constexpr int32_t kVersion1SceneCount = 5;
 constexpr int32_t kVersion2SceneCount = 15;
+constexpr int32_t kVersion3SceneCount = 21;
 constexpr int32_t SceneCountOf(int32_t version) {
-    return version == 1 ? kVersion1SceneCount : kVersion2SceneCount;
+    return version == 1 ? kVersion1SceneCount
+           : version == 2 ? kVersion2SceneCount
+                          : kVersion3SceneCount;
 }
 constexpr int32_t kOutside = -1;       // a cursor coordinate while the cursor is outside
 constexpr int32_t kMostCursor = 32767;  // client pixels

@@ -9,7 +9,7 @@
 
 namespace replay {
 
-static_assert(kVersion2SceneCount == demo::kWholeListCount,
+static_assert(kVersion3SceneCount == demo::kWholeListCount,
               "a record's scene line counts the whole scene list");
 
 int RunRecordedDemo(const char* program, const std::string& path, const RecordHeader& header) {
