@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "demo/gallery/gallery.h"
+#include "demo/scene_count.h"
 #include "quillon.h"
 
 intptr_t SetupSpace();
@@ -22,10 +23,6 @@ void WalkCurrentSpace();
 // one is current.
 void BuildSceneList();
 
-// The five, and the whole list with the gallery and the Benchmark group after them.
-constexpr int32_t kSceneCount = 5;
-constexpr int32_t kGalleryEnd = kSceneCount + gallery::kGalleryCount;
-constexpr int32_t kWholeListCount = kSceneCount + gallery::kRowCount;
 // The scenes' names in list order, as their window titles show them; known before start-up.
 const char* SceneName(int32_t index);
 // Whether `index` is one of the scenes after the five (the gallery's or the Benchmark group's).

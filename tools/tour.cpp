@@ -32,8 +32,8 @@ constexpr int32_t kScenes = demo::kSceneCount;
 constexpr int32_t kDragFrames = 30;
 constexpr int32_t kDragStep = 2;  // pixels a frame, up and to the right
 
-// Where each scene's drag looks for a body: a place its layout fills.
-constexpr cpVect kDragPoints[demo::kWholeListCount] = {
+// Where each scene's drag looks for a body: a place its layout fills; a row for every scene.
+constexpr cpVect kDragPoints[] = {
     {284, 152},    // the top of the stacked pyramid
     {292.5, 145},  // the top of the domino pyramid
     {330, 375},    // among the tumbling boxes
@@ -49,13 +49,20 @@ constexpr cpVect kDragPoints[demo::kWholeListCount] = {
     {560, 550},    // Walker: the pebbles ahead of it
     {300, 300},    // Shapes: the pile's middle
     {300, 60},     // Stress Pile: the row being poured
+    {260, 430},    // Scale: the platform, pressed up and let go before the first load
+    {300, 200},    // Growing Polygon: the balls falling onto it
+    {600, 300},    // Cradle: the last ball
+    {150, 300},    // Bridge: the plank at the left bank
+    {80, 565},     // Platformer: the crates on the floor
+    {190, 430},    // Pump: the left piston, which its crank holds to its stroke
     {300, 45},     // Big Pyramid: its apex
     {300, 580},    // Twenty Pyramids: the middle pyramid's base
     {300, 200},    // Rain: the drops on the upper shelf
-    {300, 300},    // Joint Grid: the net.s middle
+    {300, 300},    // Joint Grid: the net's middle
     {300, 450},    // Drum: the pile at its bottom
     {300, 80},     // Beam Stack: the top box
 };
+static_assert(std::size(kDragPoints) == demo::kWholeListCount, "a drag point for every scene");
 
 struct Nearest {
     cpVect point;

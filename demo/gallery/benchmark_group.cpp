@@ -3,6 +3,8 @@
 
 #include "demo/gallery/benchmark_group.h"
 
+#include <array>
+
 #include "demo/gallery/drawing.h"
 #include "demo/gallery/gallery.h"
 #include "demo/globals.h"
@@ -12,20 +14,20 @@
 
 namespace gallery {
 
-const GalleryScene kBenchmarkScenes[kBenchmarkCount] = {
+const std::array<GalleryScene, kBenchmarkCount> kBenchmarkScenes = std::to_array<GalleryScene>({
     {"bigpyramid", "Big Pyramid", "5,050 boxes in one pyramid, 100 on its lowest row.",
-     SetUpBigPyramid, nullptr, DrawStepFigures, nullptr},
-    {"pyramids", "Twenty Pyramids", "Twenty small pyramids side by side: many islands.",
-     SetUpPyramidRow, nullptr, DrawStepFigures, nullptr},
+     SetUpBigPyramid, nullptr, DrawStepFigures, nullptr, nullptr},
+    {"twentypyramids", "Twenty Pyramids", "Twenty small pyramids side by side: many islands.",
+     SetUpPyramidRow, nullptr, DrawStepFigures, nullptr, nullptr},
     {"rain", "Rain", "Bodies rain down, up to 4,000; those below the floor are removed.",
-     SetUpRain, AfterRainStep, DrawStepFigures, nullptr},
-    {"grid", "Joint Grid", "A net of 100 x 100 bodies joined by 19,800 pivots, floating free.", SetUpGrid,
-     nullptr, DrawStepFigures, nullptr},
+     SetUpRain, AfterRainStep, DrawStepFigures, nullptr, nullptr},
+    {"grid", "Joint Grid", "A net of 100 x 100 bodies joined by 19,800 pivots, floating free.",
+     SetUpGrid, nullptr, DrawStepFigures, nullptr, nullptr},
     {"drum", "Drum", "A drum turns, tumbling 2,000 bodies.", SetUpDrum, nullptr,
-     DrawStepFigures, nullptr},
+     DrawStepFigures, nullptr, nullptr},
     {"beam", "Beam Stack", "40 boxes stacked on a thin static beam.", SetUpBeamStack, nullptr,
-     DrawStepFigures, nullptr},
-};
+     DrawStepFigures, nullptr, nullptr},
+});
 
 void DrawStepFigures() {
     const std::string figures =

@@ -4,11 +4,19 @@
 // one file and one row of a registry (registry.cpp, benchmark_group.cpp); the scene list holds
 // the five, then the gallery, then the Benchmark group, each in its registry's order.
 
+#include <array>
 #include <cstdint>
 
 #include "demo/globals.h"
+#include "demo/scene_count.h"
 
 namespace gallery {
+
+// The current scene's own keys as read in a frame: Q, W and E, whatever each scene makes of
+// them (its message says).
+struct SceneKeys {
+    bool q = false, w = false, e = false;
+};
 
 // One gallery scene. Its space is set up as the five's are (SetupSpace) before `setUp`, and
 // torn down after `tearDown`; a hook a scene does not need is null.
@@ -20,15 +28,13 @@ struct GalleryScene {
     void (*afterStep)();  // after every step of the space (not while paused)
     void (*draw)();       // every frame after the shapes' walk, paused or not
     void (*tearDown)();   // frees what the scene made beside the space's own objects
+    void (*keys)(SceneKeys held);  // before every step (not while paused): Q, W, E as held
 };
 
-constexpr int32_t kGalleryCount = 10;
-extern const GalleryScene kGalleryScenes[kGalleryCount];
-constexpr int32_t kBenchmarkCount = 6;
-extern const GalleryScene kBenchmarkScenes[kBenchmarkCount];
+extern const std::array<GalleryScene, kGalleryCount> kGalleryScenes;
+extern const std::array<GalleryScene, kBenchmarkCount> kBenchmarkScenes;
 
-// The rows of both registries, the gallery's first: the scenes after the five.
-constexpr int32_t kRowCount = kGalleryCount + kBenchmarkCount;
+// A row of either registry by its place after the five: the gallery's first.
 const GalleryScene& RowOf(int32_t row);
 
 // Appends every row's scene to `list`, after the five.

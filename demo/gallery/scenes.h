@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "demo/gallery/gallery.h"
 #include "quillon.h"
 
 namespace gallery {
@@ -103,5 +104,68 @@ int32_t StressBodiesPoured();
 int32_t StressBodiesTotal();
 int32_t StressPourSteps();
 cpBB StressBox();
+
+// Scale: a platform on a spring weighs what lies on it from its arbiters' impulses.
+void SetUpScale();
+void AfterScaleStep();
+void DrawScale();
+double ScaleWeight();  // after the last step, in the units of mass times gravity
+const std::vector<cpBody*>& ScaleLoads();  // those dropped so far
+int32_t ScaleLoadCount();
+int32_t ScaleFirstDrop();  // the step after which the first load drops
+int32_t ScaleDropEvery();  // steps between two loads
+cpBody* ScalePlatform();
+
+// Growing polygon: its corners move out on E and in on Q; its mass and moment follow its area.
+void SetUpGrowingPolygon();
+void GrowingPolygonKeys(SceneKeys held);
+void DrawGrowingPolygon();
+cpBody* GrowingBody();
+cpShape* GrowingShape();
+double GrowingDensity();
+double GrowingRadius();  // of its corners from its centre
+double GrowingMostRadius();
+double GrowingLeastRadius();
+
+// Cradle: five elastic balls on pin joints pass a swing through the row.
+void SetUpCradle();
+void AfterCradleStep();
+void DrawCradle();
+const std::vector<cpBody*>& CradleBalls();
+double CradleRaisedHeight();  // of the first ball at the start, above its rest
+double CradleLastRise();      // the highest the last ball rose on its last swing
+
+// Bridge: planks on pivots between two banks, loads dropped on them.
+void SetUpPlankBridge();
+void AfterPlankBridgeStep();
+void DrawPlankBridge();
+const std::vector<cpBody*>& BridgePlanks();  // from left to right
+const std::vector<cpBody*>& BridgeLoads();   // those dropped so far
+const std::vector<cpConstraint*>& BridgePivots();
+int32_t BridgeDropStep(int32_t k);  // the step after which load k drops; the first is centred
+int32_t BridgeDropCount();
+double BridgeBankTop();
+double PlankBridgeSag();  // of the lowest plank's centre below the banks
+
+// Platformer: a player with a velocity function of its own on moving kinematic platforms.
+void SetUpPlatformer();
+void PlatformerKeys(SceneKeys held);
+void AfterPlatformerStep();
+void DrawPlatformer();
+cpBody* PlatformerPlayer();
+const std::vector<cpBody*>& PlatformerPlatforms();  // to and fro, then up and down
+bool PlatformerGrounded();  // after the last step: it stands on something
+double PlatformerJumpImpulse();
+double PlatformerRunSpeed();
+
+// Pump: cranks and pistons lift balls up two pipes past one-way valves.
+void SetUpPump();
+void AfterPumpStep();
+void DrawPump();
+const std::vector<cpBody*>& PumpBalls();
+int32_t PumpBallsLifted();  // how many times a ball rose from under a valve to a pipe's top
+const std::vector<cpBody*>& PumpPistons();
+double PumpSpillHeight();
+double PumpValveHeight();
 
 }  // namespace gallery

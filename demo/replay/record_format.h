@@ -12,6 +12,7 @@
 
 #include "demo/demo_loop.h"
 #include "demo/sandbox/layers.h"
+#include "demo/scene_count.h"
 #include "platform/input/keycodes.h"
 
 namespace replay {
@@ -60,9 +61,16 @@ constexpr RecordedKey kVersion2Keys[] = {
     {"Minus", platform::DIK_MINUS, 2},  {"Equals", platform::DIK_EQUALS, 2},
     {"Backspace", platform::DIK_BACK, 2},
 };
+// Version 3's keys: the current scene's own, which a gallery scene reads as held (it drives,
+// grows or jumps while they are down), as the loop's keys are read.
+constexpr RecordedKey kVersion3Keys[] = {
+    {"Q", platform::DIK_Q, 3},
+    {"W", platform::DIK_W, 3},
+    {"E", platform::DIK_E, 3},
+};
 constexpr int32_t kRecordedKeyCount =
     static_cast<int32_t>(std::size(kLoopKeys) + std::size(kSandboxKeys) + kLayerKeyCount +
-                         std::size(kVersion2Keys));
+                         std::size(kVersion2Keys) + std::size(kVersion3Keys));
 
 constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
     std::array<RecordedKey, kRecordedKeyCount> keys{};
@@ -76,6 +84,7 @@ constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
     for (const sandbox::LayerEntry& layer : sandbox::kLayers)
         keys[k++] = tapped({layer.keyName, layer.key, 1});
     for (const RecordedKey& key : kVersion2Keys) keys[k++] = tapped(key);
+    for (const RecordedKey& key : kVersion3Keys) keys[k++] = key;
     return keys;
 }
 
@@ -85,11 +94,12 @@ constexpr int32_t kMouseButtons = 4;
 // The first version in which each button does something: the right button's tools came with
 // version 2, so an older record's right-button presses are replayed as up, as they acted then.
 constexpr int32_t kButtonActsSince[kMouseButtons] = {1, 2, 1, 1};
-// The scenes a record's scene line may name: version 1 knows the first five, version 2 those
-// and the gallery's first ten, version 3 the whole scene list with the Benchmark group.
+// The scenes a record's scene line may name: version 1 knows the first five, version 2 the
+// fifteen of its day, version 3 the whole scene list as this build has it, the Benchmark group's
+// too.
 constexpr int32_t kVersion1SceneCount = 5;
 constexpr int32_t kVersion2SceneCount = 15;
-constexpr int32_t kVersion3SceneCount = 21;
+constexpr int32_t kVersion3SceneCount = demo::kWholeListCount;
 constexpr int32_t SceneCountOf(int32_t version) {
     return version == 1 ? kVersion1SceneCount
            : version == 2 ? kVersion2SceneCount

@@ -77,6 +77,7 @@ constexpr const char* kDemoControls[] = {
     "mouse  grab and drag a body",
     "cursor  steers the tank (Tank)",
     "Left / Right, Space  push",
+    "Q / W / E  the scene's own keys (its help line says)",
 };
 constexpr const char* kSandboxControls[] = {
     "O  one step",

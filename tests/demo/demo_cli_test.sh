@@ -30,7 +30,7 @@ refused() {
 }
 refused "unknown option '--fullscreen'" --fullscreen
 refused "unknown option ''" ""
-refused "bad value for --scene: '16'" --scene 16
+refused "bad value for --scene: '100'" --scene 100
 refused "bad value for --scene: 'Pyramids'" --scene Pyramids
 refused "missing value for --scene" --paused --scene
 refused "bad value for --draw: 'joints,springs'" --draw joints,springs

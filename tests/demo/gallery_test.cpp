@@ -94,6 +94,9 @@ using GalleryNavigation = Gallery;
 
 TEST_F(GalleryNavigation, PageDownAndUpWalkTheWholeListWrappingRoundF12CyclesItsPart) {
     Start("1");
+    const std::string lastOfGallery = gallery::kGalleryScenes.back().title;
+    const std::string firstOfGroup = gallery::kBenchmarkScenes.front().title;
+    const std::string last = gallery::kBenchmarkScenes.back().title;
     std::vector<std::string> seen;
     for (int k = 0; k < demo::kWholeListCount; ++k) {
         seen.push_back(CurrentScene()->name);
@@ -102,17 +105,17 @@ TEST_F(GalleryNavigation, PageDownAndUpWalkTheWholeListWrappingRoundF12CyclesIts
     }
     EXPECT_EQ(CurrentScene()->name, "PyramidStack");  // round again
     EXPECT_EQ(seen[5], "Joints");
-    EXPECT_EQ(seen[demo::kGalleryEnd - 1], "Stress Pile");
-    EXPECT_EQ(seen[demo::kGalleryEnd], "Big Pyramid");
-    EXPECT_EQ(seen.back(), "Beam Stack");
+    EXPECT_EQ(seen[demo::kGalleryEnd - 1], lastOfGallery);
+    EXPECT_EQ(seen[demo::kGalleryEnd], firstOfGroup);
+    EXPECT_EQ(seen.back(), last);
     Press(platform::DIK_PRIOR);
-    EXPECT_EQ(CurrentScene()->name, "Beam Stack");
+    EXPECT_EQ(CurrentScene()->name, last);
     // F12 in the Benchmark group: after its last, its first.
     Press(demo::kKeyF12);
-    EXPECT_EQ(CurrentScene()->name, "Big Pyramid");
+    EXPECT_EQ(CurrentScene()->name, firstOfGroup);
     // F12 in the gallery: the next gallery scene, and after the last the gallery's first.
     Press(platform::DIK_PRIOR);
-    ASSERT_EQ(CurrentScene()->name, "Stress Pile");
+    ASSERT_EQ(CurrentScene()->name, lastOfGallery);
     Press(demo::kKeyF12);
     EXPECT_EQ(CurrentScene()->name, "Joints");
     Press(demo::kKeyF12);
@@ -122,7 +125,7 @@ TEST_F(GalleryNavigation, PageDownAndUpWalkTheWholeListWrappingRoundF12CyclesIts
     Press(demo::kKeyF12);
     EXPECT_EQ(CurrentScene()->name, "PyramidStack");
     Press(platform::DIK_PRIOR);
-    EXPECT_EQ(CurrentScene()->name, "Beam Stack");
+    EXPECT_EQ(CurrentScene()->name, last);
 }
 
 TEST_F(GalleryNavigation, EveryRowNamesItsSceneAndItsMessageShows) {
@@ -149,6 +152,7 @@ TEST_F(GalleryNavigation, TheHelpListsEverySceneWithTheNumberThatChoosesIt) {
     ASSERT_EQ(engine.textQueue.Size(), 1u);
     const std::string help = engine.textQueue.begin()->text;
     EXPECT_NE(help.find("PgUp / PgDn  previous / next scene"), std::string::npos) << help;
+    EXPECT_NE(help.find("Q / W / E  the scene's own keys"), std::string::npos) << help;
     for (int32_t k = 0; k < demo::kWholeListCount; ++k) {
         const std::string entry = std::to_string(k + 1) + " " + demo::SceneName(k);
         EXPECT_NE(help.find(entry), std::string::npos) << entry;
@@ -658,7 +662,7 @@ TEST_F(BenchmarkGroup, ThePyramidsAreBuiltWholeAndStand) {
         int32_t pyramids;
     };
     const Case cases[] = {{"bigpyramid", gallery::kBigPyramidRows, 1},
-                          {"pyramids", gallery::kRowPyramidLevels, gallery::kRowPyramids}};
+                          {"twentypyramids", gallery::kRowPyramidLevels, gallery::kRowPyramids}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(c.name);
@@ -765,3 +769,276 @@ TEST_F(BenchmarkGroup, EachSceneShowsItsStepTimeAndItsBodies) {
 }
 
 }  // namespace
+
+// ---- Scale ------------------------------------------------------------------------------
+
+using ScaleScene = Gallery;
+
+double GravityY() {
+    cpVect gravity;
+    return cpwSpaceGetGravity(&gravity, space)->y;
+}
+
+double RestingMass() {
+    double mass = 0;
+    for (cpBody* load : gallery::ScaleLoads()) mass += cpwBodyGetMass(load);
+    return mass;
+}
+
+// Read at rest before each next load drops, and long after the last: what the scale shows is
+// what lies on it, and it follows the loads.
+TEST_F(ScaleScene, TheShownWeightIsTheRestingLoadsMassTimesGravity) {
+    Start("scale");
+    const int32_t every = gallery::ScaleDropEvery();
+    Frames(gallery::ScaleFirstDrop() - 1);
+    EXPECT_EQ(gallery::ScaleWeight(), 0.0);  // nothing dropped yet
+    double previous = 0;
+    for (int32_t loads = 1; loads <= gallery::ScaleLoadCount(); ++loads) {
+        SCOPED_TRACE(loads);
+        Frames(loads == gallery::ScaleLoadCount() ? 600 : every);
+        ASSERT_EQ(static_cast<int32_t>(gallery::ScaleLoads().size()), loads);
+        const double expected = RestingMass() * GravityY();
+        EXPECT_NEAR(gallery::ScaleWeight(), expected, 0.02 * expected);
+        EXPECT_GT(expected, previous);
+        previous = expected;
+    }
+}
+
+// ---- Growing polygon --------------------------------------------------------------------
+
+using GrowingPolygonScene = Gallery;
+
+struct Balls {
+    cpBody* polygon;
+    std::vector<cpBody*> balls;
+};
+
+void KeepBall(cpBody* body, void* all) {
+    auto* balls = static_cast<Balls*>(all);
+    if (cpwBodyGetType(body) == CP_BODY_TYPE_DYNAMIC && body != balls->polygon)
+        balls->balls.push_back(body);
+}
+
+// E held until the corners are as far out as they go, then Q until they are as far in: every
+// step the mass is the density times the area of the corners there are, the moment that of
+// the polygon of that mass, and no ball is ever half its radius deep in it.
+TEST_F(GrowingPolygonScene, ItsMassFollowsItsAreaAndNoBallGetsInside) {
+    Start("growing");
+    Frames(120);  // the balls have fallen around it
+    cpBody* body = gallery::GrowingBody();
+    cpShape* shape = gallery::GrowingShape();
+    Balls all{body, {}};
+    cpwSpaceEachBody(space, KeepBall, &all);
+    ASSERT_GT(all.balls.size(), 40u);
+    double deepest = 0;
+    const double startMass = cpwBodyGetMass(body);
+    auto check = [&](int frame) {
+        std::vector<cpVect> corners(cpwPolyShapeGetCount(shape));
+        for (int k = 0; k < static_cast<int>(corners.size()); ++k)
+            cpwPolyShapeGetVert(&corners[k], shape, k);
+        const int n = static_cast<int>(corners.size());
+        const double mass = gallery::GrowingDensity() * cpwAreaForPoly(n, corners.data(), 0);
+        // The moment about the centre of gravity, where the centroid is.
+        cpVect centroid;
+        cpwCentroidForPoly(&centroid, n, corners.data());
+        const cpVect offset = {-centroid.x, -centroid.y};
+        ASSERT_NEAR(cpwBodyGetMass(body), mass, 1e-9 * mass) << "frame " << frame;
+        ASSERT_NEAR(cpwBodyGetMoment(body), cpwMomentForPoly(mass, n, corners.data(), &offset, 0),
+                    1e-6 * cpwBodyGetMoment(body))
+            << "frame " << frame;
+        for (cpBody* ball : all.balls) {
+            cpPointQueryInfo info;
+            const cpVect at = Position(ball);
+            const double gap = cpwShapePointQuery(shape, &at, &info);
+            deepest = std::max(deepest, (cpwCircleShapeGetRadius(OnlyShape(ball)) - gap) /
+                                            cpwCircleShapeGetRadius(OnlyShape(ball)));
+        }
+    };
+    input->SetKey(platform::DIK_E, true);
+    int f = 0;
+    for (; f < 400 && gallery::GrowingRadius() < gallery::GrowingMostRadius(); ++f) {
+        demo::RunFrame();
+        check(f);
+    }
+    input->SetKey(platform::DIK_E, false);
+    EXPECT_EQ(gallery::GrowingRadius(), gallery::GrowingMostRadius());
+    EXPECT_GT(cpwBodyGetMass(body), 4 * startMass);
+    input->SetKey(platform::DIK_Q, true);
+    for (; f < 800 && gallery::GrowingRadius() > gallery::GrowingLeastRadius(); ++f) {
+        demo::RunFrame();
+        check(f);
+    }
+    input->SetKey(platform::DIK_Q, false);
+    EXPECT_EQ(gallery::GrowingRadius(), gallery::GrowingLeastRadius());
+    EXPECT_LT(cpwBodyGetMass(body), startMass / 4);
+    // What a ball falling onto it sinks in before it is pushed out, and far from through it.
+    EXPECT_LT(deepest, 0.5);
+}
+
+// ---- Cradle -----------------------------------------------------------------------------
+
+using CradleScene = Gallery;
+
+double RiseOf(cpBody* ball, double rest) { return rest - Position(ball).y; }
+
+// The first swing: from the release until the last ball turns back. The three between stay
+// where they hang, and the last rises as high as the first started.
+TEST_F(CradleScene, TheLastBallRisesAsHighAsTheFirstStarted) {
+    Start("cradle");
+    const std::vector<cpBody*>& balls = gallery::CradleBalls();
+    ASSERT_EQ(balls.size(), 5u);
+    const double rest = Position(balls[2]).y;
+    const double raised = gallery::CradleRaisedHeight();
+    EXPECT_NEAR(RiseOf(balls[0], rest), raised, 1e-6);
+    double highest = 0, middle = 0;
+    bool outwards = false;
+    for (int f = 0; f < 600; ++f) {
+        demo::RunFrame();
+        cpVect v;
+        cpwBodyGetVelocity(&v, balls[4]);
+        if (outwards && v.x < 0) break;
+        outwards = outwards || v.x > 1;
+        highest = std::max(highest, RiseOf(balls[4], rest));
+        for (int k = 1; k < 4; ++k) middle = std::max(middle, std::abs(RiseOf(balls[k], rest)));
+    }
+    EXPECT_TRUE(outwards);
+    EXPECT_NEAR(highest, raised, 0.05 * raised);
+    EXPECT_LT(middle, 1.0);
+    EXPECT_NEAR(gallery::CradleLastRise(), highest, 0.5);  // as the scene shows it
+}
+
+// ---- Bridge -----------------------------------------------------------------------------
+
+using BridgeScene = Gallery;
+
+TEST_F(BridgeScene, ItHoldsItsLoadsAndSagsSymmetricallyUnderTheCentredOne) {
+    Start("bridge");
+    const std::vector<cpBody*>& planks = gallery::BridgePlanks();
+    const size_t n = planks.size();
+    ASSERT_EQ(n % 2, 1u);
+    const double middle = Position(planks[n / 2]).x;
+    // The centred load alone, at rest: plank k and its mirror image hang alike.
+    Frames(gallery::BridgeDropStep(1) - 1);
+    ASSERT_EQ(gallery::BridgeLoads().size(), 1u);
+    const double sag = gallery::PlankBridgeSag();
+    EXPECT_GT(sag, 20);
+    for (size_t k = 0; k < n / 2; ++k) {
+        SCOPED_TRACE(k);
+        const cpVect left = Position(planks[k]), right = Position(planks[n - 1 - k]);
+        EXPECT_NEAR(left.y, right.y, 0.03 * sag);
+        EXPECT_NEAR(middle - left.x, right.x - middle, 0.03 * sag);
+        EXPECT_NEAR(cpwBodyGetAngle(planks[k]), -cpwBodyGetAngle(planks[n - 1 - k]), 0.02);
+    }
+    EXPECT_NEAR(Position(gallery::BridgeLoads()[0]).x, middle, 0.03 * sag);
+    // All the loads on it, at rest: on the planks between the banks, and every pivot holding.
+    Frames(900);
+    ASSERT_EQ(static_cast<int32_t>(gallery::BridgeLoads().size()), gallery::BridgeDropCount());
+    for (cpBody* load : gallery::BridgeLoads()) {
+        EXPECT_LT(Position(load).y, gallery::BridgeBankTop() + gallery::PlankBridgeSag());
+        EXPECT_LT(Speed(load), 2.0);  // as slow as a body falls asleep at, or still
+    }
+    EXPECT_LT(gallery::PlankBridgeSag(), 2 * sag);
+    for (cpConstraint* pivot : gallery::BridgePivots()) {
+        cpVect a, b;
+        cpwPivotJointGetAnchorA(&a, pivot);
+        cpwPivotJointGetAnchorB(&b, pivot);
+        EXPECT_LT(Distance(Anchor(cpwConstraintGetBodyA(pivot), a),
+                           Anchor(cpwConstraintGetBodyB(pivot), b)), 1.0);
+    }
+}
+
+// ---- Platformer -------------------------------------------------------------------------
+
+using PlatformerScene = Gallery;
+
+// It starts on the platform that moves to and fro: through the platform's turns it keeps its
+// place on it, and held, E runs it at its speed against the platform.
+TEST_F(PlatformerScene, ItStandsOnAMovingPlatformWithoutSliding) {
+    Start("platformer");
+    cpBody* player = gallery::PlatformerPlayer();
+    cpBody* platform = gallery::PlatformerPlatforms()[0];
+    Frames(10);
+    ASSERT_TRUE(gallery::PlatformerGrounded());
+    const double place = Position(player).x - Position(platform).x;
+    int turns = 0;
+    cpVect previous;
+    cpwBodyGetVelocity(&previous, platform);
+    for (int f = 0; f < 480; ++f) {
+        demo::RunFrame();
+        cpVect v;
+        cpwBodyGetVelocity(&v, platform);
+        turns += (v.x > 0) != (previous.x > 0);
+        previous = v;
+        ASSERT_NEAR(Position(player).x - Position(platform).x, place, 0.5) << "frame " << f;
+        ASSERT_TRUE(gallery::PlatformerGrounded()) << "frame " << f;
+    }
+    EXPECT_GE(turns, 2);
+    input->SetKey(platform::DIK_E, true);
+    Frames(5);
+    cpVect v, ground;
+    cpwBodyGetVelocity(&v, player);
+    cpwBodyGetVelocity(&ground, platform);
+    EXPECT_NEAR(v.x - ground.x, gallery::PlatformerRunSpeed(), 1e-6);
+}
+
+// From the floor, W: the highest it rises is what its impulse gives, (J / m)^2 / 2g; a second
+// jump waits for the next press, as the key held does not jump again.
+TEST_F(PlatformerScene, AJumpReachesTheHeightItsImpulseGives) {
+    Start("platformer");
+    cpBody* player = gallery::PlatformerPlayer();
+    const cpVect onFloor = {300, 580 - 15};
+    const cpVect still = {0, 0};
+    cpwBodySetPosition(player, &onFloor);
+    cpwBodySetVelocity(player, &still);
+    Frames(30);
+    ASSERT_TRUE(gallery::PlatformerGrounded());
+    const double start = Position(player).y;
+    input->SetKey(platform::DIK_W, true);
+    double highest = start;
+    int landed = -1;
+    for (int f = 0; f < 300 && landed < 0; ++f) {
+        demo::RunFrame();
+        highest = std::min(highest, Position(player).y);
+        if (f > 5 && gallery::PlatformerGrounded()) landed = f;
+    }
+    ASSERT_GT(landed, 0);
+    const double speed = gallery::PlatformerJumpImpulse() / cpwBodyGetMass(player);
+    const double height = speed * speed / (2 * GravityY());
+    EXPECT_NEAR(start - highest, height, 0.03 * height);
+    Frames(30);  // W still held: it stays on the floor
+    EXPECT_NEAR(Position(player).y, start, 0.5);
+}
+
+// ---- Pump -------------------------------------------------------------------------------
+
+using PumpScene = Gallery;
+
+// Watched from outside: a ball inside a pipe rises from below its valve to above the pipe's
+// inner wall, and the scene's count agrees.
+TEST_F(PumpScene, BallsReachTheTopOfThePipes) {
+    Start("pump");
+    const std::vector<cpBody*>& balls = gallery::PumpBalls();
+    std::vector<cpBB> pipes;  // as wide as the pistons in them
+    for (cpBody* piston : gallery::PumpPistons()) {
+        cpBB bounds;
+        pipes.push_back(*cpwShapeGetBB(&bounds, OnlyShape(piston)));
+    }
+    std::vector<bool> belowValve(balls.size(), false);
+    int reached = 0;
+    for (int f = 0; f < 1500; ++f) {
+        demo::RunFrame();
+        for (size_t k = 0; k < balls.size(); ++k) {
+            const cpVect p = Position(balls[k]);
+            const bool inPipe = std::any_of(pipes.begin(), pipes.end(), [p](const cpBB& pipe) {
+                return p.x > pipe.l && p.x < pipe.r;
+            });
+            if (inPipe && p.y > gallery::PumpValveHeight()) belowValve[k] = true;
+            if (belowValve[k] && p.y < gallery::PumpSpillHeight()) {
+                belowValve[k] = false;
+                ++reached;
+            }
+        }
+    }
+    EXPECT_GE(reached, 5);
+    EXPECT_EQ(gallery::PumpBallsLifted(), reached);
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "demo/demo_loop.h"
+#include "demo/replay/record_format.h"
 #include "demo/replay/record_start.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/state_dump.h"
@@ -262,7 +263,7 @@ TEST_F(WindowPlaybackTest, ASeekLandsOnTheStateAReplayStoppedThereHas) {
 class RandomScenesPlaybackTest : public WindowPlaybackTest {
 protected:
     RandomScenesPlaybackTest() {
-        text = "quillon-record 2\nseed 0x00000000000b0a75\nscene 4\noptions\n0 cursor 300 300\n"
+        text = "quillon-record 3\nseed 0x00000000000b0a75\nscene 4\noptions\n0 cursor 300 300\n"
                "20 key F12 down\n21 key F12 up\n25 tap P\n30 cursor 320 480\n33 tap P\n59\n";
     }
 };
@@ -347,7 +348,11 @@ TEST_F(RecordedPlaybackTest, ASessionTakenOverReplaysToItsOwnEndState) {
     End();
 
     const std::string session = Contents(recordOut);
-    EXPECT_EQ(session.substr(0, session.find("\n0 ")), text.substr(0, text.find("\n0 ")));
+    // The played record's header, in the version this build writes: the user's part may use
+    // any word of it.
+    const std::string header = text.substr(text.find('\n'), text.find("\n0 ") - text.find('\n'));
+    EXPECT_EQ(session.substr(0, session.find("\n0 ")),
+              "quillon-record " + std::to_string(replay::kRecordVersion) + header);
     // The played part line for line, but for the bare lines a flush leaves.
     auto marked = [](const std::string& record, int32_t before) {
         std::istringstream lines(record.substr(record.find("\n0 ") + 1));

@@ -34,13 +34,13 @@ while IFS='|' read -r name contents expected; do
   refused "$work/$name" "$expected"
 done <<EOF_TABLE
 empty.rec||:1: the file is empty
-version.rec|quillon-record 3\n|:1: unknown format version 3 (this build reads 1 to 2)
+version.rec|quillon-record 4\n|:1: unknown format version 4 (this build reads 1 to 3)
 picture.rec|\x89PNG\r\n\x1a\n|:1: a byte that is not printable text (0x89)
 header.rec|quillon-record 1\nseed 0x0000000000000005\n|:3: the record ends inside its header
 no-frames.rec|$head|:5: the record has no frames
 order.rec|${head}0\n30 key D down\n12 key D up\n|:7: frame 12 is not after frame 30
 cut.rec|${head}0\n7 key F12 do|:6: the line is cut off (it has no line end)
-key.rec|${head}0 key Q down\n|:5: unknown key 'Q'
+key.rec|${head}0 key X down\n|:5: unknown key 'X'
 cursor.rec|${head}0 cursor 40000 3\n|:5: cursor 40000 3 is out of range (-1 to 32767)
 button.rec|${head}0 button 9 down\n|:5: button '9' is out of range (0 to 3)
 twice.rec|${head}0 key D down\n1 key D down\n|:6: key D is down already

@@ -51,10 +51,10 @@ TEST(RecordLines, HeaderNamesVersionSeedSceneAndOptions) {
     header.seed = 0x00c0ffee12345678ULL;
     header.scene = 4;
     EXPECT_EQ(replay::HeaderLines(header),
-              "quillon-record 2\nseed 0x00c0ffee12345678\nscene 4\noptions\n");
+              "quillon-record 3\nseed 0x00c0ffee12345678\nscene 4\noptions\n");
     header.options = {"--paused", "--draw", "joints"};
     EXPECT_EQ(replay::HeaderLines(header),
-              "quillon-record 2\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n");
+              "quillon-record 3\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n");
     header.version = 1;  // a record read back is written in its own version
     EXPECT_EQ(replay::HeaderLines(header).substr(0, 17), "quillon-record 1\n");
 }
@@ -138,6 +138,9 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
 TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
     const std::string head = "quillon-record 1\nseed 0x0000000000000007\nscene 1\noptions\n";
     const std::string head2 = "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n";
+    const std::string head3 = "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n";
+    const std::string whole = std::to_string(demo::kWholeListCount);
+    const std::string beyond = std::to_string(demo::kWholeListCount + 1);
     struct Case {
         std::string text;
         int32_t line;
@@ -145,8 +148,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
     };
     const Case cases[] = {
         {"", 1, "the file is empty"},
-        {"quillon-record 3\n", 1, "unknown format version 3 (this build reads 1 to 2)"},
-        {"quillon-record 0\n", 1, "unknown format version 0 (this build reads 1 to 2)"},
+        {"quillon-record 4\n", 1, "unknown format version 4 (this build reads 1 to 3)"},
+        {"quillon-record 0\n", 1, "unknown format version 0 (this build reads 1 to 3)"},
         {"quillon-record 01\n", 1, "bad format version '01'"},
         {"quillon-tape 1\n", 1, "not a quillon record"},
         {"\x89PNG\r\n", 1, "a byte that is not printable text (0x89)"},
@@ -164,6 +167,9 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         // Version 2 names the whole list: the five and the gallery.
         {"quillon-record 2\nseed 0x0000000000000007\nscene 16\n", 3,
          "scene '16' is out of range (1 to 15)"},
+        // Version 3 names the whole list as this build has it.
+        {"quillon-record 3\nseed 0x0000000000000007\nscene " + beyond + "\n", 3,
+         "scene '" + beyond + "' is out of range (1 to " + whole + ")"},
         {"quillon-record 1\nseed 0x0000000000000007\nstage 1\n", 3,
          "bad scene line (expected 'scene N')"},
         {"quillon-record 1\nseed 0x0000000000000007\nscene 1\n0\n", 4,
@@ -191,7 +197,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "-1\n", 5, "bad frame number '-1'"},
         {head + "007\n", 5, "bad frame number '007'"},
         {head + "2147483647\n", 5, "bad frame number '2147483647'"},
-        {head + "0 key Q down\n", 5, "unknown key 'Q'"},
+        {head + "0 key X down\n", 5, "unknown key 'X'"},
+        {head2 + "0 key Q down\n", 5, "key 'Q' is not in format version 2"},
         {head + "0 key PageDown down\n", 5, "key 'PageDown' is not in format version 1"},
         {head + "0 key Backspace down\n", 5, "key 'Backspace' is not in format version 1"},
         {head + "0 key D pressed\n", 5, "key D: 'pressed' is neither down nor up"},
@@ -204,7 +211,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "0 key D\n", 5, "'key' needs 2 more words"},
         {head + "0 tap P\n", 5, "taps are not in format version 1"},
         {head2 + "0 tap D\n", 5, "taps of key 'D' are not recorded"},
-        {head2 + "0 tap Q\n", 5, "unknown key 'Q'"},
+        {head2 + "0 tap X\n", 5, "unknown key 'X'"},
+        {head3 + "0 tap Q\n", 5, "taps of key 'Q' are not recorded"},
         {head2 + "0 tap\n", 5, "'tap' needs 1 more word"},
         {head2 + "0 key P down tap P\n", 5, "tap P while key P is down"},
         {head2 + "0 key P down\n1 tap P\n", 6, "tap P while key P is down"},
@@ -260,7 +268,7 @@ TEST(RecordReader, ReadingAFileNamesThePath) {
     Write(dir / "v9.rec", "quillon-record 9\n");
     EXPECT_FALSE(replay::ReadRecordFile((dir / "v9.rec").string(), record, message));
     EXPECT_EQ(message,
-              (dir / "v9.rec").string() + ":1: unknown format version 9 (this build reads 1 to 2)");
+              (dir / "v9.rec").string() + ":1: unknown format version 9 (this build reads 1 to 3)");
     // Endless bytes without a line end: refused at the first line's bound, not read to the end.
     EXPECT_FALSE(replay::ReadRecordFile("/dev/zero", record, message));
     EXPECT_EQ(message, "/dev/zero:1: line too long (more than 4096 bytes)");
@@ -271,7 +279,7 @@ TEST(RecordReader, ReadingAFileNamesThePath) {
 // a record of some 300 KB, sound, then with a fault in its last line.
 TEST(RecordReader, AFileReadInPiecesReadsAsItsText) {
     const fs::path dir = FreshDirectory("record_pieces_test");
-    std::string text = "quillon-record 2\nseed 0x0000000000000001\nscene 2\noptions\n";
+    std::string text = "quillon-record 3\nseed 0x0000000000000001\nscene 2\noptions\n";
     replay::FrameInput before, now;
     for (int32_t frame = 0; frame < 20000; ++frame) {
         now.cursorX = frame % 600;
@@ -533,7 +541,7 @@ TEST(RecordedSession, ReplaysToTheIdenticalStateAndTheInputMatters) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0 cursor 284 152\n";
+        "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n0 cursor 284 152\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     EXPECT_NE(text.find("\n10 button 0 down\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n32 key F12 down\n"), std::string::npos) << text;
@@ -603,7 +611,7 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 2\nseed 0x0000000000000007\nscene 3\noptions --paused --draw joints\n"
+        "quillon-record 3\nseed 0x0000000000000007\nscene 3\noptions --paused --draw joints\n"
         "0\n5 key O down\n6 key O up\n11 key P down\n12 key P up\n32 key 5 down\n"
         "33 key 5 up\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
@@ -622,8 +630,8 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
 }
 
 // A visit of every gallery scene, started by --scene: a drag, Page Down to the next scene and
-// Page Up back again, more frames; the record names the scene and the keys, and its replay
-// reaches the identical state.
+// Page Up back again, the scene's own keys held in turn; the record names the scene and the
+// keys, and its replay reaches the identical state.
 TEST(RecordedSession, EveryGallerySceneReplaysToTheIdenticalState) {
     const fs::path dir = FreshDirectory("gallery_session_test");
     for (int32_t scene = demo::kSceneCount; scene < demo::kWholeListCount; ++scene) {
@@ -644,12 +652,22 @@ TEST(RecordedSession, EveryGallerySceneReplaysToTheIdenticalState) {
             session.Key(platform::DIK_NEXT);
             session.Frames(5);
             session.Key(platform::DIK_PRIOR);
-            session.Frames(25);
+            session.Frames(5);
+            for (const int32_t key : {platform::DIK_E, platform::DIK_W, platform::DIK_Q}) {
+                session.Input().SetKey(key, true);
+                session.Frames(6);
+                session.Input().SetKey(key, false);
+            }
+            session.Frames(2);
             session.Close();
         }
         const std::string text = Contents(record);
+        EXPECT_NE(text.find("\n42 key E down\n48 key W down key E up\n54 key Q down key W up\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("\n60 key Q up\n"), std::string::npos) << text;
         EXPECT_EQ(text.substr(0, text.find("\noptions")),
-                  "quillon-record 2\nseed 0x0000000000000007\nscene " + std::to_string(scene + 1));
+                  "quillon-record 3\nseed 0x0000000000000007\nscene " + std::to_string(scene + 1));
         EXPECT_NE(text.find("\n30 key PageDown down\n31 key PageDown up\n"), std::string::npos)
             << text;
         EXPECT_NE(text.find("\n36 key PageUp down\n37 key PageUp up\n"), std::string::npos) << text;
@@ -713,7 +731,7 @@ TEST(RecordedSession, EveryToolAndSettingReplaysToTheIdenticalState) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions --tool spawn-ball --set "
+        "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions --tool spawn-ball --set "
         "gravity=0,80 --set sub-steps=2\n0 cursor 300 80 button 1 down\n25 button 1 up\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     for (const char* line : {" key T down", " key G down", " key Equals down",
@@ -820,7 +838,7 @@ TEST(RecordedSession, ALostDisplayFlushesTheRecordUpToTheLastFrameRun) {
         session.Frames(7);
         platform::RunDisplayLostHook();
         EXPECT_EQ(Contents(record),
-                  "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0\n"
+                  "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n0\n"
                   "30 key P down\n36\n");
         session.Close();
     }
@@ -888,7 +906,7 @@ TEST(RecordedSession, AnOldRecordStaysUntilTheFirstFrameReplacesIt) {
     ASSERT_TRUE(session.Ok());
     EXPECT_EQ(Contents(keep), "the old record\n");
     session.Frames(1);
-    EXPECT_EQ(Contents(keep), "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0\n");
+    EXPECT_EQ(Contents(keep), "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n0\n");
     EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"keep.rec"}));
     session.Close();
     EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"keep.rec", "keep.rec.state"}));
@@ -998,7 +1016,7 @@ TEST(RecordWriter, NoTwoLinesAreMoreThanTheGapApart) {
     for (int32_t frame = 0; frame <= 700; ++frame) writer.AddFrame(frame, {}, false);
     ASSERT_TRUE(writer.Close(error)) << error;
     EXPECT_EQ(Contents(record),
-              "quillon-record 2\nseed 0x0000000000000000\nscene 1\noptions\n0\n300\n600\n700\n");
+              "quillon-record 3\nseed 0x0000000000000000\nscene 1\noptions\n0\n300\n600\n700\n");
     replay::Record read;
     EXPECT_TRUE(replay::ReadRecordFile(record.string(), read, error)) << error;
     fs::remove_all(dir);
@@ -1037,7 +1055,8 @@ TEST(RecordingBackend, EveryRecordedKeyIsNamedAfterTheKeyItReads) {
         {"3", 0x04},     {"4", 0x05},         {"5", 0x06},      {"J", 0x24},     {"K", 0x25},
         {"Z", 0x2C},     {"B", 0x30},         {"I", 0x17},      {"H", 0x23},     {"PageUp", 0xC9},
         {"PageDown", 0xD1}, {"T", 0x14},      {"G", 0x22},      {"Up", 0xC8},    {"Down", 0xD0},
-        {"Minus", 0x0C}, {"Equals", 0x0D},    {"Backspace", 0x0E},
+        {"Minus", 0x0C}, {"Equals", 0x0D},    {"Backspace", 0x0E}, {"Q", 0x10},   {"W", 0x11},
+        {"E", 0x12},
     };
     ASSERT_EQ(std::size(keys), static_cast<size_t>(replay::kRecordedKeyCount));
     auto owned = std::make_unique<platform::HeadlessBackend>();

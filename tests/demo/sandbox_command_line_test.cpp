@@ -7,6 +7,7 @@
 #include "demo/replay/record_writer.h"
 #include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
+#include "demo/scene_count.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST(DemoCommandLine, TheRecordsHeaderKeepsTheSceneAndEveryStartOption) {
         Parse({"--scene", "3", "--paused", "--draw", "stats,joints", "--record", "s.rec"});
     ASSERT_EQ(line.action, CommandLineAction::kRun);
     EXPECT_EQ(replay::HeaderLines(sandbox::RecordHeaderFor(line.start)),
-              "quillon-record 2\nseed 0x0000000000000000\nscene 3\n"
+              "quillon-record 3\nseed 0x0000000000000000\nscene 3\n"
               "options --paused --draw joints,stats\n");
 }
 
@@ -122,6 +123,7 @@ TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
 
 TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
     const std::string longList = "joints,contacts,sleep,bounds,stats,help,wires";
+    const std::string beyond = std::to_string(demo::kWholeListCount + 1);  // one past the list
     const struct {
         std::vector<const char*> arguments;
         std::string error;
@@ -131,7 +133,7 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
         {{""}, "unknown option ''"},
         {{"--scene"}, "missing value for --scene"},
         {{"--scene", "0"}, "bad value for --scene: '0'"},
-        {{"--scene", "16"}, "bad value for --scene: '16'"},
+        {{"--scene", beyond.c_str()}, "bad value for --scene: '" + beyond + "'"},
         {{"--scene", "06"}, "bad value for --scene: '06'"},
         {{"--scene", "100"}, "bad value for --scene: '100'"},
         {{"--scene", "1x"}, "bad value for --scene: '1x'"},

@@ -126,7 +126,8 @@ TEST(TourRun, TheGalleryWritesOnePictureOfEachOfItsScenes) {
     }
     EXPECT_TRUE(std::filesystem::exists(root / "06-Joints.png"));
     EXPECT_TRUE(std::filesystem::exists(root / "15-StressPile.png"));
-    EXPECT_TRUE(std::filesystem::exists(root / "16-BigPyramid.png"));
+    EXPECT_TRUE(std::filesystem::exists(
+        root / tour::PictureName(demo::kWholeListCount, gallery::kBenchmarkScenes.back().title)));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root),
                             std::filesystem::directory_iterator()),
               gallery::kRowCount);
@@ -157,6 +158,7 @@ TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
         std::string error;
     };
     const std::string longList(40, 'j');
+    const std::string beyond = std::to_string(demo::kWholeListCount + 1);  // one past the list
     const std::vector<Case> bad = {
         {{"--frames"}, "missing value for --frames"},
         {{"--frames", "7"}, "bad value for --frames: '7'"},
@@ -192,7 +194,7 @@ TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
         {{"--frames", "100", "--monkey", "300"}, "--monkey does not read --frames"},
         {{"--monkey", "300", "--cycles", "3"}, "--monkey does not read --cycles"},
         {{"--monkey", "300", "--replay", "a.rec"}, "--replay does not read --monkey"},
-        {{"--scene", "16"}, "bad value for --scene: '16'"},
+        {{"--scene", beyond.c_str()}, "bad value for --scene: '" + beyond + "'"},
         {{"--gallery", "--scene", "2"}, "--gallery takes no --scene"},
         {{"--gallery", "--gallery"}, "--gallery given twice"},
         {{"--gallery", "--replay", "a.rec"}, "--replay does not read --gallery"},
