@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <memory>
@@ -73,7 +74,9 @@ struct UserSide {
 std::string CutAt(const std::string& text, int32_t frames) {
     std::istringstream lines(text);
     std::string cut, line;
-    for (int k = 0; k < 4 && std::getline(lines, line); ++k) cut += line + "\n";
+    // The header is every line before the first frame line.
+    while (lines.peek() != EOF && !std::isdigit(lines.peek()) && std::getline(lines, line))
+        cut += line + "\n";
     int32_t last = -1;
     while (std::getline(lines, line)) {
         const int32_t frame = std::stoi(line);
@@ -263,7 +266,8 @@ TEST_F(WindowPlaybackTest, ASeekLandsOnTheStateAReplayStoppedThereHas) {
 class RandomScenesPlaybackTest : public WindowPlaybackTest {
 protected:
     RandomScenesPlaybackTest() {
-        text = "quillon-record 3\nseed 0x00000000000b0a75\nscene 4\noptions\n0 cursor 300 300\n"
+        text = "quillon-record 3\nseed 0x00000000000b0a75\nscene 4\noptions\nmaths portable\n"
+               "0 cursor 300 300\n"
                "20 key F12 down\n21 key F12 up\n25 tap P\n30 cursor 320 480\n33 tap P\n59\n";
     }
 };
@@ -348,11 +352,10 @@ TEST_F(RecordedPlaybackTest, ASessionTakenOverReplaysToItsOwnEndState) {
     End();
 
     const std::string session = Contents(recordOut);
-    // The played record's header, in the version this build writes: the user's part may use
-    // any word of it.
-    const std::string header = text.substr(text.find('\n'), text.find("\n0 ") - text.find('\n'));
+    // In the newest version, and with the maths the played record was made with.
     EXPECT_EQ(session.substr(0, session.find("\n0 ")),
-              "quillon-record " + std::to_string(replay::kRecordVersion) + header);
+              "quillon-record 3" + text.substr(text.find('\n'), text.find("\n0 ") - text.find('\n')) +
+                  "\nmaths platform");
     // The played part line for line, but for the bare lines a flush leaves.
     auto marked = [](const std::string& record, int32_t before) {
         std::istringstream lines(record.substr(record.find("\n0 ") + 1));
