@@ -249,7 +249,11 @@ void ShowNotice(const std::string& text) {
 
 const std::string& CurrentStatistics() { return state.statistics; }
 
-bool Timing() { return (state.layers & kStats) != 0; }
+bool Timing() {
+    return (state.layers & kStats) != 0 || demo::InBenchmarkGroup(sceneList.Index());
+}
+
+double MeanStepMilliseconds() { return state.means.MeanMilliseconds(kStepColumn); }
 
 // The present's time holds the pacer's wait, which the statistics keep apart.
 void NoteStageTicks(Stage stage, int64_t ticks) {
