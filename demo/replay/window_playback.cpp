@@ -8,7 +8,7 @@
 #include "demo/sandbox/sandbox.h"
 #include "demo/scene_plumbing.h"
 #include "engine/clock.h"
-#include "platform/sdl_backend.h"
+#include "platform/backend.h"
 
 namespace replay {
 namespace {
@@ -143,7 +143,7 @@ int RunWindowPlayback(const char* program, const std::string& path, const std::s
     }
     WindowPlayback playback;
     int code = 0;
-    if (!playback.Start(program, std::move(record), start, recordPath, platform::MakeSdlBackend(),
+    if (!playback.Start(program, std::move(record), start, recordPath, platform::MakeWindowBackend(),
                         code))
         return code;
     while (playback.Pass()) {

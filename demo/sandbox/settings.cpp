@@ -1,11 +1,12 @@
 #include "demo/sandbox/settings.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <span>
 #include <vector>
+
+#include "demo/sandbox/number_text.h"
 
 namespace sandbox {
 
@@ -93,9 +94,7 @@ const SettingEntry& Entry(int row) { return kSettings[row]; }
 
 // The whole text as one finite number, in C's syntax without a sign of "+".
 bool ParseNumber(std::string_view text, double& number) {
-    const char* end = text.data() + text.size();
-    const auto [stop, fault] = std::from_chars(text.data(), end, number);
-    return fault == std::errc() && stop == end && std::isfinite(number);
+    return ReadNumberText(text, number) && std::isfinite(number);
 }
 
 bool Within(const SettingEntry& entry, double number) {
@@ -129,9 +128,7 @@ bool ParseValue(const SettingEntry& entry, std::string_view text, SettingValue& 
 
 // The shortest text that reads back to the very same number.
 std::string Number(double number) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, number);
-    return std::string(text, result.ptr);
+    return ShortestNumberText(number);
 }
 
 // As --set takes it back (`number` Number), or for reading on screen (six digits at most).
