@@ -1,0 +1,157 @@
+// The page in headless Chromium: it runs, its keys and mouse act as the desktop demo's, and a
+// session recorded in it replays natively to the same state and the same last picture.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { servePage, launchBrowser, openDemo, framesPass, webBuild, nativeBuild } from './harness.mjs';
+
+let served;
+let browser;
+before(async () => {
+  served = await servePage();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  served?.server.close();
+});
+
+// Pixels of the canvas that are not black inside a rectangle.
+function litPixels(page, x, y, width, height) {
+  return page.evaluate(([x, y, w, h]) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+    let lit = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] | data[i + 1] | data[i + 2]) lit++;
+    return lit;
+  }, [x, y, width, height]);
+}
+
+// The picture below the head-up text, whose frame rate follows the clock.
+function sceneBytes(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return Array.from(canvas.getContext('2d').getImageData(0, 40, canvas.width, canvas.height - 40).data);
+  });
+}
+
+// The right button held over a few frames, as a hand's click is.
+async function rightClick(page, x, y) {
+  await page.mouse.move(x, y);
+  await page.mouse.down({ button: 'right' });
+  await framesPass(page, 2);
+  await page.mouse.up({ button: 'right' });
+}
+
+// A key held over a few frames, so the demo's per-frame keyboard read sees it down.
+async function holdKey(page, key, frames = 2) {
+  await page.keyboard.down(key);
+  await framesPass(page, frames);
+  await page.keyboard.up(key);
+  await framesPass(page, 1);
+}
+
+test('the page loads, shows frames and takes the window title', async () => {
+  const page = await openDemo(browser, served.url, 20);
+  assert.equal(await page.title(), 'PyramidStack');
+  const frames = await page.evaluate(() => window.quillon.frames);
+  await framesPass(page, 5);
+  assert.ok(await page.evaluate(() => window.quillon.frames) >= frames + 5);
+  assert.ok(await litPixels(page, 0, 0, 600, 600) > 1000, 'the pyramid is drawn');
+  mkdirSync(join(webBuild, 'screenshots'), { recursive: true });
+  await page.screenshot({ path: join(webBuild, 'screenshots', 'page.png') });
+  await page.close();
+});
+
+test('F12 goes to the next scene and its title; the keys do not scroll the page', async () => {
+  const page = await openDemo(browser, served.url);
+  await page.focus('#screen');
+  await holdKey(page, 'F12');
+  assert.equal(await page.title(), 'PyramidTopple');
+  await holdKey(page, 'Space');
+  await holdKey(page, 'ArrowDown');
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+  await page.close();
+});
+
+test('P stops time: the picture stands still until P again', async () => {
+  const page = await openDemo(browser, served.url);
+  await page.focus('#screen');
+  await holdKey(page, 'F12');  // the topple: its bodies move from the start
+  await holdKey(page, 'p');
+  await framesPass(page, 2);
+  const still = await sceneBytes(page);
+  await framesPass(page, 10);
+  assert.deepEqual(await sceneBytes(page), still);
+  await holdKey(page, 'p');
+  await framesPass(page, 10);
+  assert.notDeepEqual(await sceneBytes(page), still);
+  await page.close();
+});
+
+test('a drag carries the body under the cursor; the right button spawns', async () => {
+  const page = await openDemo(browser, served.url, 5);
+  const box = await page.locator('#screen').boundingBox();
+  // The pyramid's top box, carried up and to the right into empty space.
+  const empty = [440, 60, 40, 40];
+  assert.equal(await litPixels(page, ...empty), 0);
+  await page.mouse.move(box.x + 282, box.y + 158);
+  await page.mouse.down();
+  for (let step = 1; step <= 20; step++) {
+    await page.mouse.move(box.x + 282 + step * 8, box.y + 158 - step * 4);
+    await framesPass(page, 1);
+  }
+  await framesPass(page, 3);
+  assert.ok(await litPixels(page, ...empty) > 20, 'the box followed the cursor');
+  await page.mouse.up();
+
+  const open = [60, 60, 40, 40];
+  assert.equal(await litPixels(page, ...open), 0);
+  await rightClick(page, box.x + 80, box.y + 80);
+  await framesPass(page, 2);
+  assert.ok(await litPixels(page, ...open) > 20, 'a body appeared under the cursor');
+  await page.close();
+});
+
+test('a session saved from the page replays natively to its state and its last picture', async () => {
+  const page = await openDemo(browser, served.url, 5);
+  const box = await page.locator('#screen').boundingBox();
+  await page.focus('#screen');
+  await holdKey(page, 'F12');
+  await page.mouse.move(box.x + 300, box.y + 300);
+  await page.mouse.down();
+  for (let step = 1; step <= 10; step++) {
+    await page.mouse.move(box.x + 300 + step * 5, box.y + 300 - step * 5);
+    await framesPass(page, 1);
+  }
+  await page.mouse.up();
+  await rightClick(page, box.x + 120, box.y + 100);
+  await framesPass(page, 5);
+  const { record, state, picture } = await page.evaluate(async () => {
+    const canvas = document.getElementById('screen');
+    const picture = Array.from(canvas.getContext('2d').getImageData(0, 0, 600, 600).data);
+    window.quillon.saveRecord();
+    await window.quillon.ready;
+    const saved = window.quillon.saved.at(-1);
+    return { record: Array.from(saved.record), state: Array.from(saved.state), picture };
+  });
+  await page.close();
+
+  const dir = mkdtempSync(join(tmpdir(), 'quillon-web-'));
+  writeFileSync(join(dir, 'page.rec'), Buffer.from(record));
+  execFileSync(join(nativeBuild, 'tools', 'quillon-tour'),
+               ['--replay', join(dir, 'page.rec'), '--out', dir], { stdio: 'pipe' });
+  const lines = (text) => text.split('\n');
+  const expected = lines(Buffer.from(state).toString('utf8'));
+  const replayed = lines(readFileSync(join(dir, 'replay.state'), 'utf8'));
+  const first = replayed.findIndex((line, k) => line !== expected[k]);
+  assert.equal(first, -1, `the states part at line ${first + 1} (kept in ${dir})`);
+  const native = execFileSync('convert', [join(dir, 'replay.png'), 'rgb:-']);
+  const rgb = Buffer.alloc(600 * 600 * 3);
+  for (let i = 0, j = 0; i < picture.length; i += 4, j += 3) {
+    rgb[j] = picture[i]; rgb[j + 1] = picture[i + 1]; rgb[j + 2] = picture[i + 2];
+  }
+  assert.ok(native.equals(rgb), 'the native replay\'s last frame equals the page\'s');
+});
