@@ -19,13 +19,26 @@ namespace replay {
 // The version this build writes, and the oldest it still reads. A version adds words to the
 // vocabulary and never changes what an older record's words mean, so an older record replays
 // as it always did.
-constexpr int32_t kRecordVersion = 2;
+constexpr int32_t kRecordVersion = 3;
 constexpr int32_t kOldestRecordVersion = 1;
 constexpr std::string_view kRecordMagic = "quillon-record";
 
 // The version that records taps: presses of a sandbox key that the window's key events saw
 // but the frame's keyboard read did not (the key was up again), each of which acts once.
 constexpr int32_t kTapVersion = 2;
+
+// The version whose header says, in a line of its own after the options, which maths the
+// record computes with: "maths portable" (platform/maths/: the same bits on every CPU, with
+// every compiler and in the browser), or "maths platform" (the platform's libm, which an older
+// record was made with, for a session that took over the replay of one). Older records have no
+// such line and replay with the platform's libm, as they were made.
+constexpr int32_t kMathsLineVersion = 3;
+constexpr std::string_view kPortableMathsWord = "portable";
+constexpr std::string_view kPlatformMathsWord = "platform";
+constexpr size_t kFirstHeaderLines = 4;  // version, seed, scene, options
+constexpr size_t HeaderLinesOf(int32_t version) {
+    return kFirstHeaderLines + (version >= kMathsLineVersion ? 1 : 0);
+}
 
 struct RecordedKey {
     std::string_view name;  // as written in the record

@@ -347,7 +347,10 @@ TEST_F(RecordedPlaybackTest, ASessionTakenOverReplaysToItsOwnEndState) {
     End();
 
     const std::string session = Contents(recordOut);
-    EXPECT_EQ(session.substr(0, session.find("\n0 ")), text.substr(0, text.find("\n0 ")));
+    // In the newest version, and with the maths the played record was made with.
+    EXPECT_EQ(session.substr(0, session.find("\n0 ")),
+              "quillon-record 3" + text.substr(text.find('\n'), text.find("\n0 ") - text.find('\n')) +
+                  "\nmaths platform");
     // The played part line for line, but for the bare lines a flush leaves.
     auto marked = [](const std::string& record, int32_t before) {
         std::istringstream lines(record.substr(record.find("\n0 ") + 1));

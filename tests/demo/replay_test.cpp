@@ -51,12 +51,14 @@ TEST(RecordLines, HeaderNamesVersionSeedSceneAndOptions) {
     header.seed = 0x00c0ffee12345678ULL;
     header.scene = 4;
     EXPECT_EQ(replay::HeaderLines(header),
-              "quillon-record 2\nseed 0x00c0ffee12345678\nscene 4\noptions\n");
+              "quillon-record 3\nseed 0x00c0ffee12345678\nscene 4\noptions\nmaths portable\n");
     header.options = {"--paused", "--draw", "joints"};
     EXPECT_EQ(replay::HeaderLines(header),
+              "quillon-record 3\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n"
+              "maths portable\n");
+    header.version = 2;  // a record read back is written in its own version
+    EXPECT_EQ(replay::HeaderLines(header),
               "quillon-record 2\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n");
-    header.version = 1;  // a record read back is written in its own version
-    EXPECT_EQ(replay::HeaderLines(header).substr(0, 17), "quillon-record 1\n");
 }
 
 TEST(RecordLines, AFrameLineListsOnlyWhatChangedInTheReadersOrder) {
@@ -138,6 +140,7 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
 TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
     const std::string head = "quillon-record 1\nseed 0x0000000000000007\nscene 1\noptions\n";
     const std::string head2 = "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n";
+    const std::string head3 = "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n";
     struct Case {
         std::string text;
         int32_t line;
@@ -145,8 +148,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
     };
     const Case cases[] = {
         {"", 1, "the file is empty"},
-        {"quillon-record 3\n", 1, "unknown format version 3 (this build reads 1 to 2)"},
-        {"quillon-record 0\n", 1, "unknown format version 0 (this build reads 1 to 2)"},
+        {"quillon-record 4\n", 1, "unknown format version 4 (this build reads 1 to 3)"},
+        {"quillon-record 0\n", 1, "unknown format version 0 (this build reads 1 to 3)"},
         {"quillon-record 01\n", 1, "bad format version '01'"},
         {"quillon-tape 1\n", 1, "not a quillon record"},
         {"\x89PNG\r\n", 1, "a byte that is not printable text (0x89)"},
@@ -239,6 +242,13 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "0 \n", 5, "an empty word (two spaces, or a space at an end of the line)"},
         {head + "\n", 5, "an empty word (two spaces, or a space at an end of the line)"},
         {head + std::string("0\0\n", 3), 5, "a byte that is not printable text (0x00)"},
+        // Version 3 says after its options that it computes with the portable maths.
+        {head3, 5, "the record ends inside its header"},
+        {head3 + "0\n", 5, "bad maths line (expected 'maths portable' or 'maths platform')"},
+        {head3 + "maths glibc\n", 5, "bad maths line (expected 'maths portable' or 'maths platform')"},
+        {head3 + "maths portable\n", 6, "the record has no frames"},
+        {head3 + "maths platform\n", 6, "the record has no frames"},
+        {head3 + "maths portable\nmaths portable\n", 6, "bad frame number 'maths'"},
     };
     for (const Case& c : cases) {
         replay::Record record;
@@ -260,7 +270,7 @@ TEST(RecordReader, ReadingAFileNamesThePath) {
     Write(dir / "v9.rec", "quillon-record 9\n");
     EXPECT_FALSE(replay::ReadRecordFile((dir / "v9.rec").string(), record, message));
     EXPECT_EQ(message,
-              (dir / "v9.rec").string() + ":1: unknown format version 9 (this build reads 1 to 2)");
+              (dir / "v9.rec").string() + ":1: unknown format version 9 (this build reads 1 to 3)");
     // Endless bytes without a line end: refused at the first line's bound, not read to the end.
     EXPECT_FALSE(replay::ReadRecordFile("/dev/zero", record, message));
     EXPECT_EQ(message, "/dev/zero:1: line too long (more than 4096 bytes)");
@@ -533,7 +543,8 @@ TEST(RecordedSession, ReplaysToTheIdenticalStateAndTheInputMatters) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0 cursor 284 152\n";
+        "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\nmaths portable\n"
+        "0 cursor 284 152\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     EXPECT_NE(text.find("\n10 button 0 down\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n32 key F12 down\n"), std::string::npos) << text;
@@ -603,8 +614,8 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 2\nseed 0x0000000000000007\nscene 3\noptions --paused --draw joints\n"
-        "0\n5 key O down\n6 key O up\n11 key P down\n12 key P up\n32 key 5 down\n"
+        "quillon-record 3\nseed 0x0000000000000007\nscene 3\noptions --paused --draw joints\n"
+        "maths portable\n0\n5 key O down\n6 key O up\n11 key P down\n12 key P up\n32 key 5 down\n"
         "33 key 5 up\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     EXPECT_NE(text.find("\n59\n63 cursor 302 497 button 0 down\n"), std::string::npos) << text;
@@ -649,7 +660,7 @@ TEST(RecordedSession, EveryGallerySceneReplaysToTheIdenticalState) {
         }
         const std::string text = Contents(record);
         EXPECT_EQ(text.substr(0, text.find("\noptions")),
-                  "quillon-record 2\nseed 0x0000000000000007\nscene " + std::to_string(scene + 1));
+                  "quillon-record 3\nseed 0x0000000000000007\nscene " + std::to_string(scene + 1));
         EXPECT_NE(text.find("\n30 key PageDown down\n31 key PageDown up\n"), std::string::npos)
             << text;
         EXPECT_NE(text.find("\n36 key PageUp down\n37 key PageUp up\n"), std::string::npos) << text;
@@ -713,8 +724,8 @@ TEST(RecordedSession, EveryToolAndSettingReplaysToTheIdenticalState) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions --tool spawn-ball --set "
-        "gravity=0,80 --set sub-steps=2\n0 cursor 300 80 button 1 down\n25 button 1 up\n";
+        "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions --tool spawn-ball --set "
+        "gravity=0,80 --set sub-steps=2\nmaths portable\n0 cursor 300 80 button 1 down\n25 button 1 up\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     for (const char* line : {" key T down", " key G down", " key Equals down",
                              " key Minus down", " key Down down", " key Backspace down"})
@@ -739,13 +750,6 @@ TEST(RecordedSession, EveryToolAndSettingReplaysToTheIdenticalState) {
     fs::remove_all(dir);
 }
 
-// 64-bit FNV-1a: a short fingerprint of a state file to keep in the test.
-uint64_t Fingerprint(const std::string& text) {
-    uint64_t hash = 0xcbf29ce484222325u;
-    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3u;
-    return hash;
-}
-
 // Determinism across builds: checked-in records replay in the normal and the sanitized tree to
 // the states whose fingerprints were taken when they were made: 420 frames of Gravity &
 // Bounce with drags, every tool and the panel's keys, and 420 of PyramidTopple's 246 dominoes
@@ -767,8 +771,34 @@ TEST(RecordedSession, CheckedInRecordsReachTheSameStateInEveryBuild) {
         ASSERT_EQ(ReplayInto(c.record, dir), 0) << c.record;
         const std::string state = Contents(dir / tour::kReplayState);
         EXPECT_EQ(state.substr(0, state.find('\n', state.find("\nbodies") + 1)), c.head);
-        EXPECT_EQ(Fingerprint(state), c.fingerprint) << c.record;
+        EXPECT_EQ(replay::Fingerprint(state), c.fingerprint) << c.record;
     }
+    fs::remove_all(dir);
+}
+
+// The records beside their fingerprints (the gallery's scenes, a long Stress Pile session with
+// the grab and every tool, and the two above) replay through the same states on the way and to
+// the same end: a record can part in the middle and meet again at the end.
+TEST(RecordedSession, FingerprintedRecordsPassThroughTheirStates) {
+    const fs::path dir = FreshDirectory("fingerprinted_records_test");
+    int32_t portable = 0;
+    for (const char* version : {"v2", "v3"}) {
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(fs::path(QUILLON_FINGERPRINTED_RECORDS) / version)) {
+            if (entry.path().extension() != ".rec") continue;
+            fs::path expected = entry.path();
+            expected.replace_extension(".fingerprints");
+            const fs::path out = dir / entry.path().stem();
+            ASSERT_EQ(tour::RunReplay(entry.path().string(), out.string(), true), 0) << entry;
+            ReleaseEngine();
+            EXPECT_EQ(Contents(out / tour::kReplayFingerprints), Contents(expected)) << entry;
+            replay::Record record;
+            std::string error;
+            ASSERT_TRUE(replay::ReadRecordFile(entry.path().string(), record, error)) << error;
+            portable += record.header.portableMaths ? 1 : 0;
+        }
+    }
+    EXPECT_GT(portable, 0);
     fs::remove_all(dir);
 }
 
@@ -820,7 +850,7 @@ TEST(RecordedSession, ALostDisplayFlushesTheRecordUpToTheLastFrameRun) {
         session.Frames(7);
         platform::RunDisplayLostHook();
         EXPECT_EQ(Contents(record),
-                  "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0\n"
+                  "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\nmaths portable\n0\n"
                   "30 key P down\n36\n");
         session.Close();
     }
@@ -888,7 +918,8 @@ TEST(RecordedSession, AnOldRecordStaysUntilTheFirstFrameReplacesIt) {
     ASSERT_TRUE(session.Ok());
     EXPECT_EQ(Contents(keep), "the old record\n");
     session.Frames(1);
-    EXPECT_EQ(Contents(keep), "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0\n");
+    EXPECT_EQ(Contents(keep),
+              "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\nmaths portable\n0\n");
     EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"keep.rec"}));
     session.Close();
     EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"keep.rec", "keep.rec.state"}));
@@ -998,7 +1029,8 @@ TEST(RecordWriter, NoTwoLinesAreMoreThanTheGapApart) {
     for (int32_t frame = 0; frame <= 700; ++frame) writer.AddFrame(frame, {}, false);
     ASSERT_TRUE(writer.Close(error)) << error;
     EXPECT_EQ(Contents(record),
-              "quillon-record 2\nseed 0x0000000000000000\nscene 1\noptions\n0\n300\n600\n700\n");
+              "quillon-record 3\nseed 0x0000000000000000\nscene 1\noptions\nmaths portable\n0\n300\n"
+              "600\n700\n");
     replay::Record read;
     EXPECT_TRUE(replay::ReadRecordFile(record.string(), read, error)) << error;
     fs::remove_all(dir);

@@ -109,8 +109,8 @@ TEST(DemoCommandLine, TheRecordsHeaderKeepsTheSceneAndEveryStartOption) {
         Parse({"--scene", "3", "--paused", "--draw", "stats,joints", "--record", "s.rec"});
     ASSERT_EQ(line.action, CommandLineAction::kRun);
     EXPECT_EQ(replay::HeaderLines(sandbox::RecordHeaderFor(line.start)),
-              "quillon-record 2\nseed 0x0000000000000000\nscene 3\n"
-              "options --paused --draw joints,stats\n");
+              "quillon-record 3\nseed 0x0000000000000000\nscene 3\n"
+              "options --paused --draw joints,stats\nmaths portable\n");
 }
 
 TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
