@@ -30,7 +30,7 @@ std::string ShortestNumberTextByPrintf(double number) {
 
     std::string sci = significant.substr(0, 1);
     if (significant.size() > 1) sci += "." + significant.substr(1);
-    char power[8];
+    char power[16];
     std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     sci += power;
 

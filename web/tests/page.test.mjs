@@ -29,11 +29,14 @@ function litPixels(page, x, y, width, height) {
   }, [x, y, width, height]);
 }
 
-// The picture below the head-up text, whose frame rate follows the clock.
-function sceneBytes(page) {
+// A digest of the picture below the head-up text, whose frame rate follows the clock.
+function sceneDigest(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('screen');
-    return Array.from(canvas.getContext('2d').getImageData(0, 40, canvas.width, canvas.height - 40).data);
+    const data = canvas.getContext('2d').getImageData(0, 40, canvas.width, canvas.height - 40).data;
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 0x01000193);
+    return hash >>> 0;
   });
 }
 
@@ -82,12 +85,12 @@ test('P stops time: the picture stands still until P again', async () => {
   await holdKey(page, 'F12');  // the topple: its bodies move from the start
   await holdKey(page, 'p');
   await framesPass(page, 2);
-  const still = await sceneBytes(page);
+  const still = await sceneDigest(page);
   await framesPass(page, 10);
-  assert.deepEqual(await sceneBytes(page), still);
+  assert.equal(await sceneDigest(page), still);
   await holdKey(page, 'p');
   await framesPass(page, 10);
-  assert.notDeepEqual(await sceneBytes(page), still);
+  assert.notEqual(await sceneDigest(page), still);
   await page.close();
 });
 
@@ -148,7 +151,7 @@ test('a session saved from the page replays natively to its state and its last p
   const replayed = lines(readFileSync(join(dir, 'replay.state'), 'utf8'));
   const first = replayed.findIndex((line, k) => line !== expected[k]);
   assert.equal(first, -1, `the states part at line ${first + 1} (kept in ${dir})`);
-  const native = execFileSync('convert', [join(dir, 'replay.png'), 'rgb:-']);
+  const native = execFileSync('convert', [join(dir, 'replay.png'), 'rgb:-'], { maxBuffer: 1 << 24 });
   const rgb = Buffer.alloc(600 * 600 * 3);
   for (let i = 0, j = 0; i < picture.length; i += 4, j += 3) {
     rgb[j] = picture[i]; rgb[j + 1] = picture[i + 1]; rgb[j + 2] = picture[i + 2];
