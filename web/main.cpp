@@ -25,18 +25,38 @@ struct PageRun {
     std::optional<replay::SessionRecorder> recorder;  // a live run's, when it records
     std::optional<replay::WindowPlayback> playback;   // a played record's
     bool running = false;
+    int exitCode = 0;  // once it has ended
 };
 
 PageRun run;
 
-void Pass() {
+EM_JS(void, TellRunEnded, (int code), { Module["runEnded"](code); });
+
+// The demo's exit, as the window's close gives it: the record and its state written whole.
+void EndRun() {
+    run.running = false;
+    emscripten_cancel_main_loop();
     if (run.playback) {
-        run.running = run.playback->Pass();
+        run.exitCode = run.playback->Finish();
     } else {
-        run.running = demo::RunFrame();
+        std::string error;
+        const bool kept = !run.recorder || run.recorder->Finish(error);
+        demo::FinishDemo();
+        run.exitCode = kept ? 0 : 1;
+        if (!kept) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    }
+    TellRunEnded(run.exitCode);
+}
+
+void Pass() {
+    bool goesOn = false;
+    if (run.playback) {
+        goesOn = run.playback->Pass();
+    } else {
+        goesOn = demo::RunFrame();
         if (run.recorder) run.recorder->EndFrame();
     }
-    if (!run.running) emscripten_cancel_main_loop();
+    if (!goesOn) EndRun();
 }
 
 int StartPlayback(const sandbox::CommandLine& line) {
@@ -76,18 +96,16 @@ int StartLive(const sandbox::CommandLine& line) {
 
 extern "C" {
 
-// Ends the run as the window's close does; the exit code: 0, or 1 when its record is not whole.
+// Ends the run as the window's close does, unless it has ended already (a played record's
+// close); the exit code: 0, or 1 when its record is not whole.
 EMSCRIPTEN_KEEPALIVE int quillon_web_finish() {
-    if (!run.running) return 1;
-    run.running = false;
-    emscripten_cancel_main_loop();
-    if (run.playback) return run.playback->Finish();
-    std::string error;
-    const bool kept = !run.recorder || run.recorder->Finish(error);
-    demo::FinishDemo();
-    if (kept) return 0;
-    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-    return 1;
+    if (run.running) EndRun();
+    return run.exitCode;
+}
+
+// 1 while a record plays, before it is handed over (at its end, or by Return).
+EMSCRIPTEN_KEEPALIVE int quillon_web_playing() {
+    return run.running && run.playback && run.playback->Playing() ? 1 : 0;
 }
 
 }  // extern "C"

@@ -10,7 +10,8 @@ const recordPath = '/session/quillon.rec';
 const outputDir = '/out';
 
 // What the browser tests read: the running module, the frames shown, the records saved.
-const page = { module: null, frames: 0, saved: [], firstFrameMs: null, frameHook: null };
+const page = { module: null, frames: 0, saved: [], firstFrameMs: null, frameHook: null,
+  ended: null };
 window.quillon = page;
 
 function download(name, bytes) {
@@ -43,12 +44,17 @@ async function start(args, files = {}) {
       takeOutputFiles(module);
       if (page.frameHook) page.frameHook(module);
     },
+    runEnded: (code) => {
+      page.ended = code;
+      statusLine.textContent = 'The record has ended: save it, or play another.';
+    },
   });
   module.FS.mkdir('/session');
   module.FS.mkdir(outputDir);
   for (const [path, bytes] of Object.entries(files)) module.FS.writeFile(path, bytes);
   module.FS.chdir(outputDir);
   page.module = module;
+  page.ended = null;
   const code = module.callMain(args);
   statusLine.textContent = code === 0 ? (args.includes('--replay')
     ? 'Playing the record: P pause, O step, Home [ ] ; \' seek, Return take over.'
@@ -76,13 +82,15 @@ async function saveRecord() {
     : 'Nothing recorded yet; recording a new session.';
 }
 
-async function playRecord(file) {
+// Plays a record's bytes, recording the session: the played frames, then the user's.
+function playBytes(bytes) {
   if (page.module) page.module._quillon_web_finish();
   page.module = null;
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  await start(['--replay', '/session/played.rec', '--record', recordPath],
-              { '/session/played.rec': bytes });
+  return start(['--replay', '/session/played.rec', '--record', recordPath],
+               { '/session/played.rec': bytes });
 }
+
+async function playRecord(file) { return playBytes(new Uint8Array(await file.arrayBuffer())); }
 
 // Keys: the demo's while the canvas has the focus, so the page neither scrolls nor lets the
 // browser act on them; Tab still moves the focus on, and Ctrl+S saves the record.
@@ -141,4 +149,5 @@ canvas.addEventListener('drop', (event) => {
 
 page.start = start;
 page.saveRecord = saveRecord;
+page.playBytes = playBytes;
 page.ready = startLive();

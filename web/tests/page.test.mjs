@@ -158,3 +158,36 @@ test('a session saved from the page replays natively to its state and its last p
   }
   assert.ok(native.equals(rgb), 'the native replay\'s last frame equals the page\'s');
 });
+
+test('a native record plays in the page, sought forward, as the native replay runs it', async () => {
+  // The heaviest scene with the grab and the delete tool, as recorded by the desktop demo.
+  const source = new URL('../../tests/demo/records/v3/stress-pile-every-tool.rec', import.meta.url).pathname;
+  const page = await openDemo(browser, served.url);
+  await page.evaluate(async (bytes) => { await window.quillon.playBytes(new Uint8Array(bytes)); },
+                      Array.from(readFileSync(source)));
+  await page.focus('#screen');
+  for (let seek = 0; seek < 3; seek++) await holdKey(page, 'Quote');  // ten seconds on, each
+  await page.waitForFunction(() => !window.quillon.module._quillon_web_playing(), null,
+                             { timeout: 60000 });
+  // Handed over at its end: the session, the record's frames and a few of the user's, saved.
+  const { code, record, state } = await page.evaluate(async () => {
+    window.quillon.saveRecord();
+    await window.quillon.ready;
+    const saved = window.quillon.saved.at(-1);
+    return { code: saved.code, record: Array.from(saved.record), state: Array.from(saved.state) };
+  });
+  await page.close();
+  assert.equal(code, 0);
+
+  const dir = mkdtempSync(join(tmpdir(), 'quillon-web-'));
+  writeFileSync(join(dir, 'session.rec'), Buffer.from(record));
+  // The frames' input lines; a bare frame number only marks the time, as the writer pleases.
+  const input = (text) => text.split('\n').filter((line) => /^\d+ \S/.test(line));
+  const played = input(readFileSync(source, 'utf8'));
+  const session = input(Buffer.from(record).toString('utf8'));
+  assert.deepEqual(session.slice(0, played.length - 1), played.slice(0, -1),
+                   'the session holds the record\'s input, frame for frame');
+  execFileSync(join(nativeBuild, 'tools', 'quillon-tour'), ['--replay', join(dir, 'session.rec'),
+               '--out', dir], { stdio: 'pipe' });
+  assert.equal(Buffer.from(state).toString('utf8'), readFileSync(join(dir, 'replay.state'), 'utf8'));
+});
