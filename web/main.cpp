@@ -108,6 +108,12 @@ EMSCRIPTEN_KEEPALIVE int quillon_web_playing() {
     return run.running && run.playback && run.playback->Playing() ? 1 : 0;
 }
 
+// The statistics overlay's text as last written (its stages' means over the last frames),
+// for the page's benchmark.
+EMSCRIPTEN_KEEPALIVE const char* quillon_web_statistics() {
+    return sandbox::CurrentStatistics().c_str();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {

@@ -38,7 +38,11 @@ std::string ShortestNumberTextByPrintf(double number) {
     std::string fixed;
     if (exponent >= 0) {
         if (count <= exponent + 1) {
-            fixed = significant + std::string(exponent + 1 - count, '0');
+            // A whole number: its exact digits, as long as the shortest padded with zeros and
+            // nearer the value (to_chars prefers it so).
+            char whole[320];
+            std::snprintf(whole, sizeof whole, "%.0f", std::fabs(number));
+            fixed = whole;
         } else {
             fixed = significant.substr(0, exponent + 1) + "." + significant.substr(exponent + 1);
         }
