@@ -7,6 +7,7 @@ const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
 const statusLine = document.getElementById('status');
 const recordPath = '/session/quillon.rec';
+let image = null;  // the canvas's frame, one for every frame of that size
 const outputDir = '/out';
 
 // What the browser tests read: the running module, the frames shown, the records saved.
@@ -38,7 +39,9 @@ async function start(args, files = {}) {
     printErr: (text) => console.error(text),
     sizeCanvas: (width, height) => { canvas.width = width; canvas.height = height; },
     putFrame: (bytes, width, height) => {
-      context.putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
+      if (image?.width !== width || image?.height !== height) image = new ImageData(width, height);
+      image.data.set(bytes);
+      context.putImageData(image, 0, 0);
       page.frames++;
       if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
       takeOutputFiles(module);

@@ -29,6 +29,9 @@ function litPixels(page, x, y, width, height) {
   }, [x, y, width, height]);
 }
 
+// The head-up text's first line, the frame rate.
+const fpsRows = 18;
+
 // A digest of the picture below the head-up text, whose frame rate follows the clock.
 function sceneDigest(page) {
   return page.evaluate(() => {
@@ -118,6 +121,24 @@ test('a drag carries the body under the cursor; the right button spawns', async 
   await page.close();
 });
 
+test('Ctrl+S downloads the session\'s record, F9 the frame as a PNG', async () => {
+  const page = await openDemo(browser, served.url, 5);
+  await page.focus('#screen');
+  const picture = page.waitForEvent('download');
+  await holdKey(page, 'F9');
+  const png = await picture;
+  assert.match(png.suggestedFilename(), /^quillon-01-PyramidStack-\d+\.png$/);
+  assert.deepEqual([...readFileSync(await png.path()).subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+  const record = page.waitForEvent('download');
+  await page.keyboard.press('Control+KeyS');
+  const saved = await record;
+  assert.equal(saved.suggestedFilename(), 'quillon.rec');
+  assert.match(readFileSync(await saved.path(), 'utf8'), /^quillon-record 3\nseed /);
+  await page.waitForFunction(() => window.quillon.module !== null);
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+  await page.close();
+});
+
 test('a session saved from the page replays natively to its state and its last picture', async () => {
   const page = await openDemo(browser, served.url, 5);
   const box = await page.locator('#screen').boundingBox();
@@ -156,15 +177,22 @@ test('a session saved from the page replays natively to its state and its last p
   for (let i = 0, j = 0; i < picture.length; i += 4, j += 3) {
     rgb[j] = picture[i]; rgb[j + 1] = picture[i + 1]; rgb[j + 2] = picture[i + 2];
   }
-  assert.ok(native.equals(rgb), 'the native replay\'s last frame equals the page\'s');
+  // The frame rate's line follows the page's own clock; every other row is the same.
+  const differing = [];
+  for (let row = 0; row < 600; row++)
+    if (!native.subarray(row * 1800, row * 1800 + 1800).equals(rgb.subarray(row * 1800, row * 1800 + 1800)))
+      differing.push(row);
+  assert.ok(differing.every((row) => row < fpsRows), `rows ${differing.slice(0, 5)}… differ`);
 });
 
 test('a native record plays in the page, sought forward, as the native replay runs it', async () => {
   // The heaviest scene with the grab and the delete tool, as recorded by the desktop demo.
   const source = new URL('../../tests/demo/records/v3/stress-pile-every-tool.rec', import.meta.url).pathname;
   const page = await openDemo(browser, served.url);
-  await page.evaluate(async (bytes) => { await window.quillon.playBytes(new Uint8Array(bytes)); },
-                      Array.from(readFileSync(source)));
+  // Chosen in the page's file picker, as a user does.
+  const frames = await page.evaluate(() => window.quillon.frames);
+  await page.setInputFiles('#load', source);
+  await page.waitForFunction((n) => window.quillon.frames > n + 2 && window.quillon.module._quillon_web_playing(), frames);
   await page.focus('#screen');
   for (let seek = 0; seek < 3; seek++) await holdKey(page, 'Quote');  // ten seconds on, each
   await page.waitForFunction(() => !window.quillon.module._quillon_web_playing(), null,
