@@ -192,7 +192,9 @@ test('a native record plays in the page, sought forward, as the native replay ru
   // Chosen in the page's file picker, as a user does.
   const frames = await page.evaluate(() => window.quillon.frames);
   await page.setInputFiles('#load', source);
-  await page.waitForFunction((n) => window.quillon.frames > n + 2 && window.quillon.module._quillon_web_playing(), frames);
+  // The page starts a module of its own for the record; until it runs there is none.
+  await page.waitForFunction((n) => window.quillon.frames > n + 2 &&
+                             window.quillon.module?._quillon_web_playing(), frames);
   await page.focus('#screen');
   for (let seek = 0; seek < 3; seek++) await holdKey(page, 'Quote');  // ten seconds on, each
   await page.waitForFunction(() => !window.quillon.module._quillon_web_playing(), null,
