@@ -111,6 +111,22 @@ function bind(lib) {
     return structView(memory, name, at, name === 'cpCollisionHandler' ? storeField(at) : null);
   }
 
+  // Records are looked at before the checks, which read their fields.
+  function refuseNonRecords(entry, values, outIndex) {
+    entry.params.forEach(([name, kind], i) => {
+      const what = `${entry.name}(): ${name}`;
+      const value = values[i];
+      if (i === outIndex || !/^recs?:/.test(kind)) return;
+      if (kind.startsWith('rec:') && (value === null || value === undefined)) {
+        throw new TypeError(`${what} must not be null`);
+      }
+      if (value === null || value === undefined || typeof value === 'number') return;
+      (Array.isArray(value) && kind.startsWith('recs:') ? value : [value]).forEach((record) => {
+        writeRecord(null, kindOf(kind), 0, record, what);
+      });
+    });
+  }
+
   // One call's arguments as C takes them, with what the call allocated to free afterwards.
   function marshal(entry, values, outIndex) {
     const temps = [];
@@ -127,7 +143,6 @@ function bind(lib) {
       const what = `${entry.name}(): ${name}`;
       if (i === outIndex) return allocate(layout(kindOf(kind)).size);
       if (kind.startsWith('rec:')) {
-        if (value === null || value === undefined) throw new TypeError(`${what} must not be null`);
         const at = allocate(layout(kindOf(kind)).size);
         writeRecord(memory, kindOf(kind), at, value, what);
         return at;
@@ -287,6 +302,7 @@ function bind(lib) {
       const plain = values.map((value, i) => (isAddressKind(entry.params[i][1])
         ? address(value, `${entry.name}(): ${entry.params[i][0]}`) : value));
       const kinds = freeing ? [given[0]?.kind ?? 'memory'] : [];
+      refuseNonRecords(entry, plain, outIndex);
       check(plain, kinds);
       if (postStep) return addPostStep(raw, plain);
       const { args, temps, made, readBack } = marshal(entry, plain, outIndex);

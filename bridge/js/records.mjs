@@ -94,7 +94,8 @@ export function readRecord(memory, name, at) {
 const scalarKinds = { f64: 'a number', u64: 'an integer', u8: 'an integer', i32: 'an integer',
   u32: 'an integer' };
 
-// Writes a record, refusing a value that is not one (every field is needed).
+// Writes a record, refusing a value that is not one (every field is needed); with no memory,
+// only looks whether it is one.
 export function writeRecord(memory, name, at, record, what) {
   if (record === null || typeof record !== 'object') {
     throw new TypeError(`${what} must be a ${name} record, not ${record}`);
@@ -111,7 +112,7 @@ export function writeRecord(memory, name, at, record, what) {
         : !(Number.isInteger(number) || (kind === 'u64' && typeof number === 'bigint'))) {
         throw new TypeError(`${what}.${field} must be ${wanted}, not ${item}`);
       }
-      return writeScalar(memory, kind, where, number);
+      return memory && writeScalar(memory, kind, where, number);
     };
     if (count === undefined) one(value, 0);
     else {
