@@ -589,6 +589,7 @@ def travel(entry):
 
 
 def write_docs(model, out):
+    types = ctypes_of(model)[1]
     hand_written = [entry for entry in model.entries if not entry.forwards_to]
     forwarding = [entry for entry in model.entries if entry.forwards_to]
     taken = {p.ctype.split()[1] for entry in forwarding for p in entry.params if p.by_pointer}
@@ -626,7 +627,13 @@ def write_docs(model, out):
         "`quillon.lib` is the library with the signatures below. ctypes",
         "cannot make a callback whose result is a record, so parameters of these callback",
         "types take a raw function address in Python: "
-        + ", ".join(f"`{name}`" for name in ctypes_of(model)[1].left_out) + ".",
+        + ", ".join(f"`{name}`" for name in types.left_out) + ".",
+        "",
+        "In JavaScript (`quillon.mjs` of the web build, README's JavaScript section) the same",
+        "functions take the same arguments and return the same results, as the JavaScript",
+        "column shows: records as plain objects with the C fields, handles as addresses",
+        "(`null` for none), `PhysicsObject` and `cpCollisionHandler` as live views, callbacks as",
+        "functions, `cpHashValue` as a BigInt; the same rows of `checks.txt` refuse input.",
         "",
         "## The bridge's own entry points",
         "",
@@ -642,6 +649,7 @@ def write_docs(model, out):
             lines.append(f"  {entry.comment}")
         if entry.record_result:
             lines.append(f"  Records: {travel(entry)}.")
+        lines.append(f"  JavaScript: `{js_call(model, types, entry)}`.")
     lines += ["", "## The forwarding family", "",
               "Each `cpwName` calls Chipmunk's `cpName` with the same arguments.", ""]
     section = None
@@ -649,8 +657,9 @@ def write_docs(model, out):
         if entry.section != section:
             section = entry.section
             lines += ["", f"### {section}", "",
-                      "| entry point | forwards to | records |", "|---|---|---|"]
-        lines.append(f"| `{entry.c_signature()}` | `{entry.forwards_to}` | {travel(entry)} |")
+                      "| entry point | forwards to | records | JavaScript |", "|---|---|---|---|"]
+        lines.append(f"| `{entry.c_signature()}` | `{entry.forwards_to}` | {travel(entry)} "
+                     f"| `{js_call(model, types, entry)}` |")
     lines.append("")
     out.write("\n".join(lines))
 
