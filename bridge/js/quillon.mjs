@@ -91,24 +91,21 @@ function bind(lib) {
 
   const callbacks = callbackSystem(lib, fromWasm, toWasmResult);
 
-  // A collision handler's callbacks are its space's, for as long as the space lives.
-  function storeField(at) {
+  // What a view's field takes, checked as an argument is. A collision handler's callbacks are
+  // its space's, for as long as the space lives.
+  function storeInto(name, at) {
     return (field, kind, value) => {
-      const what = `cpCollisionHandler.${field}`;
-      if (!kind.startsWith('fn:')) return toWasmResult(kind === 'ptr' ? 'u32' : kind, value, what);
-      if (typeof value !== 'function') {
-        if (value === null || value === undefined) throw new TypeError(`${what} must not be null`);
-        return address(value, what);
-      }
-      const index = callbacks.wrap(kindOf(kind), value, what);
-      callbacks.keep(handlerSpaces.get(at) ?? ownerKey('cpCollisionHandler', at),
-        `handler:${at}:${field}`, index);
-      return index;
+      const what = `${name}.${field}`;
+      if (!kind.startsWith('fn:')) return toWasmResult(kind, value, what);
+      if (value === null || value === undefined) throw new TypeError(`${what} must not be null`);
+      const index = typeof value === 'function' ? callbacks.wrap(kindOf(kind), value, what) : 0;
+      callbacks.keep(handlerSpaces.get(at) ?? ownerKey(name, at), `${name}:${at}:${field}`, index);
+      return index || address(value, what);
     };
   }
 
   function view(name, at) {
-    return structView(memory, name, at, name === 'cpCollisionHandler' ? storeField(at) : null);
+    return structView(memory, name, at, storeInto(name, at));
   }
 
   // Records are looked at before the checks, which read their fields.

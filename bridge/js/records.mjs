@@ -47,8 +47,6 @@ export function layout(name) {
   return layouts[name];
 }
 
-export const isRecord = (name) => name in FIELDS;
-
 // A DataView over the module's memory, made again when the memory has grown.
 export function memoryOf(module) {
   let view = null;
@@ -57,6 +55,9 @@ export function memoryOf(module) {
     return view;
   };
 }
+
+// Handles, pointers and table indexes are 32-bit unsigned addresses.
+const scalarOf = (kind) => (SCALAR_LAYOUT[kind] ? kind : 'u32');
 
 function readScalar(memory, kind, at) {
   switch (kind) {
@@ -125,16 +126,15 @@ export function writeRecord(memory, name, at, record, what) {
 }
 
 // A live view of a struct that C keeps using (a PhysicsObject, a collision handler): its
-// fields read and written in the module's memory; `store(field, value)` may intercept a write.
+// fields read and written in the module's memory, what is written made by `store(field, kind,
+// value)`.
 export function structView(memory, name, at, store) {
   const view = { address: at, kind: name };
   for (const [field, kind, offset] of layout(name).fields) {
     Object.defineProperty(view, field, {
       enumerable: true,
-      get: () => readScalar(memory, kind.startsWith('obj:') || kind.startsWith('fn:') ? 'u32' : kind,
-        at + offset),
-      set: (value) => writeScalar(memory, kind.startsWith('obj:') ? 'u32' : kind, at + offset,
-        store ? store(field, kind, value) : value),
+      get: () => readScalar(memory, scalarOf(kind), at + offset),
+      set: (value) => writeScalar(memory, scalarOf(kind), at + offset, store(field, kind, value)),
     });
   }
   return Object.seal(view);

@@ -173,6 +173,10 @@ test('refused input raises', () => {
       ['an integer wider than C int', () => q.cpwSpaceSetIterations(space, 2 ** 31), RangeError],
       ['null for an object', () => q.cpwBodyGetMass(null), TypeError],
       ['a null callback C calls', () => q.cpwSpaceEachBody(space, null, null), TypeError],
+      ['a null collision function', () => {
+        q.cpwSpaceAddDefaultCollisionHandler(space).beginFunc = null;
+      }, TypeError],
+      ["a string in a view's field", () => { box.sprite = 'seven'; }, TypeError],
       ['a mass of NaN', () => q.cpwBodySetMass(box.body, NaN), ValueError],
       ['an infinite position', () => q.cpwBodySetPosition(box.body, q.vect(Infinity, 0)),
         ValueError],
