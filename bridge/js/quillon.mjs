@@ -222,7 +222,9 @@ function bind(lib) {
           checks.born('cpBody', object.body);
           checks.born('cpShape', object.shape);
         }
-        if (entry.result === 'obj:cpSpace') checks.born('cpBody', lib._cpwSpaceGetStaticBody(at) >>> 0);
+        if (entry.result === 'obj:cpSpace') {
+          checks.born('cpBody', lib._cpwSpaceGetStaticBody(at) >>> 0);
+        }
       });
     }
     return steps;
