@@ -300,6 +300,18 @@ test('freed handles are dead', () => {
     assert.throws(() => q.cpwShapeGetBody(box.shape), ValueError, 'a shape cpwRemoveAll freed');
     assert.throws(() => q.cpwBodyGetMass(box.body), ValueError, 'a body cpwRemoveAll freed');
 
+    // Called in an iteration, cpwRemoveAll frees when the iteration ends, and the freed
+    // objects' callbacks go then.
+    const held = q.heldCallbacks();
+    const ball = keep(q.cpwNewCircleObject(space, 0, 0, 5, 0));
+    q.cpwBodySetVelocityUpdateFunc(ball.body, () => {});
+    q.cpwSpaceEachShape(space, () => {
+      q.cpwRemoveAll(space);
+      assert.equal(q.cpwSpaceContainsShape(space, ball.shape), 1, 'nothing goes while locked');
+    }, null);
+    assert.throws(() => q.cpwShapeGetBody(ball.shape), ValueError, 'freed at the lock\'s end');
+    assert.equal(q.heldCallbacks(), held, "and the body's callback let go");
+
     const again = q.cpwBodyNew(1, 1); // a constructor may hand out a freed address again
     assert.equal(q.cpwBodyGetMass(again), 1);
     q.cpwBodyFree(again);
