@@ -4,11 +4,14 @@
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "demo/demo_math.h"
 #include "demo/gallery/drawing.h"
 #include "demo/gallery/scenes.h"
 #include "demo/globals.h"
+#include "demo/sandbox/format.h"
 
 namespace gallery {
 
@@ -124,12 +127,60 @@ void SetUpJoints() {
     }
 }
 
+namespace {
+
+double Degrees(double radians) { return radians * 180.0 / kPi; }
+
+// Each exhibit's own figures as Chipmunk reports them, live: the lines under its name, each
+// short enough for its column.
+std::vector<std::string> Figures(int k) {
+    using sandbox::Format;
+    const JointExhibits& j = exhibits;
+    cpVect a, b;
+    switch (k) {
+        case 0: return {Format("%.0f long", cpwPinJointGetDist(j.pin))};
+        case 1:
+            return {Format("%.0f to %.0f", cpwSlideJointGetMin(j.slide),
+                           cpwSlideJointGetMax(j.slide))};
+        case 2:
+            cpwPivotJointGetAnchorA(&a, j.pivot);
+            return {Format("at %.0f, %.0f", a.x, a.y)};
+        case 3:
+            cpwGrooveJointGetGrooveA(&a, j.groove);
+            cpwGrooveJointGetGrooveB(&b, j.groove);
+            return {Format("%.0f long", cpwvdist(&a, &b))};
+        case 4: return {Format("rest %.0f", cpwDampedSpringGetRestLength(j.spring))};
+        case 5:
+            return {Format("rest %.0f°", Degrees(cpwDampedRotarySpringGetRestAngle(j.rotarySpring))),
+                    Format("k %.0f, c %.0f", cpwDampedRotarySpringGetStiffness(j.rotarySpring),
+                           cpwDampedRotarySpringGetDamping(j.rotarySpring))};
+        case 6:
+            return {Format("%.0f° to %.0f°", Degrees(cpwRotaryLimitJointGetMin(j.rotaryLimit)),
+                           Degrees(cpwRotaryLimitJointGetMax(j.rotaryLimit)))};
+        case 7:
+            return {Format("%.1f° a click", Degrees(cpwRatchetJointGetRatchet(j.ratchet))),
+                    Format("at %.0f°", Degrees(cpwRatchetJointGetAngle(j.ratchet) -
+                                               cpwRatchetJointGetPhase(j.ratchet)))};
+        case 8:
+            return {Format("ratio %.0f", cpwGearJointGetRatio(j.gear)),
+                    Format("phase %.0f°", Degrees(cpwGearJointGetPhase(j.gear)))};
+        default: return {Format("%.0f rad/s", cpwSimpleMotorGetRate(j.motor))};
+    }
+}
+
+}  // namespace
+
 void DrawJoints() {
     JointLines();
     for (int k = 0; k < static_cast<int>(std::size(kLabels)); ++k) {
         const cpVect m = Mount(k % 5, k / 5);
         Ring(m, 3, kJointColour);
         Label(Vect(m.x - kColumn / 2 + 8, m.y - 60), kLabels[k]);
+        double y = m.y - 46;
+        for (const std::string& line : Figures(k)) {
+            Label(Vect(m.x - kColumn / 2 + 8, y), line);
+            y += 14;
+        }
     }
 }
 
