@@ -12,6 +12,7 @@
 #include "demo/gallery/scenes.h"
 #include "demo/globals.h"
 #include "demo/sandbox/format.h"
+#include "demo/scene_pictures.h"
 
 namespace gallery {
 
@@ -124,6 +125,13 @@ void SetUpJoints() {
         cpBody* mount = MountBody(Mount(4, 1));
         cpBody* wheel = PivotedWheel(mount, Mount(4, 1), 25);
         exhibits.motor = Add(cpwSimpleMotorNew(mount, wheel, 2.0));
+    }
+    // Every exhibit's joint is read for its card every frame: not for the delete tool.
+    for (cpConstraint* joint : {exhibits.pin, exhibits.slide, exhibits.pivot, exhibits.groove,
+                                exhibits.spring, exhibits.rotarySpring, exhibits.rotaryLimit,
+                                exhibits.ratchet, exhibits.gear, exhibits.motor}) {
+        demo::HoldSceneBody(cpwConstraintGetBodyA(joint));
+        demo::HoldSceneBody(cpwConstraintGetBodyB(joint));
     }
 }
 
