@@ -7,6 +7,7 @@
 #include "demo/globals.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/scene_plumbing.h"
+#include "demo/ui/workbench_ui.h"
 #include "engine/engine.h"
 #include "platform/backend.h"
 #include "platform/runtime/runtime.h"
@@ -85,6 +86,7 @@ void BeginRun(const char* program) {
     cpwSetDebugDraw(1);
     pushVelocityX = 100.0;
     Scene* first = sceneList.Select(sandbox::StartSandbox(program));
+    ui::StartUi();
     platform::SetWindowTitle(first->name);
     cpwCall(first->init);
     sandbox::TakeSceneSettings();
@@ -170,7 +172,14 @@ void HandleFrameInput() {
         cpwBodySetVelocity(pushTarget->body, &velocity);
     }
 
+    const int32_t sceneX = mouseX, sceneY = mouseY;
     ReadCursor();
+    // A pointer on a panel is the UI's alone: the scene keeps its cursor where it was.
+    if (ui::RunUiFrame()) {
+        mouseX = sceneX;
+        mouseY = sceneY;
+        return;
+    }
     HandleLeftButton();
     sandbox::HandleRightButton();
 }
@@ -183,6 +192,7 @@ void UpdateCurrentScene() {
 void PresentFrame() {
     sandbox::QueueSandboxDrawing();
     sandbox::Timed(sandbox::Stage::kRender, RenderWorld);
+    ui::DrawUiOverFrame();
     sandbox::DrawOverFrame();
     sandbox::SaveRequestedScreenshot();
     sandbox::Timed(sandbox::Stage::kPresent, Flip);
@@ -197,6 +207,7 @@ bool RunFrame() {
 
 void FinishDemo() {
     cpwCall(CurrentScene()->destroy);
+    ui::FinishUi();
     sandbox::FinishSandbox();
     platform::ShutdownRuntime();
 }

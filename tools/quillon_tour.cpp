@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: quillon-tour [--frames F>=%d] [--cycles N] [--out DIR] [--seed S]\n"
     "                    [--scene N|NAME | --gallery]\n"
-    "                    [--draw joints,contacts,sleep,bounds,stats,help]\n"
+    "                    [--draw joints,contacts,sleep,bounds,stats,help] [--ui]\n"
     "       quillon-tour --monkey FRAMES [--seed S]\n"
     "       quillon-tour --replay RECORD [--out DIR]\n"
     "       quillon-tour --help\n"

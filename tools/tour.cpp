@@ -100,7 +100,7 @@ constexpr TourOption kTourOptions[] = {
     {"--out", kVisits | kReplay},     {"--fail", kVisits | kMonkey},  {"--monkey", kMonkey},
     {"--frames", kVisits},            {"--cycles", kVisits},          {"--seed", kVisits | kMonkey},
     {"--scene", kVisits | kMonkey},   {"--draw", kVisits | kMonkey},  {"--replay", kReplay},
-    {"--gallery", kVisits, true},
+    {"--gallery", kVisits, true},     {"--ui", kVisits | kMonkey, true},
 };
 
 // Plain decimal digits (no sign, no space) of a number in [minimum, maximum].
@@ -117,8 +117,8 @@ bool ParseNumber(std::string_view text, long long minimum, long long maximum, lo
 // Reads one option's value into `options`; false for a bad value.
 bool ApplyTourOption(std::string_view option, const char* value, TourOptions& options) {
     long long number = 0;
-    if (option == "--gallery") {
-        options.gallery = true;
+    if (option == "--gallery" || option == "--ui") {
+        (option == "--gallery" ? options.gallery : options.ui) = true;
         return true;
     }
     if (option == "--out" || option == "--replay") {
@@ -268,6 +268,7 @@ TourReport RunTour(const TourOptions& options) {
     sandbox::StartOptions start;
     start.scene = options.gallery ? demo::kSceneCount : std::max(options.scene, 0);
     start.layers = options.layers;
+    start.ui = options.ui;
     sandbox::Configure(start);
     if (demo::StartDemo("quillon-tour") != 1) return report;
     report.started = true;

@@ -22,13 +22,14 @@ struct TourOptions {
     int32_t scene = -1;        // an index of the whole list: visit only that scene; -1: all five
     bool gallery = false;      // visit the gallery's scenes instead of the five
     uint32_t layers = 0;       // the sandbox's layers shown from the start (demo/sandbox/layers.h)
+    bool ui = false;           // the UI's panels shown from the start
     bool help = false;         // print the usage instead
 };
 
 constexpr int32_t kMinimumFrames = 8;  // room for the drag and the two D presses
 
 // Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES, --fail STEP,
-// --scene N|NAME, --gallery, --draw LIST, --help and --replay FILE. False, with the reason in
+// --scene N|NAME, --gallery, --draw LIST, --ui, --help and --replay FILE. False, with the reason in
 // `error`, for an unknown option or step, a missing, empty or malformed value (numbers are plain
 // digits), a count of zero, fewer than kMinimumFrames frames, an option given twice, --gallery
 // with --scene, or an option that the mode does not read (--monkey reads --seed, --fail, --scene

@@ -19,7 +19,7 @@ namespace replay {
 // The version this build writes, and the oldest it still reads. A version adds words to the
 // vocabulary and never changes what an older record's words mean, so an older record replays
 // as it always did.
-constexpr int32_t kRecordVersion = 2;
+constexpr int32_t kRecordVersion = 3;
 constexpr int32_t kOldestRecordVersion = 1;
 constexpr std::string_view kRecordMagic = "quillon-record";
 
@@ -60,9 +60,14 @@ constexpr RecordedKey kVersion2Keys[] = {
     {"Minus", platform::DIK_MINUS, 2},  {"Equals", platform::DIK_EQUALS, 2},
     {"Backspace", platform::DIK_BACK, 2},
 };
+// Version 3's keys: the UI's panels shown and hidden. What the panels do follows from the
+// cursor and the buttons, which every version records.
+constexpr RecordedKey kVersion3Keys[] = {
+    {"U", platform::DIK_U, 3},
+};
 constexpr int32_t kRecordedKeyCount =
     static_cast<int32_t>(std::size(kLoopKeys) + std::size(kSandboxKeys) + kLayerKeyCount +
-                         std::size(kVersion2Keys));
+                         std::size(kVersion2Keys) + std::size(kVersion3Keys));
 
 constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
     std::array<RecordedKey, kRecordedKeyCount> keys{};
@@ -76,6 +81,7 @@ constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
     for (const sandbox::LayerEntry& layer : sandbox::kLayers)
         keys[k++] = tapped({layer.keyName, layer.key, 1});
     for (const RecordedKey& key : kVersion2Keys) keys[k++] = tapped(key);
+    for (const RecordedKey& key : kVersion3Keys) keys[k++] = tapped(key);
     return keys;
 }
 
@@ -85,8 +91,8 @@ constexpr int32_t kMouseButtons = 4;
 // The first version in which each button does something: the right button's tools came with
 // version 2, so an older record's right-button presses are replayed as up, as they acted then.
 constexpr int32_t kButtonActsSince[kMouseButtons] = {1, 2, 1, 1};
-// The scenes a record's scene line may name: version 1 knows the first five, version 2 the
-// whole scene list.
+// The scenes a record's scene line may name: version 1 knows the first five, version 2 and
+// on the whole scene list.
 constexpr int32_t kVersion1SceneCount = 5;
 constexpr int32_t kVersion2SceneCount = 15;
 constexpr int32_t SceneCountOf(int32_t version) {

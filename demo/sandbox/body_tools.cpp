@@ -101,16 +101,16 @@ bool DeleteBody(cpSpace* space, cpBody* body) {
 
 // Collected first: the body iterator locks the space, and a sleeping body may not be woken
 // inside it.
-void Explode(cpSpace* space, cpVect at) {
+void Explode(cpSpace* space, cpVect at, const ToolParameters& with) {
     std::vector<cpBody*> bodies;
     cpwSpaceEachBody(space, KeepDynamicBody, &bodies);
     for (cpBody* body : bodies) {
         cpVect position, away, direction, impulse;
         cpwBodyGetPosition(&position, body);
         const double distance = cpwvdist(&position, &at);
-        if (distance >= kExplosionRadius) continue;
+        if (distance >= with.explosionRadius) continue;
         cpwvnormalize(&direction, cpwvsub(&away, &position, &at));
-        cpwvmult(&impulse, &direction, kExplosionImpulse * (1.0 - distance / kExplosionRadius));
+        cpwvmult(&impulse, &direction, with.explosionImpulse * (1.0 - distance / with.explosionRadius));
         cpwBodyActivate(body);
         cpwBodyApplyImpulseAtWorldPoint(body, &impulse, &position);
     }

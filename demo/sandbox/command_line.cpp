@@ -55,6 +55,11 @@ bool ApplySet(const char* value, CommandLine& line) {
     return ParseSettingChoice(value, line.start.settings);
 }
 
+bool ApplyUi(const char*, CommandLine& line) {
+    line.start.ui = true;
+    return true;
+}
+
 bool ApplyRecord(const char* value, CommandLine& line) {
     line.record = value;
     return *value != '\0';
@@ -87,6 +92,7 @@ constexpr OptionRow kOptions[] = {
      ToolsUsage},
     {"--set", "NAME=VALUE", "start with a setting changed (once a setting), one of:", ApplySet,
      SettingsUsage, [](const char* value) { return SettingNameOf(value); }},
+    {"--ui", nullptr, "start with the UI's panels shown (U shows and hides them)", ApplyUi},
     {"--record", "FILE", "record the input into FILE, and the end state into FILE.state",
      ApplyRecord},
     {"--replay", "FILE",
@@ -241,6 +247,7 @@ std::vector<std::string> RecordedOptions(const StartOptions& start) {
         words.emplace_back("--set");
         words.push_back(choice);
     }
+    if (start.ui) words.emplace_back("--ui");
     return words;
 }
 

@@ -19,6 +19,7 @@ struct StartOptions {
     uint32_t layers = 0;  // Layer bits (layers.h)
     int32_t tool = 0;     // row of the tool table (tools.h)
     SettingChoices settings;  // --set's rows; the others stay the scene's own
+    bool ui = false;          // the UI's panels shown from the start
 };
 
 enum class CommandLineAction { kRun, kPrintUsage, kPrintVersion, kRefuse };

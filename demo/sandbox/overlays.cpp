@@ -136,6 +136,12 @@ void DrawStatistics(const std::string& text) {
 }
 
 void DrawHelp(uint32_t layers, bool paused, const std::vector<std::string>& tools) {
+    DrawOnBackdrop(kMargin, kBelowHeadUp, Block(HelpLines(layers, paused, tools)), kHelpColour,
+                   kAlignLeft);
+}
+
+std::vector<std::string> HelpLines(uint32_t layers, bool paused,
+                                   const std::vector<std::string>& tools) {
     std::vector<std::string> lines(std::begin(kDemoControls), std::end(kDemoControls));
     lines.push_back(paused ? "P  pause: on" : "P  pause: off");
     lines.insert(lines.end(), std::begin(kSandboxControls), std::end(kSandboxControls));
@@ -144,7 +150,7 @@ void DrawHelp(uint32_t layers, bool paused, const std::vector<std::string>& tool
                                (layers & entry.layer) ? "on" : "off"));
     lines.insert(lines.end(), tools.begin(), tools.end());
     for (size_t line = 0; line < kSceneLines; ++line) lines.push_back(SceneLine(line));
-    DrawOnBackdrop(kMargin, kBelowHeadUp, Block(lines), kHelpColour, kAlignLeft);
+    return lines;
 }
 
 void DrawSettingsPanel(const std::vector<std::string>& lines) {

@@ -15,12 +15,8 @@ namespace {
 char spawnedMark;  // its address is the user data of every spawned body
 
 constexpr double kMass = 1.0;
-constexpr double kBoxSide = 30.0;  // PyramidStack's boxes
-constexpr int32_t kChainLinks = 10;
 constexpr double kLinkLength = 15.0;
 constexpr double kLinkWidth = 4.0;
-constexpr int32_t kFewestCorners = 4;
-constexpr int32_t kMostCorners = 8;
 constexpr int32_t kPolygonReach = 20;  // the points lie within this of the cursor, each way
 
 void CountSpawned(cpBody* body, void* count) {
@@ -54,31 +50,33 @@ int32_t CountSpawnedBodies(cpSpace* space) {
 }
 
 // As PyramidStack builds its boxes.
-bool SpawnBox(cpSpace* space, cpVect at) {
+bool SpawnBox(cpSpace* space, cpVect at, const ToolParameters& with) {
     if (!RoomFor(space, 1)) return false;
-    cpBody* body = AddSpawnedBody(space, cpwMomentForBox(kMass, kBoxSide, kBoxSide), at);
-    AddShape(space, cpwBoxShapeNew(body, kBoxSide, kBoxSide, 0.5), 0.0, 0.8);
+    const double side = with.boxSide;
+    cpBody* body = AddSpawnedBody(space, cpwMomentForBox(kMass, side, side), at);
+    AddShape(space, cpwBoxShapeNew(body, side, side, 0.5), 0.0, 0.8);
     return true;
 }
 
 // As Gravity & Bounce's balls are made, without their picture.
-bool SpawnBall(cpSpace* space, cpVect at) {
+bool SpawnBall(cpSpace* space, cpVect at, const ToolParameters& with) {
     if (!RoomFor(space, 1)) return false;
-    const double radius = platform::Random(20, 10);
+    const double radius = platform::Random(with.largestRadius, with.smallestRadius);
     const cpVect centre = demo::Vect(0, 0);
     cpBody* body = AddSpawnedBody(space, cpwMomentForCircle(kMass, 0, radius, &centre), at);
     AddShape(space, cpwCircleShapeNew(body, radius, &centre), 0.0, 0.0);
     return true;
 }
 
-// The convex hull of 4 to 8 points drawn from the runtime's numbers, so a replay draws the
-// same; drawn again while the hull has fewer than 4 corners. Its centroid is at the cursor.
-bool SpawnPolygon(cpSpace* space, cpVect at) {
+// The convex hull of 4 to 8 points (as the parameters say) drawn from the runtime's numbers,
+// so a replay draws the same; drawn again while the hull has fewer corners than the fewest.
+// Its centroid is at the cursor.
+bool SpawnPolygon(cpSpace* space, cpVect at, const ToolParameters& with) {
     if (!RoomFor(space, 1)) return false;
-    const int32_t count = platform::Random(kMostCorners, kFewestCorners);
+    const int32_t count = platform::Random(with.mostCorners, with.fewestCorners);
     std::array<cpVect, kMostCorners> points{}, hull{};
     int corners = 0;
-    while (corners < kFewestCorners) {
+    while (corners < with.fewestCorners) {
         for (int32_t k = 0; k < count; ++k)
             points[k] = demo::Vect(platform::Random(2 * kPolygonReach) - kPolygonReach,
                                    platform::Random(2 * kPolygonReach) - kPolygonReach);
@@ -95,15 +93,15 @@ bool SpawnPolygon(cpSpace* space, cpVect at) {
     return true;
 }
 
-// Ten links hanging straight down from the cursor, each pinned to the next at their touching
-// ends and the first to the static body at the cursor. The links share a group, so they do
-// not collide with each other.
-bool SpawnChain(cpSpace* space, cpVect at) {
-    if (!RoomFor(space, kChainLinks)) return false;
+// Links (ten unless the parameters say) hanging straight down from the cursor, each pinned to
+// the next at their touching ends and the first to the static body at the cursor. The links
+// share a group, so they do not collide with each other.
+bool SpawnChain(cpSpace* space, cpVect at, const ToolParameters& with) {
+    if (!RoomFor(space, with.chainLinks)) return false;
     const double moment = cpwMomentForBox(kMass, kLinkWidth, kLinkLength);
     cpBody* above = cpwSpaceGetStaticBody(space);
     cpShapeFilter filter{0, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES};
-    for (int32_t k = 0; k < kChainLinks; ++k) {
+    for (int32_t k = 0; k < with.chainLinks; ++k) {
         const cpVect top = demo::Vect(at.x, at.y + k * kLinkLength);
         cpBody* link =
             AddSpawnedBody(space, moment, demo::Vect(top.x, top.y + kLinkLength / 2));

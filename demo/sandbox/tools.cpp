@@ -21,9 +21,9 @@ struct ToolEntry {
     ToolAct act;
 };
 
-template <bool (*spawn)(cpSpace*, cpVect)>
-std::string Spawn(WorkbenchState&, cpSpace* space, cpVect at) {
-    return spawn(space, at) ? std::string() : kCapNotice;
+template <bool (*spawn)(cpSpace*, cpVect, const ToolParameters&)>
+std::string Spawn(WorkbenchState& bench, cpSpace* space, cpVect at) {
+    return spawn(space, at, bench.parameters) ? std::string() : kCapNotice;
 }
 
 std::string Delete(WorkbenchState&, cpSpace* space, cpVect at) {
@@ -31,8 +31,8 @@ std::string Delete(WorkbenchState&, cpSpace* space, cpVect at) {
     return {};
 }
 
-std::string ExplodeAt(WorkbenchState&, cpSpace* space, cpVect at) {
-    Explode(space, at);
+std::string ExplodeAt(WorkbenchState& bench, cpSpace* space, cpVect at) {
+    Explode(space, at, bench.parameters);
     return {};
 }
 
@@ -104,9 +104,11 @@ std::vector<std::string> ToolHelpLines(const WorkbenchState& bench) {
     return lines;
 }
 
+void OutlineInspected(const WorkbenchState& bench) { OutlineBody(bench.inspected, kInspectColour); }
+
 void DrawInspection(const WorkbenchState& bench, cpVect cursor) {
     if (bench.inspected == nullptr) return;
-    OutlineBody(bench.inspected, kInspectColour);
+    OutlineInspected(bench);
     DrawPanelBeside(demo::RoundToInt(cursor.x), demo::RoundToInt(cursor.y),
                     InspectionLines(bench.inspected));
 }

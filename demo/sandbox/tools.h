@@ -32,25 +32,33 @@ std::string UseTool(WorkbenchState& bench, cpSpace* space, cpVect cursor, bool b
 std::vector<std::string> ToolHelpLines(const WorkbenchState& bench);
 // The present stage: the inspected body's outline and its panel beside `cursor`.
 void DrawInspection(const WorkbenchState& bench, cpVect cursor);
+// The inspected body's outline alone, for the UI's inspect panel.
+void OutlineInspected(const WorkbenchState& bench);
 
 // The spawning tools (spawn_tools.cpp): each puts its bodies at `at`, at rest, marked as
 // spawned; false, spawning nothing, when they would pass kMostSpawnedBodies.
-bool SpawnBox(cpSpace* space, cpVect at);
-bool SpawnBall(cpSpace* space, cpVect at);
-bool SpawnPolygon(cpSpace* space, cpVect at);
-bool SpawnChain(cpSpace* space, cpVect at);
+bool SpawnBox(cpSpace* space, cpVect at, const ToolParameters& with = {});
+bool SpawnBall(cpSpace* space, cpVect at, const ToolParameters& with = {});
+bool SpawnPolygon(cpSpace* space, cpVect at, const ToolParameters& with = {});
+bool SpawnChain(cpSpace* space, cpVect at, const ToolParameters& with = {});
 int32_t CountSpawnedBodies(cpSpace* space);
+// The bounds of the tool panel's parameters.
+constexpr double kLeastBoxSide = 4.0, kMostBoxSide = 120.0;
+constexpr int32_t kLeastRadius = 2, kMostRadius = 60;
+// A hull needs 3 points; the point list holds 8; the fewest stay at 6 or below, since 8 drawn
+// points all on their hull come up too rarely to wait for.
+constexpr int32_t kLeastCorners = 3, kMostCorners = 8, kMostFewestCorners = 6;
+constexpr int32_t kLeastLinks = 1, kMostLinks = 40;
+constexpr double kMostExplosionRadius = 600.0, kMostExplosionImpulse = 5000.0;
 
 // The tools on the bodies there (body_tools.cpp).
-constexpr double kExplosionRadius = 150.0;
-constexpr double kExplosionImpulse = 600.0;  // at the cursor, falling off linearly to 0
 // The body the grab would take at `at` (its point query and radius), or null.
 cpBody* BodyUnderCursor(cpSpace* space, cpVect at);
 // Removes a dynamic body the scene does not hold (scene_pictures.h), with its shapes and every
 // constraint that joins it, letting go of a grab on it first; inside a step (the space locked) after it. False
 // for a body it does not remove.
 bool DeleteBody(cpSpace* space, cpBody* body);
-void Explode(cpSpace* space, cpVect at);
+void Explode(cpSpace* space, cpVect at, const ToolParameters& with = {});
 // The inspect panel's lines for `body`, as Chipmunk reports its figures.
 std::vector<std::string> InspectionLines(cpBody* body);
 

@@ -34,7 +34,7 @@ while IFS='|' read -r name contents expected; do
   refused "$work/$name" "$expected"
 done <<EOF_TABLE
 empty.rec||:1: the file is empty
-version.rec|quillon-record 3\n|:1: unknown format version 3 (this build reads 1 to 2)
+version.rec|quillon-record 4\n|:1: unknown format version 4 (this build reads 1 to 3)
 picture.rec|\x89PNG\r\n\x1a\n|:1: a byte that is not printable text (0x89)
 header.rec|quillon-record 1\nseed 0x0000000000000005\n|:3: the record ends inside its header
 no-frames.rec|$head|:5: the record has no frames

@@ -51,10 +51,10 @@ TEST(RecordLines, HeaderNamesVersionSeedSceneAndOptions) {
     header.seed = 0x00c0ffee12345678ULL;
     header.scene = 4;
     EXPECT_EQ(replay::HeaderLines(header),
-              "quillon-record 2\nseed 0x00c0ffee12345678\nscene 4\noptions\n");
+              "quillon-record 3\nseed 0x00c0ffee12345678\nscene 4\noptions\n");
     header.options = {"--paused", "--draw", "joints"};
     EXPECT_EQ(replay::HeaderLines(header),
-              "quillon-record 2\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n");
+              "quillon-record 3\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n");
     header.version = 1;  // a record read back is written in its own version
     EXPECT_EQ(replay::HeaderLines(header).substr(0, 17), "quillon-record 1\n");
 }
@@ -145,8 +145,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
     };
     const Case cases[] = {
         {"", 1, "the file is empty"},
-        {"quillon-record 3\n", 1, "unknown format version 3 (this build reads 1 to 2)"},
-        {"quillon-record 0\n", 1, "unknown format version 0 (this build reads 1 to 2)"},
+        {"quillon-record 4\n", 1, "unknown format version 4 (this build reads 1 to 3)"},
+        {"quillon-record 0\n", 1, "unknown format version 0 (this build reads 1 to 3)"},
         {"quillon-record 01\n", 1, "bad format version '01'"},
         {"quillon-tape 1\n", 1, "not a quillon record"},
         {"\x89PNG\r\n", 1, "a byte that is not printable text (0x89)"},
@@ -260,7 +260,7 @@ TEST(RecordReader, ReadingAFileNamesThePath) {
     Write(dir / "v9.rec", "quillon-record 9\n");
     EXPECT_FALSE(replay::ReadRecordFile((dir / "v9.rec").string(), record, message));
     EXPECT_EQ(message,
-              (dir / "v9.rec").string() + ":1: unknown format version 9 (this build reads 1 to 2)");
+              (dir / "v9.rec").string() + ":1: unknown format version 9 (this build reads 1 to 3)");
     // Endless bytes without a line end: refused at the first line's bound, not read to the end.
     EXPECT_FALSE(replay::ReadRecordFile("/dev/zero", record, message));
     EXPECT_EQ(message, "/dev/zero:1: line too long (more than 4096 bytes)");
@@ -271,7 +271,7 @@ TEST(RecordReader, ReadingAFileNamesThePath) {
 // a record of some 300 KB, sound, then with a fault in its last line.
 TEST(RecordReader, AFileReadInPiecesReadsAsItsText) {
     const fs::path dir = FreshDirectory("record_pieces_test");
-    std::string text = "quillon-record 2\nseed 0x0000000000000001\nscene 2\noptions\n";
+    std::string text = "quillon-record 3\nseed 0x0000000000000001\nscene 2\noptions\n";
     replay::FrameInput before, now;
     for (int32_t frame = 0; frame < 20000; ++frame) {
         now.cursorX = frame % 600;
@@ -533,7 +533,7 @@ TEST(RecordedSession, ReplaysToTheIdenticalStateAndTheInputMatters) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0 cursor 284 152\n";
+        "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n0 cursor 284 152\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     EXPECT_NE(text.find("\n10 button 0 down\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n32 key F12 down\n"), std::string::npos) << text;
@@ -603,7 +603,7 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 2\nseed 0x0000000000000007\nscene 3\noptions --paused --draw joints\n"
+        "quillon-record 3\nseed 0x0000000000000007\nscene 3\noptions --paused --draw joints\n"
         "0\n5 key O down\n6 key O up\n11 key P down\n12 key P up\n32 key 5 down\n"
         "33 key 5 up\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
@@ -649,7 +649,7 @@ TEST(RecordedSession, EveryGallerySceneReplaysToTheIdenticalState) {
         }
         const std::string text = Contents(record);
         EXPECT_EQ(text.substr(0, text.find("\noptions")),
-                  "quillon-record 2\nseed 0x0000000000000007\nscene " + std::to_string(scene + 1));
+                  "quillon-record 3\nseed 0x0000000000000007\nscene " + std::to_string(scene + 1));
         EXPECT_NE(text.find("\n30 key PageDown down\n31 key PageDown up\n"), std::string::npos)
             << text;
         EXPECT_NE(text.find("\n36 key PageUp down\n37 key PageUp up\n"), std::string::npos) << text;
@@ -713,7 +713,7 @@ TEST(RecordedSession, EveryToolAndSettingReplaysToTheIdenticalState) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions --tool spawn-ball --set "
+        "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions --tool spawn-ball --set "
         "gravity=0,80 --set sub-steps=2\n0 cursor 300 80 button 1 down\n25 button 1 up\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     for (const char* line : {" key T down", " key G down", " key Equals down",
@@ -820,7 +820,7 @@ TEST(RecordedSession, ALostDisplayFlushesTheRecordUpToTheLastFrameRun) {
         session.Frames(7);
         platform::RunDisplayLostHook();
         EXPECT_EQ(Contents(record),
-                  "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0\n"
+                  "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n0\n"
                   "30 key P down\n36\n");
         session.Close();
     }
@@ -888,7 +888,7 @@ TEST(RecordedSession, AnOldRecordStaysUntilTheFirstFrameReplacesIt) {
     ASSERT_TRUE(session.Ok());
     EXPECT_EQ(Contents(keep), "the old record\n");
     session.Frames(1);
-    EXPECT_EQ(Contents(keep), "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n0\n");
+    EXPECT_EQ(Contents(keep), "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n0\n");
     EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"keep.rec"}));
     session.Close();
     EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"keep.rec", "keep.rec.state"}));
@@ -998,7 +998,7 @@ TEST(RecordWriter, NoTwoLinesAreMoreThanTheGapApart) {
     for (int32_t frame = 0; frame <= 700; ++frame) writer.AddFrame(frame, {}, false);
     ASSERT_TRUE(writer.Close(error)) << error;
     EXPECT_EQ(Contents(record),
-              "quillon-record 2\nseed 0x0000000000000000\nscene 1\noptions\n0\n300\n600\n700\n");
+              "quillon-record 3\nseed 0x0000000000000000\nscene 1\noptions\n0\n300\n600\n700\n");
     replay::Record read;
     EXPECT_TRUE(replay::ReadRecordFile(record.string(), read, error)) << error;
     fs::remove_all(dir);
@@ -1037,7 +1037,7 @@ TEST(RecordingBackend, EveryRecordedKeyIsNamedAfterTheKeyItReads) {
         {"3", 0x04},     {"4", 0x05},         {"5", 0x06},      {"J", 0x24},     {"K", 0x25},
         {"Z", 0x2C},     {"B", 0x30},         {"I", 0x17},      {"H", 0x23},     {"PageUp", 0xC9},
         {"PageDown", 0xD1}, {"T", 0x14},      {"G", 0x22},      {"Up", 0xC8},    {"Down", 0xD0},
-        {"Minus", 0x0C}, {"Equals", 0x0D},    {"Backspace", 0x0E},
+        {"Minus", 0x0C}, {"Equals", 0x0D},    {"Backspace", 0x0E}, {"U", 0x16},
     };
     ASSERT_EQ(std::size(keys), static_cast<size_t>(replay::kRecordedKeyCount));
     auto owned = std::make_unique<platform::HeadlessBackend>();

@@ -109,7 +109,7 @@ TEST(DemoCommandLine, TheRecordsHeaderKeepsTheSceneAndEveryStartOption) {
         Parse({"--scene", "3", "--paused", "--draw", "stats,joints", "--record", "s.rec"});
     ASSERT_EQ(line.action, CommandLineAction::kRun);
     EXPECT_EQ(replay::HeaderLines(sandbox::RecordHeaderFor(line.start)),
-              "quillon-record 2\nseed 0x0000000000000000\nscene 3\n"
+              "quillon-record 3\nseed 0x0000000000000000\nscene 3\n"
               "options --paused --draw joints,stats\n");
 }
 
@@ -198,10 +198,10 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
 TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
     const std::string usage = sandbox::Usage("quillon-demo");
     EXPECT_EQ(usage.rfind("usage: quillon-demo [--scene N|NAME] [--paused] [--draw LIST] "
-                          "[--tool NAME] [--set NAME=VALUE] [--record FILE] [--replay FILE] "
-                          "[--help] [--version]\n", 0), 0u);
+                          "[--tool NAME] [--set NAME=VALUE] [--ui] [--record FILE] "
+                          "[--replay FILE] [--help] [--version]\n", 0), 0u);
     for (const char* line : {"\n  --scene N|NAME ", "\n  --paused ", "\n  --draw LIST ",
-                             "\n  --tool NAME ", "\n  --set NAME=VALUE ", "\n  --record FILE ",
+                             "\n  --tool NAME ", "\n  --set NAME=VALUE ", "\n  --ui ", "\n  --record FILE ",
                              "\n  --replay FILE ", "\n  --help ", "\n  --version "})
         EXPECT_NE(usage.find(line), std::string::npos) << line;
     EXPECT_NE(usage.find("\n    spawn-box, spawn-ball, spawn-polygon, spawn-chain, delete, "
