@@ -194,6 +194,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "0 key Q down\n", 5, "unknown key 'Q'"},
         {head + "0 key PageDown down\n", 5, "key 'PageDown' is not in format version 1"},
         {head + "0 key Backspace down\n", 5, "key 'Backspace' is not in format version 1"},
+        {head2 + "0 key U down\n", 5, "key 'U' is not in format version 2"},
+        {head2 + "0 tap U\n", 5, "key 'U' is not in format version 2"},
         {head + "0 key D pressed\n", 5, "key D: 'pressed' is neither down nor up"},
         {head + "0 key D up\n", 5, "key D is up already"},
         {head + "0 key D down\n1 key D down\n", 6, "key D is down already"},
@@ -618,6 +620,69 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
     EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
     EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")),
               "quillon-state 1\nframes 107\nscene 2 PyramidTopple");
+    fs::remove_all(dir);
+}
+
+// The UI's panels used through the cursor and the buttons alone, shown by U: a scene clicked,
+// a slider dragged, a layer checked, the palette and a tool's parameter, a spawn and a drag in
+// the scene, a press on a panel over the bodies. The replay reaches the identical state; the
+// same record without U's lines (so without the panels) does not.
+TEST(RecordedSession, ASessionUsingThePanelsReplaysToTheIdenticalState) {
+    const fs::path dir = FreshDirectory("ui_session_test");
+    const fs::path record = dir / "ui.rec";
+    {
+        ScriptedSession session(record);
+        ASSERT_TRUE(session.Ok());
+        platform::HeadlessBackend& input = session.Input();
+        auto click = [&](int32_t x, int32_t y, int button) {
+            input.SetCursor(x, y);
+            session.Frames(1);
+            input.SetMouseButton(button, true);
+            session.Frames(2);
+            input.SetMouseButton(button, false);
+            session.Frames(2);
+        };
+        auto drag = [&](int32_t x, int32_t y, int32_t dx, int32_t dy, int frames) {
+            input.SetCursor(x, y);
+            session.Frames(1);
+            input.SetMouseButton(0, true);
+            session.Move(x, y, dx, dy, frames);
+            input.SetMouseButton(0, false);
+            session.Frames(2);
+        };
+        session.Frames(3);
+        session.Key(platform::DIK_U);
+        session.Frames(2);
+        click(60, 89 + 16 * 4, 0);            // Gravity & Bounce
+        session.Frames(40);
+        drag(560, 76, -8, 0, 6);              // gravity's y, down towards 0
+        click(16, 506, 0);                    // contacts
+        click(100, 290, 0);                   // ball
+        drag(20, 372, 0, 0, 1);               // the radius range, a press alone
+        click(300, 120, 1);                   // a ball in the air
+        drag(300, 500, 3, -4, 20);            // a drag in the basin
+        drag(100, 420, 4, 0, 10);             // on the Tools panel over the balls
+        click(60, 89 + 16 * 2, 0);            // Tumble
+        session.Frames(20);
+        session.Close();
+    }
+    const std::string text = Contents(record);
+    EXPECT_NE(text.find(" key U down"), std::string::npos) << text;
+    const std::string recorded = Contents(replay::StatePath(record.string()));
+    EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")).substr(recorded.find("\nscene")),
+              "\nscene 3 Tumble");
+    ASSERT_EQ(ReplayInto(record, dir / "replay"), 0);
+    EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
+
+    std::string withoutUi = text;
+    for (const char* line : {" key U down", " key U up"}) {
+        const size_t at = withoutUi.find(line);
+        ASSERT_NE(at, std::string::npos);
+        withoutUi.erase(at, std::strlen(line));
+    }
+    Write(dir / "without-ui.rec", withoutUi);
+    ASSERT_EQ(ReplayInto(dir / "without-ui.rec", dir / "without-ui"), 0);
+    EXPECT_NE(Contents(dir / "without-ui" / tour::kReplayState), recorded);
     fs::remove_all(dir);
 }
 
