@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "demo/camera/camera.h"
 #include "demo/demo_math.h"
 #include "demo/draw_procedures.h"
 #include "demo/globals.h"
@@ -26,11 +27,15 @@ void RegisterBridgeHooks() {
     platform::AddShutdownHook([] { cpwEnd(); });
 }
 
+// The cursor in the window; a coordinate reported outside keeps its last in-window value.
+int32_t windowX = 0, windowY = 0;
+
 // The start values of the loop's state, so that a second start in one process begins afresh.
 void ResetLoopState() {
     debugToggle = 0;
     pushTarget = nullptr;
     mouseX = mouseY = 0;
+    windowX = windowY = 0;
     grabActive = 0;
     sceneKeyHeld = 0;
     quitRequested = 0;
@@ -47,14 +52,17 @@ void SwitchToNextScene() {
     }
 }
 
-// A coordinate reported outside the window keeps its last in-window value.
 void ReadCursor() {
-    const int32_t previousX = mouseX;
-    const int32_t previousY = mouseY;
-    mouseX = platform::CursorX();
-    mouseY = platform::CursorY();
-    if (mouseX < 0) mouseX = previousX;
-    if (mouseY < 0) mouseY = previousY;
+    const int32_t x = platform::CursorX(), y = platform::CursorY();
+    if (x >= 0) windowX = x;
+    if (y >= 0) windowY = y;
+}
+
+// The scene's cursor: the window's through the view.
+void PlaceSceneCursor() {
+    const cpVect scene = camera::ToScene(Vect(windowX, windowY));
+    mouseX = RoundToInt(scene.x);
+    mouseY = RoundToInt(scene.y);
 }
 
 void MoveMouseBody() {
@@ -172,14 +180,12 @@ void HandleFrameInput() {
         cpwBodySetVelocity(pushTarget->body, &velocity);
     }
 
-    const int32_t sceneX = mouseX, sceneY = mouseY;
     ReadCursor();
     // A pointer on a panel is the UI's alone: the scene keeps its cursor where it was.
-    if (ui::RunUiFrame()) {
-        mouseX = sceneX;
-        mouseY = sceneY;
-        return;
-    }
+    const bool onUi = ui::RunUiFrame();
+    camera::HandleViewInput(windowX, windowY, !onUi);
+    if (onUi) return;
+    PlaceSceneCursor();
     HandleLeftButton();
     sandbox::HandleRightButton();
 }

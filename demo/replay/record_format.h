@@ -60,10 +60,11 @@ constexpr RecordedKey kVersion2Keys[] = {
     {"Minus", platform::DIK_MINUS, 2},  {"Equals", platform::DIK_EQUALS, 2},
     {"Backspace", platform::DIK_BACK, 2},
 };
-// Version 3's keys: the UI's panels shown and hidden. What the panels do follows from the
-// cursor and the buttons, which every version records.
+// Version 3's keys: the UI's panels shown and hidden, the view put back. What the panels and
+// the view do follows from the cursor, the buttons and the wheel.
 constexpr RecordedKey kVersion3Keys[] = {
     {"U", platform::DIK_U, 3},
+    {"C", platform::DIK_C, 3},
 };
 constexpr int32_t kRecordedKeyCount =
     static_cast<int32_t>(std::size(kLoopKeys) + std::size(kSandboxKeys) + kLayerKeyCount +
@@ -89,8 +90,9 @@ inline constexpr std::array<RecordedKey, kRecordedKeyCount> kRecordedKeys = List
 
 constexpr int32_t kMouseButtons = 4;
 // The first version in which each button does something: the right button's tools came with
-// version 2, so an older record's right-button presses are replayed as up, as they acted then.
-constexpr int32_t kButtonActsSince[kMouseButtons] = {1, 2, 1, 1};
+// version 2 and the middle button's drag of the view with version 3, so an older record's
+// presses of them are replayed as up, as they acted then.
+constexpr int32_t kButtonActsSince[kMouseButtons] = {1, 2, 3, 1};
 // The scenes a record's scene line may name: version 1 knows the first five, version 2 and
 // on the whole scene list.
 constexpr int32_t kVersion1SceneCount = 5;
@@ -98,6 +100,9 @@ constexpr int32_t kVersion2SceneCount = 15;
 constexpr int32_t SceneCountOf(int32_t version) {
     return version == 1 ? kVersion1SceneCount : kVersion2SceneCount;
 }
+// The version that records the wheel: its motion in a frame, a word of that frame's line alone.
+constexpr int32_t kWheelVersion = 3;
+constexpr int32_t kMostWheel = 32767;  // either way, in a frame; 120 a notch
 constexpr int32_t kOutside = -1;       // a cursor coordinate while the cursor is outside
 constexpr int32_t kMostCursor = 32767;  // client pixels
 constexpr int32_t kMostFrame = INT32_MAX - 1;  // so that the frame count fits too
@@ -110,13 +115,14 @@ constexpr size_t kMostLineBytes = 4096;
 
 // What the demo reads of its input in one frame. Before the first frame: every key and button
 // up, the cursor outside. Taps belong to their frame alone; the rest holds until it changes.
-// Compact (24 bytes), as a replay keeps one for every line.
+// Compact (a few bytes beyond the key bits), as a replay keeps one for every line.
 struct FrameInput {
     std::bitset<kRecordedKeyCount> keys;
     std::bitset<kRecordedKeyCount> taps;  // pressed in the frame, yet up when read
     std::array<bool, kMouseButtons> buttons{};
     int16_t cursorX = kOutside;  // kOutside to kMostCursor
     int16_t cursorY = kOutside;
+    int16_t wheel = 0;  // this frame's motion, -kMostWheel to kMostWheel
     bool operator==(const FrameInput&) const = default;
 };
 

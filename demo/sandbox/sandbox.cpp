@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "demo/camera/camera.h"
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
@@ -102,13 +103,15 @@ void PutBack(uint32_t) { PutSettingsBack(state.bench, space); }
 
 void ToggleUi(uint32_t) { state.uiShown = !state.uiShown; }
 
+void PutViewBack(uint32_t) { camera::ResetView(); }
+
 struct KeyRow {
     int32_t key;
     void (*act)(uint32_t argument);
     uint32_t argument;
 };
 
-constexpr int kWorkbenchKeys = 8;  // T, G, Up, Down, Minus, Equals, Backspace, U
+constexpr int kWorkbenchKeys = 9;  // T, G, Up, Down, Minus, Equals, Backspace, U, C
 constexpr int kFixedKeys = 3 + demo::kSceneCount + 2 + 1 + kWorkbenchKeys;
 constexpr int kKeyCount = kFixedKeys + static_cast<int>(std::size(kLayers));
 
@@ -133,6 +136,7 @@ constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
         {platform::DIK_EQUALS, ChangeValue, kForwards},
         {platform::DIK_BACK, PutBack, 0},
         {platform::DIK_U, ToggleUi, 0},
+        {platform::DIK_C, PutViewBack, 0},
     }};
     int k = kFixedKeys;
     for (const LayerEntry& entry : kLayers) keys[k++] = {entry.key, ToggleLayer, entry.layer};
@@ -157,6 +161,7 @@ int32_t StartSandbox(const char* program) {
     state.bench.tool = start.tool;
     state.bench.chosen = start.settings;
     state.uiShown = start.ui;
+    camera::ResetView();
     return start.scene;
 }
 

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <memory>
 
+#include "demo/camera/camera.h"
 #include "demo/demo_loop.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/ui/panels.h"
@@ -60,6 +61,7 @@ void FeedMouse(ImGuiIO& io) {
     // ImGui's left, right, middle are the demo's buttons 0, 1, 2.
     for (int button = 0; button < kImGuiButtons; ++button)
         io.MouseDown[button] = MouseButtonDown(button) != 0;
+    io.MouseWheel = float(MouseWheel()) / camera::kNotch;
 }
 
 }  // namespace

@@ -91,12 +91,13 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
     header.seed = 0xffffffffffffffffULL;
     header.scene = 5;
     header.options = {"--scene", "5"};
-    replay::FrameInput first, second = Pressed({4, replay::kRecordedKeyCount - 1});  // Backspace
+    replay::FrameInput first, second = Pressed({4, replay::kRecordedKeyCount - 1});  // the last
     first.cursorX = 0;
     first.cursorY = 32767;
     second.cursorX = first.cursorX;
     second.cursorY = first.cursorY;
     second.buttons[1] = true;
+    second.wheel = -240;
     const std::string text = replay::HeaderLines(header) +
                              replay::FrameLine(0, replay::FrameInput{}, first, false) + "60\n" +
                              replay::FrameLine(61, first, second, true);
@@ -128,6 +129,11 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(record.frames[2].input, replay::FrameInput{});
     EXPECT_TRUE(record.frames[3].input.taps[5]);
     EXPECT_TRUE(replay::ReaderKeepsItsPromises(tapped));
+    // So is the wheel's motion.
+    ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "0 wheel 360\n1 key P down\n", record),
+              std::nullopt);
+    EXPECT_EQ(record.frames[0].input.wheel, 360);
+    EXPECT_EQ(record.frames[1].input.wheel, 0);
     // The widest gap between two frame lines the writer may leave.
     ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "0\n300\n600 close\n", record),
               std::nullopt);
@@ -138,6 +144,10 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
 TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
     const std::string head = "quillon-record 1\nseed 0x0000000000000007\nscene 1\noptions\n";
     const std::string head2 = "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n";
+    const std::string head3 = "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n";
+    const std::string outOfOrder =
+        " out of order (keys in their order, then their taps, cursor, buttons in order, wheel, "
+        "close; each once)";
     struct Case {
         std::string text;
         int32_t line;
@@ -195,14 +205,24 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "0 key PageDown down\n", 5, "key 'PageDown' is not in format version 1"},
         {head + "0 key Backspace down\n", 5, "key 'Backspace' is not in format version 1"},
         {head2 + "0 key U down\n", 5, "key 'U' is not in format version 2"},
+        {head2 + "0 wheel 120\n", 5, "the wheel is not in format version 2"},
+        {head3 + "0 wheel 0\n", 5, "wheel 0 is out of range (-32767 to 32767, not 0)"},
+        {head3 + "0 wheel -0\n", 5, "wheel -0 is out of range (-32767 to 32767, not 0)"},
+        {head3 + "0 wheel 32768\n", 5, "wheel 32768 is out of range (-32767 to 32767, not 0)"},
+        {head3 + "0 wheel --1\n", 5, "wheel --1 is out of range (-32767 to 32767, not 0)"},
+        {head3 + "0 wheel\n", 5, "'wheel' needs 1 more word"},
+        {head3 + "0 wheel 120 button 0 down\n", 5,
+         "button 0" + outOfOrder},
+        {head3 + "0 wheel 120 wheel -120\n", 5,
+         "wheel" + outOfOrder},
         {head2 + "0 tap U\n", 5, "key 'U' is not in format version 2"},
         {head + "0 key D pressed\n", 5, "key D: 'pressed' is neither down nor up"},
         {head + "0 key D up\n", 5, "key D is up already"},
         {head + "0 key D down\n1 key D down\n", 6, "key D is down already"},
         {head + "0 key F12 down key D down\n", 5,
-         "key D out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
+         "key D" + outOfOrder},
         {head + "0 key D down key D up\n", 5,
-         "key D out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
+         "key D" + outOfOrder},
         {head + "0 key D\n", 5, "'key' needs 2 more words"},
         {head + "0 tap P\n", 5, "taps are not in format version 1"},
         {head2 + "0 tap D\n", 5, "taps of key 'D' are not recorded"},
@@ -213,30 +233,26 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head2 + "0 key P down\n1 key P up tap P\n", 6,
          "tap P as key P goes up (its press was read)"},
         {head2 + "0 tap O tap P\n", 5,
-         "tap P out of order (keys in their order, then their taps, cursor, buttons in order, "
-         "close; each once)"},
+         "tap P" + outOfOrder},
         {head2 + "0 tap P tap P\n", 5,
-         "tap P out of order (keys in their order, then their taps, cursor, buttons in order, "
-         "close; each once)"},
+         "tap P" + outOfOrder},
         {head2 + "0 tap P key O down\n", 5,
-         "key O out of order (keys in their order, then their taps, cursor, buttons in order, "
-         "close; each once)"},
+         "key O" + outOfOrder},
         {head2 + "0 cursor 1 1 tap P\n", 5,
-         "tap P out of order (keys in their order, then their taps, cursor, buttons in order, "
-         "close; each once)"},
+         "tap P" + outOfOrder},
         {head + "0 cursor 600\n", 5, "'cursor' needs 2 more words"},
         {head + "0 cursor 32768 0\n", 5, "cursor 32768 0 is out of range (-1 to 32767)"},
         {head + "0 cursor 5 -2\n", 5, "cursor 5 -2 is out of range (-1 to 32767)"},
         {head + "0 cursor -1 -1\n", 5, "the cursor does not move"},
         {head + "0 button 0 down cursor 1 1\n", 5,
-         "cursor out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
+         "cursor" + outOfOrder},
         {head + "0 button 4 down\n", 5, "button '4' is out of range (0 to 3)"},
         {head + "0 button 1 up\n", 5, "button 1 is up already"},
         {head + "0 close key D down\n", 5,
-         "key D out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
+         "key D" + outOfOrder},
         {head + "0 close close\n", 5,
-         "close out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
-        {head + "0 wheel 3\n", 5, "unknown item 'wheel'"},
+         "close" + outOfOrder},
+        {head + "0 wheel 3\n", 5, "the wheel is not in format version 1"},
         {head + "0 close\n1\n", 6, "a line after the close request"},
         {head + "0 \n", 5, "an empty word (two spaces, or a space at an end of the line)"},
         {head + "\n", 5, "an empty word (two spaces, or a space at an end of the line)"},
@@ -1103,6 +1119,7 @@ TEST(RecordingBackend, EveryRecordedKeyIsNamedAfterTheKeyItReads) {
         {"Z", 0x2C},     {"B", 0x30},         {"I", 0x17},      {"H", 0x23},     {"PageUp", 0xC9},
         {"PageDown", 0xD1}, {"T", 0x14},      {"G", 0x22},      {"Up", 0xC8},    {"Down", 0xD0},
         {"Minus", 0x0C}, {"Equals", 0x0D},    {"Backspace", 0x0E}, {"U", 0x16},
+        {"C", 0x2E},
     };
     ASSERT_EQ(std::size(keys), static_cast<size_t>(replay::kRecordedKeyCount));
     auto owned = std::make_unique<platform::HeadlessBackend>();
