@@ -639,9 +639,10 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
     fs::remove_all(dir);
 }
 
-// The UI's panels used through the cursor and the buttons alone, shown by U: a scene clicked,
-// a slider dragged, a layer checked, the palette and a tool's parameter, a spawn and a drag in
-// the scene, a press on a panel over the bodies. The replay reaches the identical state; the
+// The UI's panels and the camera used through the cursor, the buttons and the wheel alone, the
+// panels shown by U: a scene clicked, a slider dragged, a layer checked, the palette and a
+// tool's parameter, a spawn and a drag in the scene, a press on a panel over the bodies, the
+// view zoomed and dragged and a drag through it. The replay reaches the identical state; the
 // same record without U's lines (so without the panels) does not.
 TEST(RecordedSession, ASessionUsingThePanelsReplaysToTheIdenticalState) {
     const fs::path dir = FreshDirectory("ui_session_test");
@@ -650,15 +651,18 @@ TEST(RecordedSession, ASessionUsingThePanelsReplaysToTheIdenticalState) {
         ScriptedSession session(record);
         ASSERT_TRUE(session.Ok());
         platform::HeadlessBackend& input = session.Input();
-        auto click = [&](int32_t x, int32_t y, int button) {
-            input.SetCursor(x, y);
+        int32_t x = 0, y = 0;
+        auto click = [&](int32_t atX, int32_t atY, int button) {
+            input.SetCursor(atX, atY);
             session.Frames(1);
             input.SetMouseButton(button, true);
             session.Frames(2);
             input.SetMouseButton(button, false);
             session.Frames(2);
         };
-        auto drag = [&](int32_t x, int32_t y, int32_t dx, int32_t dy, int frames) {
+        auto drag = [&](int32_t atX, int32_t atY, int32_t dx, int32_t dy, int frames) {
+            x = atX;
+            y = atY;
             input.SetCursor(x, y);
             session.Frames(1);
             input.SetMouseButton(0, true);
@@ -678,12 +682,23 @@ TEST(RecordedSession, ASessionUsingThePanelsReplaysToTheIdenticalState) {
         click(300, 120, 1);                   // a ball in the air
         drag(300, 500, 3, -4, 20);            // a drag in the basin
         drag(100, 420, 4, 0, 10);             // on the Tools panel over the balls
+        input.SetCursor(300, 450);
+        session.Frames(1);
+        input.TurnWheel(3 * 120);             // zoomed in about the basin
+        session.Frames(2);
+        input.SetMouseButton(2, true);        // and the view dragged
+        session.Move(x = 300, y = 450, 5, -2, 10);
+        input.SetMouseButton(2, false);
+        drag(320, 430, -2, -3, 15);           // a drag at that zoom
+        input.TurnWheel(-120);
+        session.Frames(3);
         click(60, 89 + 16 * 2, 0);            // Tumble
         session.Frames(20);
         session.Close();
     }
     const std::string text = Contents(record);
-    EXPECT_NE(text.find(" key U down"), std::string::npos) << text;
+    for (const char* word : {" key U down", " wheel 360", " wheel -120", " button 2 down"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
     const std::string recorded = Contents(replay::StatePath(record.string()));
     EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")).substr(recorded.find("\nscene")),
               "\nscene 3 Tumble");
