@@ -37,6 +37,10 @@ constexpr PanelPlace kLayersPlace{"Layers", 2, 436, kLeftWidth, 162, true};
 constexpr PanelPlace kSettingsPlace{"Settings", kRightX, 46, kRightWidth, 232, true};
 constexpr PanelPlace kStatisticsPlace{"Statistics", kRightX, 280, kRightWidth, 296, true};
 constexpr PanelPlace kHelpPlace{"Help", kRightX, 578, kRightWidth, 300, false};
+// Between the columns, shown only while a body is inspected.
+constexpr PanelPlace kInspectPlace{"Inspect", kLeftWidth + 4, 400, kRightX - kLeftWidth - 6, 198,
+                                   true};
+constexpr uint32_t kInspectColour = 0xFFFF60FF;
 
 // Begins the panel where it starts; every frame it is kept below the head-up lines.
 bool BeginPanel(const PanelPlace& place) {
@@ -333,9 +337,79 @@ void HelpPanel() {
     ImGui::End();
 }
 
+void NoteBody(cpBody* body, void* found) {
+    auto* sought = static_cast<std::pair<cpBody*, bool>*>(found);
+    if (body == sought->first) sought->second = true;
+}
+
+bool InSpace(cpBody* body) {
+    std::pair<cpBody*, bool> sought{body, false};
+    cpwSpaceEachBody(space, NoteBody, &sought);
+    return sought.second;
+}
+
+void FollowInspection(PanelState& state) {
+    if (cpBody* picked = sandbox::Workbench().inspected) {
+        state.inspected = picked;
+        state.inspectedSpace = space;
+    }
+    if (state.inspected != nullptr && (state.inspectedSpace != space || !InSpace(state.inspected)))
+        state.inspected = nullptr;
+}
+
+void CountArbiter(cpBody*, cpArbiter*, void* count) { ++*static_cast<int*>(count); }
+
+// Chipmunk sleeps a body only in a space whose sleep is on, and a body put to sleep while it
+// touches others is freed wrongly once one of them wakes it: only a body touching nothing.
+bool CanSleep(cpBody* body) {
+    int touching = 0;
+    cpwBodyEachArbiter(body, CountArbiter, &touching);
+    return cpwSpaceGetSleepTimeThreshold(space) < sandbox::kSettingOff &&
+           !cpwBodyIsSleeping(body) && touching == 0;
+}
+
+void InspectPanel(PanelState& state) {
+    if (state.inspected == nullptr) return;
+    cpBody* body = state.inspected;
+    sandbox::OutlineBody(body, kInspectColour);
+    if (BeginPanel(kInspectPlace)) {
+        // The actions first, so that they stay in view above the figures.
+        if (ImGui::SmallButton("let go")) state.inspected = nullptr;
+        if (state.inspected != nullptr && cpwBodyGetType(body) == CP_BODY_TYPE_DYNAMIC) {
+            ImGui::SameLine();
+            ImGui::BeginDisabled(!CanSleep(body));
+            if (ImGui::SmallButton("sleep")) cpwBodySleep(body);
+            ImGui::EndDisabled();
+            ImGui::SameLine();
+            if (ImGui::SmallButton("delete") && sandbox::DeleteBody(space, body))
+                state.inspected = nullptr;
+        }
+        if (state.inspected != nullptr) {
+            if (cpwBodyGetType(body) == CP_BODY_TYPE_DYNAMIC) {
+                cpVect position;
+                cpwBodyGetPosition(&position, body);
+                double place[2] = {position.x, position.y};
+                ImGui::SetNextItemWidth(-FLT_MIN);
+                if (ImGui::DragScalarN("##place", ImGuiDataType_Double, place, 2, 1.0f, nullptr,
+                                       nullptr, "%.1f")) {
+                    const cpVect moved{place[0], place[1]};
+                    cpwBodySetPosition(body, &moved);
+                    cpwBodySetVelocity(body, &zeroVector);
+                    cpwBodyActivate(body);
+                }
+            }
+            for (const std::string& line : sandbox::InspectionLines(body))
+                ImGui::TextUnformatted(line.c_str());
+        }
+    }
+    ImGui::End();
+}
+
 }  // namespace
 
 void BuildPanels(PanelState& state) {
+    FollowInspection(state);
+    InspectPanel(state);
     ScenesPanel(state);
     ToolsPanel();
     LayersPanel();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "quillon.h"
+
 namespace ui {
 
 // What the panels keep between frames: the plots' last few seconds, a scene chosen this
@@ -14,6 +16,10 @@ struct PanelState {
     float plots[kPlotCount][kPlotFrames] = {};
     int plotNext = 0;  // where the next sample goes
     int32_t chosenScene = -1;
+    // The body the inspect tool last picked, in the space it was picked in; it stays
+    // inspected until another is picked, it is gone, or the scene changes.
+    cpBody* inspected = nullptr;
+    cpSpace* inspectedSpace = nullptr;
 };
 
 void BuildPanels(PanelState& state);

@@ -158,3 +158,34 @@ TEST(UiPanels, ThePointerOnAPanelLeavesTheScenesCursorWhereItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace demo_test;
+
+// A box spawned in the air while paused, then picked with the inspect tool: the Inspect panel
+// keeps it once the button is up, puts it to sleep (it hangs there once time runs) and
+// deletes it.
+TEST(UiPanels, TheInspectPanelKeepsThePickedBodyAndActsOnIt) {
+    sandbox::StartOptions start;
+    start.ui = true;
+    start.paused = true;
+    UiRun run(start);
+    run.Frames(2);
+    constexpr int32_t kX = 300, kY = 100;
+    run.Click(kX, kY, 1);  // a box
+    cpBody* box = sandbox::BodyUnderCursor(space, demo::Vect(kX, kY));
+    ASSERT_NE(box, nullptr);
+    run.Click(30, 350);  // inspect
+    run.Click(kX, kY, 1);
+    run.Frames(3);
+    run.Click(246, 428);  // sleep
+    EXPECT_TRUE(cpwBodyIsSleeping(box));
+    run.Press(platform::DIK_P);
+    run.Frames(30);
+    EXPECT_EQ(sandbox::BodyUnderCursor(space, demo::Vect(kX, kY)), box);
+    run.Click(292, 428);  // delete
+    EXPECT_EQ(sandbox::BodyUnderCursor(space, demo::Vect(kX, kY)), nullptr);
+}
+
+}  // namespace
