@@ -4,6 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/state.h"
 #include "platform/gfx/d3d9.h"
 
@@ -24,6 +28,39 @@ inline uint32_t BlendOver(uint32_t pixel, uint32_t colour, uint32_t alpha) {
     const uint32_t g = DivideBy255(((colour >> 8) & 0xFF) * alpha + ((pixel >> 8) & 0xFF) * keep);
     const uint32_t b = DivideBy255(((colour >> 16) & 0xFF) * alpha + (pixel & 0xFF) * keep);
     return r << 16 | g << 8 | b;
+}
+
+// `count` pixels from `row` blended with one colour at one alpha, as BlendOver blends each:
+// four at a time in SSE2's 16-bit lanes (the same arithmetic, the same bytes), the rest one by
+// one.
+void BlendSpan(uint32_t* row, int32_t count, uint32_t colour, uint32_t alpha) {
+    if (alpha == 255) {
+        std::fill(row, row + count, (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
+        return;
+    }
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const uint32_t rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - alpha));
+    const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(rgb)), zero);
+    const __m128i added =
+        _mm_add_epi16(_mm_mullo_epi16(channels, _mm_set1_epi16(static_cast<int16_t>(alpha))),
+                      _mm_set1_epi16(128));
+    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+    auto blend = [&](__m128i half) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(half, keep), added);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i pixels = _mm_loadu_si128(at);
+        const __m128i mixed = _mm_packus_epi16(blend(_mm_unpacklo_epi8(pixels, zero)),
+                                               blend(_mm_unpackhi_epi8(pixels, zero)));
+        _mm_storeu_si128(at, _mm_and_si128(mixed, colourBytes));
+    }
+#endif
+    for (; x < count; ++x) row[x] = BlendOver(row[x], colour, alpha);
 }
 
 inline uint32_t* Row(const PixelTarget& target, int32_t y) {
@@ -78,16 +115,8 @@ void FillQuad(const PixelTarget& target, const CoverageTexture& texture, const P
         const uint32_t coverage = Texel(texture, a.u, a.v);
         const uint32_t combined = DivideBy255(alpha * coverage);
         if (combined == 0) return;
-        for (int32_t y = top; y < bottom; ++y) {
-            uint32_t* row = Row(target, y);
-            if (combined == 255) {
-                const uint32_t opaque = (colour & 0xFF) << 16 | (colour & 0xFF00) |
-                                        ((colour >> 16) & 0xFF);
-                std::fill(row + left, row + right, opaque);
-            } else {
-                for (int32_t x = left; x < right; ++x) row[x] = BlendOver(row[x], colour, combined);
-            }
-        }
+        for (int32_t y = top; y < bottom; ++y)
+            BlendSpan(Row(target, y) + left, right - left, colour, combined);
         return;
     }
     // Texel columns once for the whole rectangle; each row then reads its texel row.
@@ -145,21 +174,44 @@ void FillTriangle(const PixelTarget& target, const CoverageTexture& texture,
     const bool oneColour = p0.colour == p1.colour && p0.colour == p2.colour;
     const bool oneTexel = p0.u == p1.u && p0.u == p2.u && p0.v == p1.v && p0.v == p2.v;
     const uint8_t constantTexel = oneTexel ? Texel(texture, p0.u, p0.v) : 0;
+    const uint32_t constantAlpha = DivideBy255((p0.colour >> 24) * constantTexel);
+    const Edge* edges[] = {&e0, &e1, &e2};
     for (int32_t y = top; y < bottom; ++y) {
-        uint32_t* row = Row(target, y);
         const double sy = y + 0.5;
-        for (int32_t x = left; x < right; ++x) {
+        auto inside = [&](int32_t x) {
             const double sx = x + 0.5;
-            const double w0 = e0.At(sx, sy), w1 = e1.At(sx, sy), w2 = e2.At(sx, sy);
-            if (!e0.Holds(w0) || !e1.Holds(w1) || !e2.Holds(w2)) continue;
-            const double l0 = w0 / whole, l1 = w1 / whole, l2 = w2 / whole;
+            return e0.Holds(e0.At(sx, sy)) && e1.Holds(e1.At(sx, sy)) && e2.Holds(e2.At(sx, sy));
+        };
+        // The row's span from where each edge crosses it, a pixel wider each way, then trimmed
+        // by the exact test at its ends: inside a triangle a row's covered pixels are one run.
+        double from = left, to = right - 1;
+        for (const Edge* e : edges) {
+            if (e->dy == 0) continue;
+            const double crossing = e->ax + e->dx * (sy - e->ay) / e->dy - 0.5;
+            if (e->dy < 0) from = std::max(from, std::floor(crossing) - 1);
+            else to = std::min(to, std::ceil(crossing) + 1);
+        }
+        int32_t first = static_cast<int32_t>(std::max<double>(from, left));
+        int32_t last = static_cast<int32_t>(std::min<double>(to, right - 1));
+        while (first <= last && !inside(first)) ++first;
+        while (last >= first && !inside(last)) --last;
+        if (first > last) continue;
+        uint32_t* row = Row(target, y);
+        if (oneColour && oneTexel) {
+            if (constantAlpha != 0) BlendSpan(row + first, last - first + 1, p0.colour, constantAlpha);
+            continue;
+        }
+        for (int32_t x = first; x <= last; ++x) {
+            const double sx = x + 0.5;
+            const double l0 = e0.At(sx, sy) / whole, l1 = e1.At(sx, sy) / whole,
+                         l2 = e2.At(sx, sy) / whole;
             uint32_t colour = p0.colour;
             if (!oneColour) {
                 auto mix = [&](int shift) {
                     const double c = l0 * Channel(p0.colour, shift) +
                                      l1 * Channel(p1.colour, shift) +
                                      l2 * Channel(p2.colour, shift);
-                    return static_cast<uint32_t>(std::clamp(std::lround(c), 0L, 255L)) << shift;
+                    return static_cast<uint32_t>(std::clamp(c, 0.0, 255.0) + 0.5) << shift;
                 };
                 colour = mix(0) | mix(8) | mix(16) | mix(24);
             }

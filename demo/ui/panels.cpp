@@ -294,8 +294,12 @@ void Sample(PanelState& state, const sandbox::SpaceFigures& figures) {
 }
 
 void StatisticsPanel(PanelState& state) {
-    const sandbox::SpaceFigures f = sandbox::MeasureSpace(space);
-    Sample(state, f);
+    if (state.sampleDue-- == 0) {
+        state.figures = sandbox::MeasureSpace(space);
+        Sample(state, state.figures);
+        state.sampleDue = PanelState::kSampleFrames - 1;
+    }
+    const sandbox::SpaceFigures& f = state.figures;
     if (BeginPanel(kStatisticsPlace)) {
         ImGui::Text("bodies %d awake, %d asleep, %d static", f.awake, f.sleeping, f.statics);
         ImGui::Text("shapes %d  constraints %d", f.shapes, f.constraints);

@@ -48,11 +48,18 @@ void Style() {
     style.FramePadding = {4, 2};
     style.ItemSpacing = {6, 3};
     style.ItemInnerSpacing = {4, 3};
-    style.WindowRounding = 3;
-    style.FrameRounding = 2;
+    // Square corners: every panel, frame and button is then an axis-aligned quad, which the
+    // rasteriser fills a span at a time.
+    style.WindowRounding = 0;
+    style.FrameRounding = 0;
+    style.GrabRounding = 0;
+    style.ScrollbarRounding = 0;
     style.GrabMinSize = 8;
     style.ScrollbarSize = 10;
     style.Colors[ImGuiCol_WindowBg].w = 0.86f;
+    // Plain lines: the plots' hundreds of segments then fill as solid spans, where smoothed
+    // ones would each be sampled from the atlas pixel by pixel.
+    style.AntiAliasedLines = false;
 }
 
 void FeedMouse(ImGuiIO& io) {
