@@ -494,5 +494,7 @@ int main(int argc, char** argv) {
     if (const std::optional<std::string> nudge = TakeOption(argc, argv, "nudge-pixman"))
         pixmanNudge = std::atoi(nudge->c_str());
     RegisterAll();
-    return RunBenchmarks(argc, argv);
+    const int result = RunBenchmarks(argc, argv);
+    DemoSession::Finish();
+    return result;
 }

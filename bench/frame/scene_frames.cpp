@@ -49,6 +49,12 @@ private:
 
 int framesPerVisit = 600;
 
+namespace {
+
+bool sessionMade = false;
+
+}  // namespace
+
 StageTimes& StageTimes::operator+=(const StageTimes& t) {
     step += t.step;
     walk += t.walk;
@@ -64,10 +70,17 @@ DemoSession& DemoSession::Get() {
 }
 
 DemoSession::DemoSession() : input_(&InstallHeadlessBackend()) {
+    sessionMade = true;
     platform::SeedRandom(kSceneSeed);
     const StdoutToStderr banner;
     startResult_ = demo::StartDemo("quillon-bench");
     input_->SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
+}
+
+void DemoSession::Finish() {
+    if (!sessionMade || Get().startResult_ != 1) return;
+    const StdoutToStderr endLine;  // the results on standard output stay whole
+    demo::FinishDemo();
 }
 
 void DemoSession::Enter(int index, cpwProcedure init) {

@@ -78,6 +78,11 @@ public:
 
     platform::HeadlessBackend& Input() { return *input_; }
 
+    // Ends the demo, if a benchmark started it, as quillon-demo's end does: called once the
+    // benchmarks have run (not at exit, when the demo's own statics may be gone), so that a
+    // leak check sees everything it made freed.
+    static void Finish();
+
     // What StartDemo answered: 1 when the demo runs, and only then may a frame be run.
     int32_t StartResult() const { return startResult_; }
 

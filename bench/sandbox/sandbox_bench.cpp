@@ -141,5 +141,7 @@ void RegisterAll() {
 int main(int argc, char** argv) {
     if (!TakeFramesOption(argc, argv)) return 2;
     RegisterAll();
-    return RunBenchmarks(argc, argv);
+    const int result = RunBenchmarks(argc, argv);
+    DemoSession::Finish();
+    return result;
 }

@@ -6,10 +6,13 @@ bridge's callback types from quillon.h, Chipmunk's callback types and the collis
 fields from Chipmunk's headers. From those one model it writes either the ctypes signatures of
 the Python package or the API reference, so neither can drift from the library.
 
+The Python package's checks before a call come from checks.txt beside this file.
+
     generate.py python OUTPUT --bridge DIR --chipmunk DIR --records FILE
     generate.py docs OUTPUT --bridge DIR --chipmunk DIR --records FILE
 """
 import argparse
+import fnmatch
 import os
 import re
 import sys
@@ -226,6 +229,63 @@ def read_model(args):
     return model
 
 
+# ---- The checks before a call ---------------------------------------------------------
+
+CHECKS_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "checks.txt")
+
+# Rules without an argument, and those whose argument names a parameter or an entry point.
+PLAIN_RULES = ("finite", ">0", ">=0", "unlocked", "space-unlocked", "in-no-space",
+               "in-a-space", "dynamic", "static", "sleep-enabled", "sleeping", "closed",
+               "wound-forward", "reweighs", "weighed", "may-be-none")
+ARGUMENT_RULES = ("at-most", "one-of", "len", "below", "in", "not-static-of", "is", "shape")
+SHAPE_CLASSES = ("circle", "segment", "poly")
+
+
+def check_rule(rule, entry, parameters, names, where):
+    """Stops the generator at a rule it does not know or whose argument names nothing."""
+    if rule in PLAIN_RULES:
+        return
+    kind, _, argument = rule.partition(":")
+    known = {
+        "at-most": lambda: argument.isdigit(),
+        "one-of": lambda: all(part.isdigit() for part in argument.split("|")),
+        "len": lambda: argument in parameters,
+        "in": lambda: argument in parameters,
+        "not-static-of": lambda: argument in parameters,
+        "below": lambda: argument in names,
+        "is": lambda: f"cpwConstraintIs{argument}" in names,
+        "shape": lambda: argument in SHAPE_CLASSES,
+    }
+    if kind not in ARGUMENT_RULES or not known[kind]():
+        sys.exit(f"{where}: rule '{rule}' does not apply to {entry.name}")
+
+
+def read_checks(model, path=CHECKS_TABLE):
+    """{entry point: [(parameter's index, name, (rule, ...)), ...]} from the table."""
+    entries = {entry.name: entry for entry in model.entries}
+    checks = {}
+    with open(path) as table:
+        for number, line in enumerate(table, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            where = f"{path}:{number}"
+            pattern, parameter, rules = line.split()
+            matched = [name for name in entries if fnmatch.fnmatchcase(name, pattern)]
+            if not matched:
+                sys.exit(f"{where}: no entry point matches {pattern}")
+            for name in matched:
+                entry = entries[name]
+                parameters = [param.name for param in entry.params]
+                if parameter not in parameters:
+                    sys.exit(f"{where}: {name} has no parameter {parameter}")
+                for rule in rules.split(","):
+                    check_rule(rule, entry, parameters, entries, where)
+                checks.setdefault(name, []).append(
+                    (parameters.index(parameter), parameter, tuple(rules.split(","))))
+    return checks
+
+
 # ---- The ctypes signatures -------------------------------------------------------------
 
 
@@ -355,8 +415,16 @@ def write_python(model, out):
         "                   defaults=((), ()))",
         "ENTRY_POINTS = (",
     ] + rows + [")", ""]
+    lines += [
+        "# The checks before a call (checks.txt): {entry point: ((parameter's index, name,",
+        "# rules), ...)}.",
+        "CHECKS = {",
+    ]
+    for name, checks in read_checks(model).items():
+        lines.append(f"    {name!r}: {tuple(checks)!r},")
+    lines += ["}", ""]
     exported = sorted(types.opaque) + types.callbacks + list(model.structs) + [
-        "CALLBACK_TYPES", "LEFT_OUT_CALLBACKS", "Entry", "ENTRY_POINTS"]
+        "CALLBACK_TYPES", "LEFT_OUT_CALLBACKS", "Entry", "ENTRY_POINTS", "CHECKS"]
     lines += ["# What `from ._signatures import *` gives the package.",
               "__all__ = _records.__all__ + ["]
     lines += [f"    {name!r}," for name in exported] + ["]", ""]
@@ -410,7 +478,9 @@ def write_docs(model, out):
         "a later one: the result and the record). It takes exactly the other parameters and",
         "refuses `None` for a record or for a callback that C calls (`TypeError`); README's",
         "Python section says where `None` means no callback and how an exception raised in a",
-        "callback comes out. `quillon.lib` is the library with the signatures below. ctypes",
+        "callback comes out, and what else the functions refuse before C sees it (the rows",
+        "of `bridge/python/checks.txt`, integers outside their C type, freed handles).",
+        "`quillon.lib` is the library with the signatures below. ctypes",
         "cannot make a callback whose result is a record, so parameters of these callback",
         "types take a raw function address in Python: "
         + ", ".join(f"`{name}`" for name in ctypes_of(model)[1].left_out) + ".",

@@ -383,7 +383,7 @@ TEST_F(QueriesScene, EachQueryAnswersWhatEveryShapeSaysOfItself) {
     cpwSpaceEachShape(space, KeepShape, &all);
     ASSERT_GT(all.shapes.size(), 20u);
     const cpVect from = gallery::QueryOrigin();
-    int firstHits = 0, nearestFound = 0;
+    int firstHits = 0, nearestFound = 0, misses = 0;
     for (int x = 30; x < 600; x += 45) {
         for (int y = 60; y < 600; y += 45) {
             const cpVect cursor = {double(x), double(y)};
@@ -391,7 +391,10 @@ TEST_F(QueriesScene, EachQueryAnswersWhatEveryShapeSaysOfItself) {
             const gallery::QueryResults r = gallery::RunQueries(from, cursor);
             // The first hit is the hit nearest the start along the segment.
             if (r.hits.empty()) {
+                // Nothing on it: the whole segment is drawn in the first hit's colour.
                 EXPECT_EQ(r.first.shape, nullptr);
+                EXPECT_EQ(r.first.alpha, 1.0);
+                ++misses;
             } else {
                 const auto nearer = [](const gallery::SegmentHit& a, const gallery::SegmentHit& b) {
                     return a.alpha < b.alpha;
@@ -428,6 +431,7 @@ TEST_F(QueriesScene, EachQueryAnswersWhatEveryShapeSaysOfItself) {
         }
     }
     EXPECT_GT(firstHits, 50);
+    EXPECT_GT(misses, 0);
     EXPECT_GT(nearestFound, 50);
 }
 

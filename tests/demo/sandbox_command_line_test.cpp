@@ -94,6 +94,28 @@ TEST(DemoCommandLine, ToolAndSettingsAreKeptAndRecordedInTableOrder) {
     EXPECT_TRUE(sandbox::RecordedOptions(Parse({"--tool", "spawn-box"}).start).empty());
 }
 
+// A range holds its own ends: the refusals below only reach past them.
+TEST(DemoCommandLine, ASettingsBoundsThemselvesAreTaken) {
+    struct Bound {
+        const char* set;
+        sandbox::SettingRow row;
+        sandbox::SettingValue value;
+    };
+    const Bound bounds[] = {
+        {"iterations=100", sandbox::kIterationsRow, {100}},
+        {"iterations=1", sandbox::kIterationsRow, {1}},
+        {"damping=1", sandbox::kDampingRow, {1}},
+        {"damping=0", sandbox::kDampingRow, {0}},
+        {"gravity=-10000,10000", sandbox::kGravityRow, {-10000, 10000}},
+    };
+    for (const Bound& bound : bounds) {
+        const CommandLine line = Parse({"--set", bound.set});
+        ASSERT_EQ(line.action, CommandLineAction::kRun) << bound.set << ": " << line.error;
+        ASSERT_TRUE(line.start.settings[bound.row]) << bound.set;
+        EXPECT_EQ(*line.start.settings[bound.row], bound.value) << bound.set;
+    }
+}
+
 // Flags may be repeated: a second --paused changes nothing.
 TEST(DemoCommandLine, AFlagGivenTwiceIsTheFlagOnce) {
     const CommandLine line = Parse({"--paused", "--scene", "2", "--paused"});

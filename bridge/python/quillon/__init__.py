@@ -12,7 +12,11 @@ this module under its own name, which
 - wraps a Python callable passed for a callback in the callback's type and keeps it for as
   long as the bridge or Chipmunk holds it;
 - raises, once C returns, the first exception a Python callback raised meanwhile (see
-  `_callbacks`: C got 0 from that callback, or nothing where it expects no result).
+  `_callbacks`: C got 0 from that callback, or nothing where it expects no result);
+- refuses, before C sees them, the arguments that would end the interpreter in one of
+  Chipmunk's assertions or on a freed object (see `_checks` and checks.txt);
+- holds one lock for the library while it runs, so calls from several threads take turns
+  (the bridge's own state, such as the draw procedures, is process-wide).
 
 Records are `ctypes.Structure`s and callback types `CFUNCTYPE`s under their C names. The
 callback types whose result is a record (see LEFT_OUT_CALLBACKS) cannot be made by ctypes:
@@ -20,18 +24,26 @@ those parameters take a raw function address.
 """
 import ctypes
 import os
+import threading
 
-from . import _callbacks
+from . import _callbacks, _checks
 from ._location import LIBRARY
 from ._signatures import *  # noqa: F401,F403
 from ._signatures import (CALLBACK_TYPES, ENTRY_POINTS, cpBody, cpCollisionHandler,
-                          cpConstraint, cpPostStepFunc, cpSpace)
+                          cpConstraint, cpPostStepFunc, cpShape, cpSpace,
+                          cpSpaceBodyIteratorFunc, cpSpaceConstraintIteratorFunc,
+                          cpSpaceShapeIteratorFunc)
 
 lib = ctypes.CDLL(os.path.normpath(
     os.path.join(os.path.dirname(os.path.abspath(__file__)), LIBRARY)))
 for _entry in ENTRY_POINTS:
     getattr(lib, _entry.name).restype = _entry.restype
     getattr(lib, _entry.name).argtypes = _entry.argtypes
+_checks.lib = lib
+
+# Every module function runs C under it; a callback calling back into the package is in the
+# same thread and takes it again.
+_library_lock = threading.RLock()
 
 # The entry points whose callback C checks for null before calling it: there None means
 # none. Every other callback C calls as it is.
@@ -93,7 +105,7 @@ def _keep_set(entry, callbacks):
 
 def _release_freed(entry):
     """After a Free or Destroy entry point: the object's callbacks go, and a freed space's
-    collision handlers with it."""
+    collision handlers with it. A freed object's handle is dead."""
     kind = entry.argtypes[0]
 
     def after(args, result):
@@ -101,6 +113,42 @@ def _release_freed(entry):
         _callbacks.release([owner])
         for handler in [h for h, space in _handler_spaces.items() if space == owner]:
             del _handler_spaces[handler]
+        if entry.name.endswith("Free") and args[0]:
+            _checks.freed(kind._type_, args[0])
+    return after
+
+
+def _free_record(function):
+    """cpwFree releases a record, or any block the host names by address."""
+    def free(memory):
+        function(memory)
+        if memory:
+            _checks.freed(getattr(type(memory), "_type_", None), memory)
+    return free
+
+
+def _free_space(function):
+    """A space's static body lives in the space's own memory and goes with it."""
+    def free(space):
+        static = lib.cpwSpaceGetStaticBody(space) if space else None
+        function(space)
+        if static:
+            _checks.forget_all(cpBody, [_address(static)])
+    return free
+
+
+def _born(entry):
+    """After a constructor: its object's address (and a PhysicsObject's body and shape, a
+    space's static body) may be one a freed object had."""
+    kind = entry.restype._type_
+
+    def after(args, result):
+        _checks.born(kind, result)
+        if kind is PhysicsObject and result:  # noqa: F405
+            _checks.born(cpBody, result.contents.body)
+            _checks.born(cpShape, result.contents.shape)
+        if kind is cpSpace and result:
+            _checks.born(cpBody, lib.cpwSpaceGetStaticBody(result))
     return after
 
 
@@ -119,9 +167,31 @@ def _owners_in(space):
             and _address(_SPACE_OF[kind](ctypes.cast(address, ctypes.POINTER(kind)))) == space]
 
 
+def _contents(space):
+    """(kind, addresses) of the shapes, constraints and bodies cpwRemoveAll(space) frees."""
+    space = ctypes.cast(_address(space), ctypes.POINTER(cpSpace))
+    static = _address(lib.cpwSpaceGetStaticBody(space))
+    found = []
+    for kind, each, iterator in ((cpShape, lib.cpwSpaceEachShape, cpSpaceShapeIteratorFunc),
+                                 (cpConstraint, lib.cpwSpaceEachConstraint,
+                                  cpSpaceConstraintIteratorFunc),
+                                 (cpBody, lib.cpwSpaceEachBody, cpSpaceBodyIteratorFunc)):
+        addresses = []
+        each(space, iterator(lambda item, data: addresses.append(_address(item))), None)
+        found.append((kind, [where for where in addresses if kind is not cpBody
+                             or where != static]))
+    return found
+
+
+def _forget_contents(contents):
+    for kind, addresses in contents:
+        _checks.forget_all(kind, addresses)
+
+
 @cpPostStepFunc
 def _release_removed(space, key, data):
     _callbacks.release(_owners_in(space))
+    _forget_contents(_contents(space))
 
 
 _REMOVAL_KEY = ctypes.c_char()
@@ -136,9 +206,10 @@ def _remove_all(function):
                                             ctypes.addressof(_REMOVAL_KEY), None)
             function(space)
             return
-        freed = _owners_in(space)
+        freed, contents = _owners_in(space), _contents(space)
         function(space)
         _callbacks.release(freed)
+        _forget_contents(contents)
     return remove_all
 
 
@@ -180,6 +251,9 @@ def _bookkeeping(entry, callbacks):
         steps.append(_release_freed(entry))
     if entry.restype is not None and getattr(entry.restype, "_type_", None) is cpCollisionHandler:
         steps.append(_note_handler_space(entry))
+    if "New" in entry.name and _checks.is_object(entry.restype) or (
+            getattr(entry.restype, "_type_", None) is PhysicsObject):  # noqa: F405
+        steps.append(_born(entry))
     return steps
 
 
@@ -191,6 +265,8 @@ def _module_function(entry, function):
         function = _remove_all(function)
         callbacks = []
     else:
+        function = {"cpwFree": _free_record, "cpwSpaceFree": _free_space}.get(
+            entry.name, lambda function: function)(function)
         callbacks = [i for i, kind in enumerate(entry.argtypes) if kind in CALLBACK_TYPES]
     outs = [i for i, (name, kind) in enumerate(zip(entry.params, entry.argtypes))
             if name == "out" and issubclass(getattr(kind, "_type_", int), ctypes.Structure)]
@@ -200,6 +276,7 @@ def _module_function(entry, function):
                     if name in entry.records
                     or (name in entry.callbacks and entry.name not in MAY_BE_NONE)]
     steps = _bookkeeping(entry, callbacks)
+    check = _checks.checker(entry)
 
     def call(*args):
         if len(args) != taken:
@@ -213,12 +290,14 @@ def _module_function(entry, function):
         for i, name in refused_none:
             if args[i] is None:
                 raise TypeError(f"{entry.name}(): {name} must not be None")
-        for i in callbacks:
-            args[i] = _callbacks.wrap(entry.argtypes[i], args[i])
-        with _callbacks.calling:
-            result = function(*args)
-            for step in steps:
-                step(args, result)
+        with _library_lock:
+            check(args)
+            for i in callbacks:
+                args[i] = _callbacks.wrap(entry.argtypes[i], args[i])
+            with _callbacks.calling:
+                result = function(*args)
+                for step in steps:
+                    step(args, result)
         if out is None:
             return result
         return out if out_index == 0 else (result, out)

@@ -113,5 +113,79 @@ INSTANTIATE_TEST_SUITE_P(Spans, CompositorTest,
                              return info.param == SpanCode::Fastest ? "Fastest" : "Sse2";
                          });
 
+// ---- Single quads whose pixels are known --------------------------------------------------
+
+// A texture of these texels, row by row from the top.
+Ref<SoftSurface> TextureOf(uint32_t width, const std::vector<uint32_t>& texels) {
+    const auto height = static_cast<uint32_t>(texels.size() / width);
+    auto texture = Ref<SoftSurface>::Adopt(
+        new SoftSurface(width, height, D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED));
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(texture->Row(y), texels.data() + y * width, width * 4);
+    texture->Touch();
+    return texture;
+}
+
+// The quad over a black target, drawn by each span code: {code: the target's pixels}.
+std::vector<std::vector<uint32_t>> DrawOverBlack(const QuadDraw& quad, int width, int height) {
+    std::vector<std::vector<uint32_t>> results;
+    for (SpanCode code : {SpanCode::Portable, SpanCode::Sse2, SpanCode::Fastest}) {
+        UseSpanCode(code);
+        SoftSurface target(width, height, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET,
+                           D3DPOOL_DEFAULT);
+        for (int y = 0; y < height; ++y)
+            std::memset(target.Row(y), 0, static_cast<size_t>(width) * 4);
+        QuadDraw clipped = quad;
+        clipped.clip = RECT{0, 0, width, height};
+        EXPECT_TRUE(CompositeQuad(target, clipped));
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(target.Row(y));
+            for (int x = 0; x < width; ++x) pixels.push_back(row[x] & 0xFFFFFF);
+        }
+        results.push_back(pixels);
+    }
+    UseSpanCode(SpanCode::Fastest);
+    return results;
+}
+
+// A sample position half a 16.16 step past a texel centre rounds away from zero: pixel 10's
+// sample lies 255.5 / 65536 texels into the white texel, so it takes 1/256 of the black one.
+TEST(CompositorQuad, AHalfStepTieRoundsAwayFromZero) {
+    const auto texture = TextureOf(2, {0xFFFFFFFF, 0xFF000000});
+    QuadDraw quad;
+    quad.source = texture->Texels();
+    quad.placement = {1, 0, 0, 1, 10.0f - 511.0f / 131072.0f, 0};
+    for (const auto& pixels : DrawOverBlack(quad, 16, 1)) EXPECT_EQ(pixels[10], 0xFEFEFEu);
+}
+
+// An unturned, unscaled quad at a whole column but half a row down samples between its rows:
+// it is not the aligned span's case.
+TEST(CompositorQuad, HalfARowOffIsFilteredNotCopied) {
+    const auto texture = TextureOf(2, {0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFF000000});
+    QuadDraw quad;
+    quad.source = texture->Texels();
+    quad.placement = {1, 0, 0, 1, 1, 0.5f};
+    for (const auto& pixels : DrawOverBlack(quad, 4, 3)) EXPECT_EQ(pixels[1 * 4 + 1], 0x7F7F7Fu);
+}
+
+// A source rectangle, the top half of a red-over-green texture, scaled up and tinted: its
+// bottom rows clamp to its own last row and never reach the green below it.
+TEST(CompositorQuad, ASourceRectangleNeverShowsTheTexelsBelowIt) {
+    std::vector<uint32_t> texels(16, 0xFFFF0000);
+    std::fill(texels.begin() + 8, texels.end(), 0xFF00FF00);
+    const auto texture = TextureOf(4, texels);
+    QuadDraw quad;
+    quad.source = texture->Texels();
+    quad.source.height = 2;
+    quad.placement = {4, 0, 0, 4, 0, 0};
+    quad.colour = 0xFFC0C0C0;
+    for (const auto& pixels : DrawOverBlack(quad, 16, 8)) {
+        EXPECT_EQ(pixels[0], 0xC00000u);
+        for (size_t k = 0; k < pixels.size(); ++k)
+            ASSERT_EQ(pixels[k] & 0x00FF00, 0u) << "pixel " << k % 16 << "," << k / 16;
+    }
+}
+
 }  // namespace
 }  // namespace platform::gfx

@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/d3d9.h"
@@ -275,6 +277,37 @@ TEST_F(SdlBackendOnX, PresentedFramesAppearInTheWindow) {
     }
 }
 
+// A window resized in one direction only no longer fits the frame: it shows the frame
+// stretched to its size, as SDL's scaled blit makes it.
+TEST_F(SdlBackendOnX, AWindowResizedOneWayShowsTheFrameStretched) {
+    std::vector<uint32_t> frame(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            frame[y * kWidth + x] = QuadrantColour(x, y, kWidth, kHeight);
+    SDL_Window* window = reinterpret_cast<SDL_Window*>(handle);
+    for (auto [width, height] : {std::pair{kWidth, kHeight + 60}, {kWidth + 80, kHeight}}) {
+        SDL_SetWindowSize(window, width, height);
+        windows->PollEvent();
+        PixelStore store(frame);
+        CurrentBackend().Display().Present(store, kWidth, kHeight, false);
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(std::pair(shown->w, shown->h), std::pair(width, height));
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            frame.data(), kWidth, kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_RGB888);
+        SDL_Surface* stretched =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, shown->format->format);
+        ASSERT_EQ(SDL_BlitScaled(source, nullptr, stretched, nullptr), 0);
+        for (int y = 0; y < height; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(shown->pixels) + y * shown->pitch,
+                                  static_cast<uint8_t*>(stretched->pixels) + y * stretched->pitch,
+                                  static_cast<size_t>(width) * 4), 0)
+                << width << "x" << height << ", row " << y;
+        SDL_FreeSurface(stretched);
+        SDL_FreeSurface(source);
+    }
+}
+
 // Presenting needs no other X window than the one opened: a script that looked the window up
 // at start keeps a live one.
 TEST_F(SdlBackendOnX, PresentingKeepsTheWindowItOpened) {
@@ -414,6 +447,30 @@ TEST_F(DeviceOnX, AResizeBackAndForthKeepsTheFrameAndDrawsInPlaceAgain) {
     ASSERT_TRUE(DrawsInTheWindowImage());
     Draw(3);
     PresentAndCompare(3);
+}
+
+// A window closed while the device lives takes its image back: the device draws in pixels of
+// its own again, and the frame drawn so far stays.
+TEST_F(DeviceOnX, AWindowClosedWhileTheDeviceLivesTakesItsImageBack) {
+    CopyThenInPlace(0);
+    ASSERT_TRUE(DrawsInTheWindowImage());
+    const void* image = SDL_GetWindowSurface(Sdl())->pixels;
+    windows->Close(0);
+    Draw(2, 0, kHeight / 2);
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    auto held = gfx::Ref<IDirect3DSurface9>::Adopt(back);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(back->LockRect(&locked, nullptr, 0), D3D_OK);
+    EXPECT_NE(locked.pBits, image);
+    for (int y : {0, kHeight / 2 - 1, kHeight / 2, kHeight - 1}) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(row[x] & 0xFFFFFF, Expected(y < kHeight / 2 ? 2 : 1, x, y))
+                << x << "," << y;
+    }
+    back->UnlockRect();
 }
 
 // A reset builds a new back buffer; the first frame after it is copied, then drawn in place.
