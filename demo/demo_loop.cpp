@@ -195,10 +195,11 @@ void UpdateCurrentScene() {
     else WalkCurrentSpace();  // paused: the space stands still, but is drawn
 }
 
-void PresentFrame() {
+void PresentFrame(void (*overFrame)(void* context), void* context) {
     sandbox::QueueSandboxDrawing();
     sandbox::Timed(sandbox::Stage::kRender, RenderWorld);
     ui::DrawUiOverFrame();
+    if (overFrame != nullptr) overFrame(context);
     sandbox::DrawOverFrame();
     sandbox::SaveRequestedScreenshot();
     sandbox::Timed(sandbox::Stage::kPresent, Flip);

@@ -133,6 +133,14 @@ void PlaybackBackend::BeginAgain() {
 void PlaybackBackend::TakeOver() { parts_->given.live = true; }
 bool PlaybackBackend::TakenOver() const { return parts_->given.live; }
 void PlaybackBackend::Show(bool shown) { parts_->display.shown = shown; }
+void PlaybackBackend::ReadRealPointer(int32_t& x, int32_t& y, bool& leftDown) {
+    x = inner_->Windows().CursorX();
+    y = inner_->Windows().CursorY();
+    platform::MouseSnapshot mouse;
+    inner_->Input().ReadMouse(mouse);
+    leftDown = mouse.buttons[0] != 0;
+}
+
 void PlaybackBackend::ReadRealKeys(uint8_t state[256], uint8_t pressed[256]) {
     inner_->Input().ReadKeyboard(state);
     inner_->Input().ReadKeyPresses(pressed);

@@ -35,26 +35,30 @@ int32_t Timeline::Press(const uint8_t keyboard[256], const uint8_t presses[256])
         const bool down = keyboard[row.key] != 0;
         const bool pressed = (down || presses[row.key] != 0) && (keysHeld & bit) == 0;
         keysHeld = down ? keysHeld | bit : keysHeld & ~bit;
-        if (!pressed) continue;
-        switch (row.act) {
-            case PlaybackAct::kPause:
-                paused = !paused;
-                stepPending = false;
-                break;
-            case PlaybackAct::kStep:
-                paused = true;
-                stepPending = true;
-                break;
-            case PlaybackAct::kSeekToStart: target = 0; break;
-            case PlaybackAct::kSeekBy:  // a record may be as long as an int32 counts
-                target = static_cast<int32_t>(
-                    std::clamp<int64_t>(int64_t{target} + row.frames, 0, length));
-                break;
-            case PlaybackAct::kFrameBack:
-                if (paused) target = std::max(target - 1, 0);
-                break;
-            case PlaybackAct::kTakeOver: takeOver = true; break;
-        }
+        if (pressed) target = Act(row.act, row.frames, target);
+    }
+    return target;
+}
+
+int32_t Timeline::Act(PlaybackAct act, int32_t frames, int32_t target) {
+    switch (act) {
+        case PlaybackAct::kPause:
+            paused = !paused;
+            stepPending = false;
+            break;
+        case PlaybackAct::kStep:
+            paused = true;
+            stepPending = true;
+            break;
+        case PlaybackAct::kSeekToStart: target = 0; break;
+        case PlaybackAct::kSeekBy:  // a record may be as long as an int32 counts
+            target = static_cast<int32_t>(std::clamp<int64_t>(int64_t{target} + frames, 0, length));
+            break;
+        case PlaybackAct::kFrameBack:
+            if (paused) target = std::max(target - 1, 0);
+            break;
+        case PlaybackAct::kTakeOver: takeOver = true; break;
+        case PlaybackAct::kPanel: panelShown = !panelShown; break;
     }
     return target;
 }

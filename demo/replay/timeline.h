@@ -12,7 +12,7 @@ namespace replay {
 
 constexpr int32_t kRecordedFramesPerSecond = 60;  // the demo's pace: a frame a refresh
 
-enum class PlaybackAct { kPause, kStep, kSeekToStart, kSeekBy, kFrameBack, kTakeOver };
+enum class PlaybackAct { kPause, kStep, kSeekToStart, kSeekBy, kFrameBack, kTakeOver, kPanel };
 
 struct PlaybackKey {
     int32_t key;
@@ -30,6 +30,7 @@ constexpr PlaybackKey kPlaybackKeys[] = {
     {platform::DIK_APOSTROPHE, PlaybackAct::kSeekBy, 10 * kRecordedFramesPerSecond},
     {platform::DIK_COMMA, PlaybackAct::kFrameBack, 0},
     {platform::DIK_RETURN, PlaybackAct::kTakeOver, 0},
+    {platform::DIK_U, PlaybackAct::kPanel, 0},
 };
 
 struct Timeline {
@@ -38,6 +39,7 @@ struct Timeline {
     bool paused = false;
     bool stepPending = false;  // one frame may run while paused
     bool takeOver = false;     // the user asked for the session
+    bool panelShown = false;   // the UI's Playback panel in place of the timeline's text
     uint32_t keysHeld = 0;     // a bit per row of kPlaybackKeys: down in the last pass
 
     // The playback's keys as the keyboard holds them now and as they were pressed since the
@@ -45,6 +47,9 @@ struct Timeline {
     // keys do. Returns the frame a seek asked for, within the record; the position when none
     // did.
     int32_t Press(const uint8_t keyboard[256], const uint8_t presses[256]);
+    // One act, a key's or the Playback panel's, on the way to `target` (the frame a seek asks
+    // for so far); the frame asked for after it.
+    int32_t Act(PlaybackAct act, int32_t frames, int32_t target);
 };
 
 // The timeline, with `notice` (a seek's progress) above it when not empty.

@@ -18,6 +18,7 @@
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/timeline.h"
 #include "demo/sandbox/command_line.h"
+#include "demo/ui/playback_panel.h"
 
 namespace replay {
 
@@ -56,6 +57,7 @@ private:
     PlaybackBackend* backend_ = nullptr;
     std::optional<SessionRecorder> recorder_;
     std::string lastProgress_;
+    std::optional<ui::PlaybackPanel> panel_;  // made once the demo has started
 };
 
 // The program's run with --replay: reads the record (refused with "FILE:LINE: what is wrong"

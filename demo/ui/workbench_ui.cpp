@@ -33,15 +33,17 @@ struct UiState {
 
 UiState state;
 
+}  // namespace
+
 // Built once a process: the glyphs do not change from run to run.
-ImFontAtlas& Atlas() {
+ImFontAtlas& SharedAtlas() {
     static ImFontAtlas atlas;
     static const bool built = BuildFontAtlas(atlas, kFontPixels);
     static_cast<void>(built);
     return atlas;
 }
 
-void Style() {
+void ApplyStyle() {
     ImGuiStyle& style = ImGui::GetStyle();
     ImGui::StyleColorsDark(&style);
     style.WindowPadding = {6, 4};
@@ -62,6 +64,8 @@ void Style() {
     style.AntiAliasedLines = false;
 }
 
+namespace {
+
 void FeedMouse(ImGuiIO& io) {
     const int32_t x = platform::CursorX(), y = platform::CursorY();
     io.MousePos = x < 0 || y < 0 ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(float(x), float(y));
@@ -75,22 +79,37 @@ void FeedMouse(ImGuiIO& io) {
 
 void StartUi() {
     FinishUi();
-    state.context = ImGui::CreateContext(&Atlas());
+    state.context = ImGui::CreateContext(&SharedAtlas());
+    ImGui::SetCurrentContext(state.context);  // a context made beside another leaves that current
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the panels' places are the run's, never a file's
     io.LogFilename = nullptr;
     io.DisplaySize = ImVec2(float(engine.screenWidth), float(engine.screenHeight));
     io.DeltaTime = kFrameSeconds;
-    Style();
+    ApplyStyle();
 }
 
+namespace {
+
+// A frame begun and not drawn is ended first, so that the shared atlas is not left locked.
+void EndOpenFrame() {
+    if (!state.frameOpen) return;
+    state.frameOpen = false;
+    ImGui::SetCurrentContext(state.context);
+    ImGui::EndFrame();
+}
+
+}  // namespace
+
 void FinishUi() {
+    EndOpenFrame();
     if (state.context != nullptr) ImGui::DestroyContext(state.context);
     state = UiState();
 }
 
 bool RunUiFrame() {
     if (!sandbox::UiShown() || state.context == nullptr) return false;
+    EndOpenFrame();
     ImGui::SetCurrentContext(state.context);
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = kFrameSeconds;
@@ -117,7 +136,7 @@ void DrawUiOverFrame() {
             ImVec2(kMargin, ImGui::GetIO().DisplaySize.y - kMarkerLine - kMargin), kPausedColour,
             "PAUSED");
     ImGui::Render();
-    DrawUiData(*ImGui::GetDrawData(), AtlasCoverage(Atlas()));
+    DrawUiData(*ImGui::GetDrawData(), AtlasCoverage(SharedAtlas()));
 }
 
 }  // namespace ui

@@ -4,7 +4,14 @@
 // sixtieth of a second, so that the same input builds the same panels and takes the same
 // actions in a replay. U (the sandbox's key) shows and hides it; hidden, none of this runs.
 
+struct ImFontAtlas;
+
 namespace ui {
+
+// The glyphs every UI context of the process shares, built once; the panels' style, applied
+// to the current context.
+ImFontAtlas& SharedAtlas();
+void ApplyStyle();
 
 // A run's start, once the sandbox has started: a fresh context (the panels where they start,
 // unfolded as they start) over the font atlas built once a process.
