@@ -12,10 +12,10 @@ namespace ui {
 // What the panels keep between frames: the plots' last few seconds, a scene chosen this
 // frame (switched to once every panel is built, as Page Down would).
 struct PanelState {
-    // A sample every third frame, five seconds of them at 60 frames a second: walking a big
+    // A sample every sixth frame, five seconds of them at 60 frames a second: walking a big
     // space for its figures every frame would cost more than the panels themselves.
-    static constexpr int kSampleFrames = 3;
-    static constexpr int kPlotFrames = 100;
+    static constexpr int kSampleFrames = 6;
+    static constexpr int kPlotFrames = 50;
     enum Plot { kStep, kWalk, kRender, kPresent, kFrame, kAwake, kAsleep, kEnergy, kPlotCount };
     float plots[kPlotCount][kPlotFrames] = {};
     int plotNext = 0;  // where the next sample goes
