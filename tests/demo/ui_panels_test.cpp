@@ -157,12 +157,6 @@ TEST(UiPanels, ThePointerOnAPanelLeavesTheScenesCursorWhereItWas) {
     EXPECT_EQ(mouseX, 290);
 }
 
-}  // namespace
-
-namespace {
-
-using namespace demo_test;
-
 // A box spawned in the air while paused, then picked with the inspect tool: the Inspect panel
 // keeps it once the button is up, puts it to sleep (it hangs there once time runs) and
 // deletes it.
