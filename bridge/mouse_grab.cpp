@@ -4,7 +4,6 @@
 
 #include "grab.h"
 
-#include <cmath>
 
 namespace {
 
@@ -14,10 +13,12 @@ constexpr cpFloat jointMaxForce = 90000.0;
 // Bit 31 only: a shape is grabbable when its categories and mask both have it.
 constexpr cpShapeFilter grabFilter = {0, 0x80000000u, 0x80000000u};
 
-// 0.85^60, computed and rounded in single precision.
+// 0.85^60 rounded to single precision, written out: a compiler folds pow with its own library
+// (gcc with MPFR, clang with the build machine's libm), and the grab must pull alike in every
+// build.
 cpFloat JointErrorBias()
 {
-    return static_cast<cpFloat>(std::pow(0.85f, 60.0f));
+    return static_cast<cpFloat>(0x1.e874f2p-15f);
 }
 
 cpBody *mouseBody = nullptr;

@@ -14,7 +14,7 @@ constexpr const char* kUsage =
     "                    [--scene N|NAME | --gallery]\n"
     "                    [--draw joints,contacts,sleep,bounds,stats,help] [--ui]\n"
     "       quillon-tour --monkey FRAMES [--seed S]\n"
-    "       quillon-tour --replay RECORD [--out DIR]\n"
+    "       quillon-tour --replay RECORD [--out DIR] [--fingerprints]\n"
     "       quillon-tour --help\n"
     "test option: --fail STEP makes one start-up step fail\n";
 
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
         std::printf(kUsage, static_cast<int>(tour::kMinimumFrames));
         return 0;
     }
-    if (!options.replayFile.empty()) return tour::RunReplay(options.replayFile, options.outDir);
+    if (!options.replayFile.empty())
+        return tour::RunReplay(options.replayFile, options.outDir, options.fingerprints);
     const tour::TourReport report = tour::RunTour(options);
     if (!report.started) return 1;
     if (options.monkeyFrames > 0) SayWhatTheMonkeyDid(report.monkey, options.seed);

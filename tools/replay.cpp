@@ -34,8 +34,10 @@ double SecondsNow() {
 }
 
 // Runs the recorded frames: up to the close request, or for a record cut short, up to its
-// last frame. Returns the frames run.
-int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Record& record) {
+// last frame. Returns the frames run; adds to `fingerprints`, when given, the lines of the
+// frames on the way.
+int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Record& record,
+                          std::string* fingerprints) {
     int32_t frames = 0;
     bool running = true;
     ReplayProgress progress(record.frames.back().frame + 1, SecondsNow());
@@ -50,6 +52,8 @@ int32_t RunRecordedFrames(platform::HeadlessBackend& backend, const replay::Reco
         }
         running = demo::RunFrame();
         ++frames;
+        if (fingerprints != nullptr && frames % replay::kFingerprintFrames == 0)
+            *fingerprints += replay::FingerprintLine(frames, replay::DescribeState(frames));
     }
     return frames;
 }
@@ -64,7 +68,7 @@ std::string ReplayProgress::Note(int32_t frame, double nowSeconds) {
            std::to_string(frames_) + " (" + std::to_string(percent) + "%)\n";
 }
 
-int RunReplay(const std::string& recordPath, const std::string& outDir) {
+int RunReplay(const std::string& recordPath, const std::string& outDir, bool fingerprints) {
     replay::Record record;
     sandbox::StartOptions start;
     std::string error;
@@ -73,6 +77,7 @@ int RunReplay(const std::string& recordPath, const std::string& outDir) {
         return 2;
     }
 
+    const replay::RecordedMaths maths(record.header);
     auto owned = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend& backend = *owned;
     platform::InstallBackend(std::move(owned));
@@ -83,11 +88,16 @@ int RunReplay(const std::string& recordPath, const std::string& outDir) {
         demo::FinishDemo();
         return 1;
     }
-    const int32_t frames = RunRecordedFrames(backend, record);
+    std::string lines;
+    const int32_t frames = RunRecordedFrames(backend, record, fingerprints ? &lines : nullptr);
 
     const std::filesystem::path dir(outDir);
-    const std::string state = (dir / kReplayState).string();
-    bool written = replay::WriteTextFile(state, replay::DescribeState(frames), error);
+    const std::string state = replay::DescribeState(frames);
+    bool written = replay::WriteTextFile((dir / kReplayState).string(), state, error);
+    if (written && fingerprints) {
+        if (frames % replay::kFingerprintFrames != 0) lines += replay::FingerprintLine(frames, state);
+        written = replay::WriteTextFile((dir / kReplayFingerprints).string(), lines, error);
+    }
     if (!written) std::fprintf(stderr, "quillon-tour: cannot write %s\n", error.c_str());
     written = WritePicture(backend, (dir / kReplayPicture).string()) && written;
     demo::FinishDemo();

@@ -10,12 +10,15 @@ namespace tour {
 
 constexpr const char* kReplayState = "replay.state";
 constexpr const char* kReplayPicture = "replay.png";
+constexpr const char* kReplayFingerprints = "replay.fingerprints";
 
-// Replays the record in `recordPath` and writes `outDir`/replay.state and replay.png. A record
+// Replays the record in `recordPath` and writes `outDir`/replay.state and replay.png, and with
+// `fingerprints` replay.fingerprints (demo/replay/state_dump.h) too. A record
 // that cannot be read is said on standard error with its line and fault, and nothing runs or
 // is written. Returns the exit code: 0, 2 for a record that cannot be read, 1 when the demo
 // cannot start or an output file cannot be written.
-int RunReplay(const std::string& recordPath, const std::string& outDir);
+int RunReplay(const std::string& recordPath, const std::string& outDir,
+              bool fingerprints = false);
 
 // A long replay's progress for standard error: nothing for its first kQuietSeconds, then a
 // line at most once a second.

@@ -100,7 +100,8 @@ constexpr TourOption kTourOptions[] = {
     {"--out", kVisits | kReplay},     {"--fail", kVisits | kMonkey},  {"--monkey", kMonkey},
     {"--frames", kVisits},            {"--cycles", kVisits},          {"--seed", kVisits | kMonkey},
     {"--scene", kVisits | kMonkey},   {"--draw", kVisits | kMonkey},  {"--replay", kReplay},
-    {"--gallery", kVisits, true},     {"--ui", kVisits | kMonkey, true},
+    {"--gallery", kVisits, true},     {"--fingerprints", kReplay, true},
+    {"--ui", kVisits | kMonkey, true},
 };
 
 // Plain decimal digits (no sign, no space) of a number in [minimum, maximum].
@@ -117,8 +118,10 @@ bool ParseNumber(std::string_view text, long long minimum, long long maximum, lo
 // Reads one option's value into `options`; false for a bad value.
 bool ApplyTourOption(std::string_view option, const char* value, TourOptions& options) {
     long long number = 0;
-    if (option == "--gallery" || option == "--ui") {
-        (option == "--gallery" ? options.gallery : options.ui) = true;
+    if (option == "--gallery" || option == "--fingerprints" || option == "--ui") {
+        (option == "--gallery" ? options.gallery
+         : option == "--ui"    ? options.ui
+                               : options.fingerprints) = true;
         return true;
     }
     if (option == "--out" || option == "--replay") {

@@ -19,6 +19,7 @@ struct TourOptions {
     int32_t monkeyFrames = 0;  // non-zero: the monkey's frames instead of the visits
     std::string failStep;      // a start-up step to fail (fault_steps.h), or empty
     std::string replayFile;    // a record to replay (replay.h) instead of the tour, or empty
+    bool fingerprints = false; // the replay writes its fingerprints too
     int32_t scene = -1;        // an index of the whole list: visit only that scene; -1: all five
     bool gallery = false;      // visit the gallery's scenes instead of the five
     uint32_t layers = 0;       // the sandbox's layers shown from the start (demo/sandbox/layers.h)

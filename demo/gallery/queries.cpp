@@ -49,8 +49,10 @@ void SetUpQueries() {
     demo::AddWall(ground, Vect(0, 600), Vect(0, 40));
     // Static circles, boxes and segments at random places, and a few drifting boxes.
     for (int k = 0; k < 8; ++k) {
-        const cpVect centre = Vect(platform::Random(560, 60), platform::Random(540, 90));
-        AddCircle(ground, platform::Random(30, 12), centre);
+        // Each place's y is drawn before its x, as the scene has always drawn them.
+        const double y = platform::Random(540, 90);
+        const double x = platform::Random(560, 60);
+        AddCircle(ground, platform::Random(30, 12), Vect(x, y));
     }
     for (int k = 0; k < 5; ++k) {
         const double x = platform::Random(520, 80), y = platform::Random(520, 100);
@@ -63,9 +65,12 @@ void SetUpQueries() {
         demo::AddWall(ground, Vect(x - 40, y + 20), Vect(x + 40, y - 20));
     }
     for (int k = 0; k < 6; ++k) {
-        cpBody* box = AddBoxBody(Vect(platform::Random(540, 60), platform::Random(540, 100)),
-                                 24, 24, 1.0);
-        const cpVect drift = Vect(platform::Random(40, -40), platform::Random(40, -40));
+        const double y = platform::Random(540, 100);
+        const double x = platform::Random(540, 60);
+        cpBody* box = AddBoxBody(Vect(x, y), 24, 24, 1.0);
+        const double driftY = platform::Random(40, -40);
+        const double driftX = platform::Random(40, -40);
+        const cpVect drift = Vect(driftX, driftY);
         cpwBodySetVelocity(box, &drift);
     }
 }

@@ -26,8 +26,11 @@ constexpr uint32_t kRadiusColour = 0xFFFF80C0;
 
 ShapePile pile;
 
+// A place's y is drawn before its x, here and below, as the scene has always drawn them.
 cpVect RandomPlace() {
-    return Vect(platform::Random(500, 100), platform::Random(420, 80));
+    const double y = platform::Random(420, 80);
+    const double x = platform::Random(500, 100);
+    return Vect(x, y);
 }
 
 // The pile's radii are drawn every frame: its bodies are not for the delete tool.
@@ -45,7 +48,11 @@ void AddRoundedBox() {
 
 void AddHull() {
     cpVect points[kHullPoints];
-    for (cpVect& p : points) p = Vect(platform::Random(20, -20), platform::Random(20, -20));
+    for (cpVect& p : points) {
+        const double y = platform::Random(20, -20);
+        const double x = platform::Random(20, -20);
+        p = Vect(x, y);
+    }
     cpVect hull[kHullPoints];
     const int count = cpwConvexHull(kHullPoints, points, hull, nullptr, 0.0);
     cpVect centroid;

@@ -112,8 +112,10 @@ void SetUpTerrain() {
     for (int k = 0; k < kBalls; ++k) {
         // Above the rocks, which start below row 12, and the hills, which start below 330.
         const int column = platform::Random(kSamples - 3, 2);
-        balls.push_back(AddBallBody(Vect(column * kCell, platform::Random(90, 50)),
-                                    platform::Random(9, 5), 1.0));
+        // The radius before the height, as the scene has always drawn them.
+        const int radius = platform::Random(9, 5);
+        const int y = platform::Random(90, 50);
+        balls.push_back(AddBallBody(Vect(column * kCell, y), radius, 1.0));
     }
 }
 

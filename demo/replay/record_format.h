@@ -27,6 +27,19 @@ constexpr std::string_view kRecordMagic = "quillon-record";
 // but the frame's keyboard read did not (the key was up again), each of which acts once.
 constexpr int32_t kTapVersion = 2;
 
+// The version whose header says, in a line of its own after the options, which maths the
+// record computes with: "maths portable" (platform/maths/: the same bits on every CPU, with
+// every compiler and in the browser), or "maths platform" (the platform's libm, which an older
+// record was made with, for a session that took over the replay of one). Older records have no
+// such line and replay with the platform's libm, as they were made.
+constexpr int32_t kMathsLineVersion = 3;
+constexpr std::string_view kPortableMathsWord = "portable";
+constexpr std::string_view kPlatformMathsWord = "platform";
+constexpr size_t kFirstHeaderLines = 4;  // version, seed, scene, options
+constexpr size_t HeaderLinesOf(int32_t version) {
+    return kFirstHeaderLines + (version >= kMathsLineVersion ? 1 : 0);
+}
+
 struct RecordedKey {
     std::string_view name;  // as written in the record
     int32_t code;           // the DirectInput key code the demo reads

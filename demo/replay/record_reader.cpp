@@ -16,7 +16,6 @@ using demo::Shown;
 using Words = std::vector<std::string_view>;
 using Fault = std::optional<std::string>;
 
-constexpr size_t kHeaderLines = 4;
 constexpr size_t kMostDecimalDigits = 10;  // enough for any int32
 constexpr size_t kSeedHexDigits = 16;
 constexpr int64_t kMostVersion = INT32_MAX;
@@ -90,6 +89,7 @@ Fault ParseVersion(const Words& words, RecordHeader& header) {
                std::to_string(kOldestRecordVersion) + " to " + std::to_string(kRecordVersion) +
                ")";
     header.version = static_cast<int32_t>(version);
+    header.portableMaths = header.version >= kMathsLineVersion;
     return std::nullopt;
 }
 
@@ -115,6 +115,14 @@ Fault ParseScene(const Words& words, RecordHeader& header) {
 Fault ParseOptions(const Words& words, RecordHeader& header) {
     if (words[0] != "options") return "bad options line (expected 'options' and the options)";
     header.options.assign(words.begin() + 1, words.end());
+    return std::nullopt;
+}
+
+Fault ParseMaths(const Words& words, RecordHeader& header) {
+    const bool shaped = words.size() == 2 && words[0] == "maths" &&
+                        (words[1] == kPortableMathsWord || words[1] == kPlatformMathsWord);
+    if (!shaped) return "bad maths line (expected 'maths portable' or 'maths platform')";
+    header.portableMaths = words[1] == kPortableMathsWord;
     return std::nullopt;
 }
 
@@ -318,7 +326,9 @@ Fault ParseLine(size_t index, const Words& words, Record& record) {
         case 1: return ParseSeed(words, record.header);
         case 2: return ParseScene(words, record.header);
         case 3: return ParseOptions(words, record.header);
-        default: return ParseFrameLine(words, record.header.version, record.frames);
+        default:
+            if (index < HeaderLinesOf(record.header.version)) return ParseMaths(words, record.header);
+            return ParseFrameLine(words, record.header.version, record.frames);
     }
 }
 
@@ -344,7 +354,8 @@ public:
     std::optional<RecordError> End(std::string_view partial) const {
         if (!partial.empty()) return At(lines_, "the line is cut off (it has no line end)");
         if (lines_ == 0) return At(0, "the file is empty");
-        if (lines_ < kHeaderLines) return At(lines_, "the record ends inside its header");
+        if (lines_ < HeaderLinesOf(record_.header.version))
+            return At(lines_, "the record ends inside its header");
         if (record_.frames.empty()) return At(lines_, "the record has no frames");
         return std::nullopt;
     }

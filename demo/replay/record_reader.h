@@ -20,6 +20,8 @@ struct RecordHeader {
     uint64_t seed = 0;                 // the random seed the run used
     int32_t scene = 1;                 // the scene it started in, 1 to SceneCountOf(version)
     std::vector<std::string> options;  // its other command-line options, a word each
+    bool portableMaths = true;         // the portable maths, or the platform's libm (always
+                                       // before kMathsLineVersion)
 };
 
 // A frame line as a replay keeps it, compact (40 bytes): the input first, so nothing pads it.

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/maths/maths.h"
+
 namespace replay {
 namespace {
 
@@ -58,5 +60,12 @@ bool ReadPlayableRecord(const std::string& path, Record& record, sandbox::StartO
     message = path + ":" + std::to_string(kOptionsLine) + ": " + error;
     return false;
 }
+
+RecordedMaths::RecordedMaths(const RecordHeader& header)
+    : before_(quillon_maths_platform_in_use()) {
+    quillon_maths_use_platform(header.portableMaths ? 0 : 1);
+}
+
+RecordedMaths::~RecordedMaths() { quillon_maths_use_platform(before_); }
 
 }  // namespace replay

@@ -15,4 +15,16 @@ namespace replay {
 bool ReadPlayableRecord(const std::string& path, Record& record, sandbox::StartOptions& start,
                         std::string& message);
 
+// While it lives, the process computes with the maths the record of `header` was made with.
+class RecordedMaths {
+public:
+    explicit RecordedMaths(const RecordHeader& header);
+    ~RecordedMaths();
+    RecordedMaths(const RecordedMaths&) = delete;
+    RecordedMaths& operator=(const RecordedMaths&) = delete;
+
+private:
+    int before_;
+};
+
 }  // namespace replay

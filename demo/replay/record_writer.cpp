@@ -47,7 +47,11 @@ std::string HeaderLines(const RecordHeader& header) {
     lines += "scene " + std::to_string(header.scene) + "\n";
     lines += "options";
     for (const std::string& option : header.options) lines += " " + option;
-    return lines + "\n";
+    lines += "\n";
+    if (header.version >= kMathsLineVersion)
+        lines += "maths " +
+                 std::string(header.portableMaths ? kPortableMathsWord : kPlatformMathsWord) + "\n";
+    return lines;
 }
 
 void RecordWriter::Put(const std::string& text) {

@@ -40,6 +40,19 @@ std::string DescribeState(int32_t frames) {
     return text + bodies.text;
 }
 
+uint64_t Fingerprint(const std::string& state) {
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (unsigned char c : state) hash = (hash ^ c) * 0x100000001b3u;
+    return hash;
+}
+
+std::string FingerprintLine(int32_t frames, const std::string& state) {
+    char line[48];
+    std::snprintf(line, sizeof line, "%d 0x%016llx\n", static_cast<int>(frames),
+                  static_cast<unsigned long long>(Fingerprint(state)));
+    return line;
+}
+
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
     if (platform::WriteWholeFile(path, text.data(), text.size())) return true;
     error = path + ": " + std::strerror(errno);

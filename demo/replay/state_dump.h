@@ -14,6 +14,14 @@ constexpr const char* kStateMagic = "quillon-state 1";
 // The state of the current scene's space after `frames` frames.
 std::string DescribeState(int32_t frames);
 
+// 64-bit FNV-1a of a state's text: a short fingerprint to keep beside a record.
+uint64_t Fingerprint(const std::string& state);
+
+// The fingerprints' file lists "FRAMES 0x" and 16 hex digits of the state after that many
+// frames, every kFingerprintFrames frames and after the last.
+constexpr int32_t kFingerprintFrames = 100;
+std::string FingerprintLine(int32_t frames, const std::string& state);
+
 // Writes `text` to `path` whole (platform/whole_file.h); false with "PATH: reason" in `error`.
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
 

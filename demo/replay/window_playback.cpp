@@ -31,6 +31,7 @@ bool WindowPlayback::Start(const char* program, Record record, const sandbox::St
     program_ = program;
     record_ = std::move(record);
     timeline_.length = record_.frames.back().frame + 1;
+    maths_.emplace(record_.header);
     platform::SeedRandom(record_.header.seed);
     sandbox::Configure(start);
     auto playback = std::make_unique<PlaybackBackend>(std::move(inner), record_.header.version);
@@ -40,7 +41,7 @@ bool WindowPlayback::Start(const char* program, Record record, const sandbox::St
     } else {
         // The user's part may use any word of the vocabulary. The played part is recorded as
         // the demo read it (an older record's right button as up), so it means in the newest
-        // version what it meant in the record's.
+        // version what it meant in the record's; it computes with the record's maths.
         RecordHeader header = record_.header;
         header.version = kRecordVersion;
         std::string error;
@@ -144,6 +145,7 @@ int WindowPlayback::Finish() {
     std::string error;
     const bool kept = !recorder_ || recorder_->Finish(error);
     demo::FinishDemo();
+    maths_.reset();
     if (kept) return 0;
     std::fprintf(stderr, "%s: %s\n", program_, error.c_str());
     return 1;

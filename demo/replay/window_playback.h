@@ -15,6 +15,7 @@
 
 #include "demo/replay/playback_backend.h"
 #include "demo/replay/record_reader.h"
+#include "demo/replay/record_start.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/timeline.h"
 #include "demo/sandbox/command_line.h"
@@ -57,6 +58,7 @@ private:
     PlaybackBackend* backend_ = nullptr;
     std::optional<SessionRecorder> recorder_;
     std::string lastProgress_;
+    std::optional<RecordedMaths> maths_;  // from the start to the finish
     std::optional<ui::PlaybackPanel> panel_;  // made once the demo has started
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "demo/camera/camera.h"
@@ -39,12 +40,16 @@ void Square(cpVect centre, int32_t half, uint32_t colour) {
     DrawLine(x - half, y + half, x - half, y - half, colour);
 }
 
-// Distinct, in address order: iterators over bodies meet a pair's arbiter and a joint from
-// each of its two bodies.
+// Distinct, in the order the walk first met them: iterators over bodies meet a pair's arbiter
+// and a joint from each of its two bodies. The walk's order is the space's own, which follows
+// what was made when; an address order would draw the layers differently from run to run.
 template <class T>
 void MakeDistinct(std::vector<T*>& items) {
-    std::sort(items.begin(), items.end());
-    items.erase(std::unique(items.begin(), items.end()), items.end());
+    std::unordered_set<T*> seen;
+    size_t kept = 0;
+    for (T* item : items)
+        if (seen.insert(item).second) items[kept++] = item;
+    items.resize(kept);
 }
 
 void KeepConstraint(cpConstraint* constraint, void* kept) {

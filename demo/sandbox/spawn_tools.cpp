@@ -77,9 +77,12 @@ bool SpawnPolygon(cpSpace* space, cpVect at, const ToolParameters& with) {
     std::array<cpVect, kMostCorners> points{}, hull{};
     int corners = 0;
     while (corners < with.fewestCorners) {
-        for (int32_t k = 0; k < count; ++k)
-            points[k] = demo::Vect(platform::Random(2 * kPolygonReach) - kPolygonReach,
-                                   platform::Random(2 * kPolygonReach) - kPolygonReach);
+        for (int32_t k = 0; k < count; ++k) {
+            // y before x, as the tool has always drawn them.
+            const int32_t y = platform::Random(2 * kPolygonReach) - kPolygonReach;
+            const int32_t x = platform::Random(2 * kPolygonReach) - kPolygonReach;
+            points[k] = demo::Vect(x, y);
+        }
         corners = cpwConvexHull(count, points.data(), hull.data(), nullptr, 0.0);
     }
     cpVect centroid;

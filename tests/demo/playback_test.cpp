@@ -395,13 +395,10 @@ TEST_F(RecordedPlaybackTest, ASessionTakenOverReplaysToItsOwnEndState) {
     End();
 
     const std::string session = Contents(recordOut);
-    // The session is written in this build's version, with the record's own start.
-    EXPECT_EQ(session.rfind("quillon-record " + std::to_string(replay::kRecordVersion) + "\n", 0),
-              0u);
-    auto start = [](const std::string& record) {
-        return record.substr(record.find('\n'), record.find("\n0 ") - record.find('\n'));
-    };
-    EXPECT_EQ(start(session), start(text));
+    // In the newest version, and with the maths the played record was made with.
+    EXPECT_EQ(session.substr(0, session.find("\n0 ")),
+              "quillon-record 3" + text.substr(text.find('\n'), text.find("\n0 ") - text.find('\n')) +
+                  "\nmaths platform");
     // The played part line for line, but for the bare lines a flush leaves.
     auto marked = [](const std::string& record, int32_t before) {
         std::istringstream lines(record.substr(record.find("\n0 ") + 1));

@@ -51,12 +51,14 @@ TEST(RecordLines, HeaderNamesVersionSeedSceneAndOptions) {
     header.seed = 0x00c0ffee12345678ULL;
     header.scene = 4;
     EXPECT_EQ(replay::HeaderLines(header),
-              "quillon-record 3\nseed 0x00c0ffee12345678\nscene 4\noptions\n");
+              "quillon-record 3\nseed 0x00c0ffee12345678\nscene 4\noptions\nmaths portable\n");
     header.options = {"--paused", "--draw", "joints"};
     EXPECT_EQ(replay::HeaderLines(header),
-              "quillon-record 3\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n");
-    header.version = 1;  // a record read back is written in its own version
-    EXPECT_EQ(replay::HeaderLines(header).substr(0, 17), "quillon-record 1\n");
+              "quillon-record 3\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n"
+              "maths portable\n");
+    header.version = 2;  // a record read back is written in its own version
+    EXPECT_EQ(replay::HeaderLines(header),
+              "quillon-record 2\nseed 0x00c0ffee12345678\nscene 4\noptions --paused --draw joints\n");
 }
 
 TEST(RecordLines, AFrameLineListsOnlyWhatChangedInTheReadersOrder) {
@@ -145,6 +147,7 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
     const std::string head = "quillon-record 1\nseed 0x0000000000000007\nscene 1\noptions\n";
     const std::string head2 = "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n";
     const std::string head3 = "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n";
+    const std::string framesOf3 = head3 + "maths portable\n";  // where version 3's frames begin
     const std::string outOfOrder =
         " out of order (keys in their order, then their taps, cursor, buttons in order, wheel, "
         "close; each once)";
@@ -206,14 +209,14 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "0 key Backspace down\n", 5, "key 'Backspace' is not in format version 1"},
         {head2 + "0 key U down\n", 5, "key 'U' is not in format version 2"},
         {head2 + "0 wheel 120\n", 5, "the wheel is not in format version 2"},
-        {head3 + "0 wheel 0\n", 5, "wheel 0 is out of range (-32767 to 32767, not 0)"},
-        {head3 + "0 wheel -0\n", 5, "wheel -0 is out of range (-32767 to 32767, not 0)"},
-        {head3 + "0 wheel 32768\n", 5, "wheel 32768 is out of range (-32767 to 32767, not 0)"},
-        {head3 + "0 wheel --1\n", 5, "wheel --1 is out of range (-32767 to 32767, not 0)"},
-        {head3 + "0 wheel\n", 5, "'wheel' needs 1 more word"},
-        {head3 + "0 wheel 120 button 0 down\n", 5,
+        {framesOf3 + "0 wheel 0\n", 6, "wheel 0 is out of range (-32767 to 32767, not 0)"},
+        {framesOf3 + "0 wheel -0\n", 6, "wheel -0 is out of range (-32767 to 32767, not 0)"},
+        {framesOf3 + "0 wheel 32768\n", 6, "wheel 32768 is out of range (-32767 to 32767, not 0)"},
+        {framesOf3 + "0 wheel --1\n", 6, "wheel --1 is out of range (-32767 to 32767, not 0)"},
+        {framesOf3 + "0 wheel\n", 6, "'wheel' needs 1 more word"},
+        {framesOf3 + "0 wheel 120 button 0 down\n", 6,
          "button 0" + outOfOrder},
-        {head3 + "0 wheel 120 wheel -120\n", 5,
+        {framesOf3 + "0 wheel 120 wheel -120\n", 6,
          "wheel" + outOfOrder},
         {head2 + "0 tap U\n", 5, "key 'U' is not in format version 2"},
         {head + "0 key D pressed\n", 5, "key D: 'pressed' is neither down nor up"},
@@ -257,6 +260,13 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "0 \n", 5, "an empty word (two spaces, or a space at an end of the line)"},
         {head + "\n", 5, "an empty word (two spaces, or a space at an end of the line)"},
         {head + std::string("0\0\n", 3), 5, "a byte that is not printable text (0x00)"},
+        // Version 3 says after its options that it computes with the portable maths.
+        {head3, 5, "the record ends inside its header"},
+        {head3 + "0\n", 5, "bad maths line (expected 'maths portable' or 'maths platform')"},
+        {head3 + "maths glibc\n", 5, "bad maths line (expected 'maths portable' or 'maths platform')"},
+        {head3 + "maths portable\n", 6, "the record has no frames"},
+        {head3 + "maths platform\n", 6, "the record has no frames"},
+        {head3 + "maths portable\nmaths portable\n", 6, "bad frame number 'maths'"},
     };
     for (const Case& c : cases) {
         replay::Record record;
@@ -289,7 +299,7 @@ TEST(RecordReader, ReadingAFileNamesThePath) {
 // a record of some 300 KB, sound, then with a fault in its last line.
 TEST(RecordReader, AFileReadInPiecesReadsAsItsText) {
     const fs::path dir = FreshDirectory("record_pieces_test");
-    std::string text = "quillon-record 3\nseed 0x0000000000000001\nscene 2\noptions\n";
+    std::string text = "quillon-record 3\nseed 0x0000000000000001\nscene 2\noptions\nmaths portable\n";
     replay::FrameInput before, now;
     for (int32_t frame = 0; frame < 20000; ++frame) {
         now.cursorX = frame % 600;
@@ -314,7 +324,7 @@ TEST(RecordReader, AFileReadInPiecesReadsAsItsText) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(message, (dir / "broken.rec").string() + ":" + std::to_string(error->line) + ": " +
                            error->what);
-    EXPECT_EQ(error->line, 20005);
+    EXPECT_EQ(error->line, 20006);  // five header lines, then the frames
     fs::remove_all(dir);
 }
 
@@ -551,7 +561,8 @@ TEST(RecordedSession, ReplaysToTheIdenticalStateAndTheInputMatters) {
     }
     const std::string text = Contents(record);
     const std::string opening =
-        "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n0 cursor 284 152\n";
+        "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\nmaths portable\n"
+        "0 cursor 284 152\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     EXPECT_NE(text.find("\n10 button 0 down\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n32 key F12 down\n"), std::string::npos) << text;
@@ -622,7 +633,7 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
     const std::string text = Contents(record);
     const std::string opening =
         "quillon-record 3\nseed 0x0000000000000007\nscene 3\noptions --paused --draw joints\n"
-        "0\n5 key O down\n6 key O up\n11 key P down\n12 key P up\n32 key 5 down\n"
+        "maths portable\n0\n5 key O down\n6 key O up\n11 key P down\n12 key P up\n32 key 5 down\n"
         "33 key 5 up\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     EXPECT_NE(text.find("\n59\n63 cursor 302 497 button 0 down\n"), std::string::npos) << text;
@@ -810,7 +821,7 @@ TEST(RecordedSession, EveryToolAndSettingReplaysToTheIdenticalState) {
     const std::string text = Contents(record);
     const std::string opening =
         "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions --tool spawn-ball --set "
-        "gravity=0,80 --set sub-steps=2\n0 cursor 300 80 button 1 down\n25 button 1 up\n";
+        "gravity=0,80 --set sub-steps=2\nmaths portable\n0 cursor 300 80 button 1 down\n25 button 1 up\n";
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     for (const char* line : {" key T down", " key G down", " key Equals down",
                              " key Minus down", " key Down down", " key Backspace down"})
@@ -835,13 +846,6 @@ TEST(RecordedSession, EveryToolAndSettingReplaysToTheIdenticalState) {
     fs::remove_all(dir);
 }
 
-// 64-bit FNV-1a: a short fingerprint of a state file to keep in the test.
-uint64_t Fingerprint(const std::string& text) {
-    uint64_t hash = 0xcbf29ce484222325u;
-    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3u;
-    return hash;
-}
-
 // Determinism across builds: checked-in records replay in the normal and the sanitized tree to
 // the states whose fingerprints were taken when they were made: 420 frames of Gravity &
 // Bounce with drags, every tool and the panel's keys, and 420 of PyramidTopple's 246 dominoes
@@ -863,8 +867,34 @@ TEST(RecordedSession, CheckedInRecordsReachTheSameStateInEveryBuild) {
         ASSERT_EQ(ReplayInto(c.record, dir), 0) << c.record;
         const std::string state = Contents(dir / tour::kReplayState);
         EXPECT_EQ(state.substr(0, state.find('\n', state.find("\nbodies") + 1)), c.head);
-        EXPECT_EQ(Fingerprint(state), c.fingerprint) << c.record;
+        EXPECT_EQ(replay::Fingerprint(state), c.fingerprint) << c.record;
     }
+    fs::remove_all(dir);
+}
+
+// The records beside their fingerprints (the gallery's scenes, a long Stress Pile session with
+// the grab and every tool, and the two above) replay through the same states on the way and to
+// the same end: a record can part in the middle and meet again at the end.
+TEST(RecordedSession, FingerprintedRecordsPassThroughTheirStates) {
+    const fs::path dir = FreshDirectory("fingerprinted_records_test");
+    int32_t portable = 0;
+    for (const char* version : {"v2", "v3"}) {
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(fs::path(QUILLON_FINGERPRINTED_RECORDS) / version)) {
+            if (entry.path().extension() != ".rec") continue;
+            fs::path expected = entry.path();
+            expected.replace_extension(".fingerprints");
+            const fs::path out = dir / entry.path().stem();
+            ASSERT_EQ(tour::RunReplay(entry.path().string(), out.string(), true), 0) << entry;
+            ReleaseEngine();
+            EXPECT_EQ(Contents(out / tour::kReplayFingerprints), Contents(expected)) << entry;
+            replay::Record record;
+            std::string error;
+            ASSERT_TRUE(replay::ReadRecordFile(entry.path().string(), record, error)) << error;
+            portable += record.header.portableMaths ? 1 : 0;
+        }
+    }
+    EXPECT_GT(portable, 0);
     fs::remove_all(dir);
 }
 
@@ -916,7 +946,7 @@ TEST(RecordedSession, ALostDisplayFlushesTheRecordUpToTheLastFrameRun) {
         session.Frames(7);
         platform::RunDisplayLostHook();
         EXPECT_EQ(Contents(record),
-                  "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n0\n"
+                  "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\nmaths portable\n0\n"
                   "30 key P down\n36\n");
         session.Close();
     }
@@ -984,7 +1014,8 @@ TEST(RecordedSession, AnOldRecordStaysUntilTheFirstFrameReplacesIt) {
     ASSERT_TRUE(session.Ok());
     EXPECT_EQ(Contents(keep), "the old record\n");
     session.Frames(1);
-    EXPECT_EQ(Contents(keep), "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n0\n");
+    EXPECT_EQ(Contents(keep),
+              "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\nmaths portable\n0\n");
     EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"keep.rec"}));
     session.Close();
     EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"keep.rec", "keep.rec.state"}));
@@ -1094,7 +1125,8 @@ TEST(RecordWriter, NoTwoLinesAreMoreThanTheGapApart) {
     for (int32_t frame = 0; frame <= 700; ++frame) writer.AddFrame(frame, {}, false);
     ASSERT_TRUE(writer.Close(error)) << error;
     EXPECT_EQ(Contents(record),
-              "quillon-record 3\nseed 0x0000000000000000\nscene 1\noptions\n0\n300\n600\n700\n");
+              "quillon-record 3\nseed 0x0000000000000000\nscene 1\noptions\nmaths portable\n0\n300\n"
+              "600\n700\n");
     replay::Record read;
     EXPECT_TRUE(replay::ReadRecordFile(record.string(), read, error)) << error;
     fs::remove_all(dir);

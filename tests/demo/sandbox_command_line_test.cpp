@@ -132,7 +132,7 @@ TEST(DemoCommandLine, TheRecordsHeaderKeepsTheSceneAndEveryStartOption) {
     ASSERT_EQ(line.action, CommandLineAction::kRun);
     EXPECT_EQ(replay::HeaderLines(sandbox::RecordHeaderFor(line.start)),
               "quillon-record 3\nseed 0x0000000000000000\nscene 3\n"
-              "options --paused --draw joints,stats\n");
+              "options --paused --draw joints,stats\nmaths portable\n");
 }
 
 TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {

@@ -49,10 +49,9 @@ echo "Return: taken over, the timeline gone, 3 reaches the demo"
 close_and_wait
 [ "$status" -eq 0 ] || fail "exit code $status after the close request"
 [ -s "$session.state" ] || fail "no state file beside the session's record"
-# Written in this build's version, with the played record's start.
-[ "$(head -n 1 "$session")" = "quillon-record 3" ] ||
-  fail "the session's record is not in this build's version"
-[ "$(sed -n 2,5p "$session")" = "$(sed -n 2,5p "$played")" ] ||
+# In the newest version, with the maths the played (version-2) record was made with.
+[ "$(head -n 6 "$session")" = "$(echo "quillon-record 3"; sed -n 2,4p "$played"
+                                  echo "maths platform"; sed -n 5p "$played")" ] ||
   fail "the session's record does not begin as the played one does"
 grep -q " key 3 down" "$session" || fail "the session's record has no 'key 3 down'"
 "$tour" --replay "$session" --out "$work/replay" >/dev/null 2>"$work/replay.err" ||
