@@ -5,7 +5,9 @@
 //   UI/Rasteriser/<lists>: the UI's triangle rasteriser against pixman compositing the same
 //     draw lists (quads as solid or glyph-masked rectangles, the rest as pixman's triangles);
 //   Camera/StressPile/<zoom>: the stress pile's frames zoomed in ten times or out to a tenth,
-//     against the same frames in the scene's own view.
+//     against the same frames in the scene's own view;
+//   UI/GlyphAtlas/<builder>: the glyph atlas built with FreeType or with ImGui's own
+//     rasteriser from the engine's font file.
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -270,7 +272,27 @@ void BM_Zoomed(benchmark::State& state) {
     }
 }
 
+// The glyph atlas built by each builder Debian's library holds, from the engine's font file:
+// its build time and how many of its texels carry some coverage.
+void BM_GlyphAtlas(benchmark::State& state, ui::GlyphBuilder builder) {
+    for (auto _ : state) {
+        ImFontAtlas atlas;
+        const double seconds = Seconds([&] { ui::BuildFontAtlas(atlas, 13.0f, builder); });
+        const CoverageTexture texture = ui::AtlasCoverage(atlas);
+        int64_t covered = 0;
+        for (int32_t k = 0; k < texture.width * texture.height; ++k) covered += texture.coverage[k] != 0;
+        state.counters["build"] = seconds;
+        state.counters["covered_texels"] = static_cast<double>(covered);
+    }
+}
+
 void RegisterAll() {
+    benchmark::RegisterBenchmark("UI/GlyphAtlas/FreeType", BM_GlyphAtlas, ui::GlyphBuilder::kFreeType)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("UI/GlyphAtlas/ImGuiOwn", BM_GlyphAtlas, ui::GlyphBuilder::kImGuiOwn)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     for (const SceneName& s : {SceneName{kGravityBounce, "GravityBounce"}, SceneName{kTank, "Tank"},
                                SceneName{kStressPile, "StressPile"}})
         benchmark::RegisterBenchmark((std::string("UI/Frame/") + s.name).c_str(), BM_UiFrame,

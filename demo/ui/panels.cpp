@@ -332,7 +332,10 @@ void StatisticsPanel(PanelState& state) {
 
 void HelpPanel() {
     if (BeginPanel(kHelpPlace)) {
-        ImGui::TextUnformatted("U  these panels (--ui: shown from the start)");
+        for (const char* line : {"U  these panels (--ui: shown from the start)",
+                                 "wheel  zoom about the cursor (over a panel: scroll it)",
+                                 "middle button  drag the view", "C  the view back"})
+            ImGui::TextUnformatted(line);
         for (const std::string& line :
              sandbox::HelpLines(sandbox::CurrentLayers(), sandbox::Paused(),
                                 sandbox::ToolHelpLines(sandbox::Workbench())))
