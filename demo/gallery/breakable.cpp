@@ -26,6 +26,10 @@ constexpr double kSag = 1.10;            // the chain is this much longer than t
 constexpr double kBreakingImpulse = 600;  // in one step of 1/60 s
 constexpr int32_t kHeavyStep = 90;
 constexpr cpGroup kChainGroup = 1;
+constexpr double kFloor = 580;
+// Under the floor's line lies a thick segment whose top is that line, so that a link the heavy
+// weight presses into the floor is pushed back up, not through.
+constexpr double kFloorRadius = 20;
 
 std::vector<cpConstraint*> holding;  // the joints that still hold
 int32_t steps = 0;
@@ -45,9 +49,14 @@ void SetUpBreakable() {
     steps = 0;
     heavy = nullptr;
     cpBody* ground = cpwSpaceGetStaticBody(space);
-    demo::AddWall(ground, Vect(0, 580), Vect(600, 580));
-    demo::AddWall(ground, Vect(kLeftPost.x, kLeftPost.y), Vect(kLeftPost.x, 580));
-    demo::AddWall(ground, Vect(kRightPost.x, kRightPost.y), Vect(kRightPost.x, 580));
+    demo::AddWall(ground, Vect(0, kFloor), Vect(600, kFloor));
+    const cpVect slabA = Vect(0, kFloor + kFloorRadius), slabB = Vect(600, kFloor + kFloorRadius);
+    cpShape* slab =
+        cpwSpaceAddShape(space, cpwSegmentShapeNew(ground, &slabA, &slabB, kFloorRadius));
+    cpwShapeSetElasticity(slab, 1.0);
+    cpwShapeSetFriction(slab, 1.0);
+    demo::AddWall(ground, Vect(kLeftPost.x, kLeftPost.y), Vect(kLeftPost.x, kFloor));
+    demo::AddWall(ground, Vect(kRightPost.x, kRightPost.y), Vect(kRightPost.x, kFloor));
 
     // The links lie along a shallow V so that the chain starts sagging, not taut.
     const double gap = kRightPost.x - kLeftPost.x;

@@ -4,6 +4,8 @@
 // Right: two groups of boxes whose shape filters let each pass through the other, so both
 // stacks stand in one place.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ constexpr double kBallRadius = 10.0;
 constexpr int32_t kThrowEvery = 240;  // steps: time to land and come to rest in between
 constexpr int32_t kFirstThrow = 60;
 constexpr double kThrowSpeed = 195;   // enough to rise past the next platform up
+constexpr double kRiseSeconds = kThrowSpeed / 100;  // to the top, under SetupSpace's gravity
 constexpr cpBB kZone = {40, 320, 270, 400};
 constexpr cpCollisionType kPlatform = 1, kBall = 2, kZoneType = 3;
 constexpr cpBitmask kGroupBits[] = {1u << 1, 1u << 2};
@@ -63,15 +66,30 @@ void AddPlatform(double y) {
     if (lowerPlatform == nullptr) lowerPlatform = platform;
 }
 
-// A ball at rest is thrown up, or, on the upper platform, pushed off its left end, so that
-// it comes down to the floor again.
+void CountArbiter(cpBody*, cpArbiter*, void* count) { ++*static_cast<int*>(count); }
+
+// On something and not rising or falling: a ball that slides along the floor is at rest too,
+// or one sliding slowly for ever would never be thrown again.
+bool Resting(cpBody* ball, cpVect velocity) {
+    int touching = 0;
+    cpwBodyEachArbiter(ball, CountArbiter, &touching);
+    return touching > 0 && std::abs(velocity.y) <= 5;
+}
+
+// A ball at rest is thrown up; one that lies beyond the platforms' ends (at a wall's foot,
+// say) is thrown in, so that it is over them at the top of its flight and goes up through
+// them. On the upper platform it is pushed off its left end, so that it comes down to the
+// floor again.
 void Throw(cpBody* ball) {
     cpVect position, velocity;
     cpwBodyGetPosition(&position, ball);
     cpwBodyGetVelocity(&velocity, ball);
-    if (cpwvlength(&velocity) > 5) return;
+    if (!Resting(ball, velocity)) return;
     const bool onTop = position.y < kPlatforms[1];
-    const cpVect push = onTop ? Vect(-120, 0) : Vect(0, -kThrowSpeed);
+    const double over =
+        std::clamp(position.x, kPlatformLeft + kBallRadius * 2, kPlatformRight - kBallRadius * 2);
+    const double across = (over - position.x) / kRiseSeconds;
+    const cpVect push = onTop ? Vect(-120, 0) : Vect(across, -kThrowSpeed);
     cpwBodySetVelocity(ball, &push);
 }
 

@@ -83,6 +83,7 @@ int32_t TerrainSegments();
 
 // Walker: a crank driven by a simple motor moves a linkage of legs.
 void SetUpWalker();
+void AfterWalkerStep();
 void DrawWalker();
 cpBody* WalkerChassis();
 cpConstraint* WalkerMotor();

@@ -9,6 +9,7 @@
 #include "demo/gallery/drawing.h"
 #include "demo/gallery/scenes.h"
 #include "demo/globals.h"
+#include "demo/scene_pictures.h"
 #include "demo/scene_plumbing.h"
 
 namespace gallery {
@@ -25,6 +26,9 @@ constexpr double kGuideDepth = 30.0;   // of the legs' guide below each crank
 constexpr double kLegLength = 80.0;
 constexpr double kMotorRate = 1.5;     // radians a second, against the chassis
 constexpr cpGroup kWalkerGroup = 1;    // its parts never collide with one another
+// It turns round where the chassis' centre passes these, before its legs reach a wall: the
+// motor runs the other way, and the linkage walks the other way.
+constexpr double kTurnLeft = 150.0, kTurnRight = 450.0;
 
 cpBody* chassis = nullptr;
 cpConstraint* motor = nullptr;
@@ -76,6 +80,7 @@ void SetUpWalker() {
     demo::AddWall(ground, Vect(0, 40), Vect(0, kFloor));
     demo::AddWall(ground, Vect(600, 40), Vect(600, kFloor));
     chassis = AddBody(3.0, cpwMomentForBox(3.0, 180, 14), kStart);
+    demo::HoldSceneBody(chassis);  // read after every step: not for the delete tool
     InGroup(AddBox(chassis, 180, 14));
     cpBody* front = AddCrank(kCrankOffset);
     cpBody* back = AddCrank(-kCrankOffset);
@@ -84,6 +89,15 @@ void SetUpWalker() {
     cpwConstraintSetMaxForce(motor, 2.0e4);
     // Pebbles at the far end, for the walker to meet after a while.
     for (int k = 0; k < 4; ++k) AddBallBody(Vect(510 + 20 * k, kFloor - 6), 6, 0.2);
+}
+
+// A positive rate walks it right.
+void AfterWalkerStep() {
+    cpVect position;
+    cpwBodyGetPosition(&position, chassis);
+    const double rate = cpwSimpleMotorGetRate(motor);
+    if ((rate > 0 && position.x > kTurnRight) || (rate < 0 && position.x < kTurnLeft))
+        cpwSimpleMotorSetRate(motor, -rate);
 }
 
 void DrawWalker() { JointLines(); }

@@ -39,6 +39,11 @@ constexpr size_t kFirstHeaderLines = 4;  // version, seed, scene, options
 constexpr size_t HeaderLinesOf(int32_t version) {
     return kFirstHeaderLines + (version >= kMathsLineVersion ? 1 : 0);
 }
+// The version from which the workbench spares the step: a spawn waits while the step's load
+// is at its budget and goes only where its shapes fit, the right button's tools act only while
+// the cursor is inside the window, and bodies far outside the window are removed. An older
+// record replays with the workbench as it was.
+constexpr int32_t kSparingWorkbenchSince = 3;
 
 struct RecordedKey {
     std::string_view name;  // as written in the record

@@ -1,5 +1,6 @@
 #include "demo/replay/record_start.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/maths/maths.h"
@@ -34,6 +35,10 @@ bool ReadStartOptions(const RecordHeader& header, sandbox::StartOptions& start,
     }
     start = line.start;
     start.scene = header.scene - 1;
+    // A version-3 record with the platform's maths continues a session that began as the
+    // replay of an older record, whose workbench it went on with.
+    start.version = header.portableMaths ? header.version
+                                         : std::min(header.version, kSparingWorkbenchSince - 1);
     if (line.action != sandbox::CommandLineAction::kRun || !line.record.empty() ||
         !line.replay.empty() || sandbox::RecordedOptions(start) != header.options) {
         error = "options a recording run does not write";

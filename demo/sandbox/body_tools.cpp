@@ -99,9 +99,25 @@ bool DeleteBody(cpSpace* space, cpBody* body) {
     return true;
 }
 
+int32_t RemoveSpawnsOutside(cpSpace* space, const cpBB& world) {
+    std::vector<cpBody*> bodies;
+    cpwSpaceEachBody(space, KeepDynamicBody, &bodies);
+    int32_t removed = 0;
+    for (cpBody* body : bodies) {
+        if (!IsSpawned(body)) continue;
+        cpVect position;
+        cpwBodyGetPosition(&position, body);
+        const bool outside = position.x < world.l || position.x > world.r ||
+                             position.y < world.b || position.y > world.t;
+        if (outside && DeleteBody(space, body)) ++removed;
+    }
+    return removed;
+}
+
 // Collected first: the body iterator locks the space, and a sleeping body may not be woken
 // inside it.
-void Explode(cpSpace* space, cpVect at, const ToolParameters& with) {
+int32_t Explode(cpSpace* space, cpVect at, const ToolParameters& with) {
+    int32_t pushed = 0;
     std::vector<cpBody*> bodies;
     cpwSpaceEachBody(space, KeepDynamicBody, &bodies);
     for (cpBody* body : bodies) {
@@ -113,7 +129,9 @@ void Explode(cpSpace* space, cpVect at, const ToolParameters& with) {
         cpwvmult(&impulse, &direction, with.explosionImpulse * (1.0 - distance / with.explosionRadius));
         cpwBodyActivate(body);
         cpwBodyApplyImpulseAtWorldPoint(body, &impulse, &position);
+        ++pushed;
     }
+    return pushed;
 }
 
 std::vector<std::string> InspectionLines(cpBody* body) {
@@ -125,10 +143,10 @@ std::vector<std::string> InspectionLines(cpBody* body) {
         Format("%s body", TypeName(cpwBodyGetType(body))),
         Format("mass %g", cpwBodyGetMass(body)),
         Format("moment %g", cpwBodyGetMoment(body)),
-        Format("position %.2f, %.2f", position.x, position.y),
-        Format("angle %.4f rad", cpwBodyGetAngle(body)),
-        Format("velocity %.2f, %.2f", velocity.x, velocity.y),
-        Format("angular velocity %.4f rad/s", cpwBodyGetAngularVelocity(body)),
+        "position " + Fixed(position.x, 2) + ", " + Fixed(position.y, 2),
+        "angle " + Fixed(cpwBodyGetAngle(body), 4) + " rad",
+        "velocity " + Fixed(velocity.x, 2) + ", " + Fixed(velocity.y, 2),
+        "angular velocity " + Fixed(cpwBodyGetAngularVelocity(body), 4) + " rad/s",
         cpwBodyIsSleeping(body) ? "sleeping" : "awake",
         Format("shapes %zu", shapes.size()) + ShapeKinds(shapes),
         Format("constraints %zu", ConstraintsOf(body).size()),

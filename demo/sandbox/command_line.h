@@ -20,6 +20,8 @@ struct StartOptions {
     int32_t tool = 0;     // row of the tool table (tools.h)
     SettingChoices settings;  // --set's rows; the others stay the scene's own
     bool ui = false;          // the UI's panels shown from the start
+    // The record format whose workbench the run keeps: the newest, or a replayed record's own.
+    int32_t version = replay::kRecordVersion;
 };
 
 enum class CommandLineAction { kRun, kPrintUsage, kPrintVersion, kRefuse };

@@ -159,6 +159,7 @@ int32_t StartSandbox(const char* program) {
     state.paused = start.paused;
     state.layers = start.layers;
     state.bench.tool = start.tool;
+    state.bench.version = start.version;
     state.bench.chosen = start.settings;
     state.uiShown = start.ui;
     camera::ResetView();
@@ -167,7 +168,16 @@ int32_t StartSandbox(const char* program) {
 
 void TakeSceneSettings() { sandbox::TakeSceneSettings(state.bench, space); }
 
-void StepSpace(double timeStep) { StepWithSettings(state.bench, space, timeStep); }
+// A spawned body this far outside the window is on its way out of the world for good.
+constexpr double kWorldMargin = 600.0;
+
+void StepSpace(double timeStep) {
+    StepWithSettings(state.bench, space, timeStep);
+    if (state.bench.version < replay::kSparingWorkbenchSince) return;
+    const cpBB world = {-kWorldMargin, -kWorldMargin, viewWidth + kWorldMargin,
+                        viewHeight + kWorldMargin};
+    RemoveSpawnsOutside(space, world);
+}
 
 void HandleSandboxKeys() {
     ++state.frame;
@@ -191,8 +201,9 @@ void HandleSandboxKeys() {
 }
 
 void HandleRightButton() {
+    const bool inside = platform::CursorX() >= 0 && platform::CursorY() >= 0;
     const std::string said = UseTool(state.bench, space, demo::Vect(mouseX, mouseY),
-                                     MouseButtonDown(kRightButton) != 0);
+                                     MouseButtonDown(kRightButton) != 0, inside);
     if (!said.empty()) ShowNotice(said);
 }
 

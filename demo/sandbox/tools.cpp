@@ -3,8 +3,11 @@
 #include <iterator>
 
 #include "demo/demo_math.h"
+#include "demo/sandbox/format.h"
 #include "demo/sandbox/overlays.h"
+#include "demo/sandbox/settings.h"
 #include "demo/sandbox/space_layers.h"
+#include "demo/sandbox/step_load.h"
 
 namespace sandbox {
 
@@ -12,6 +15,13 @@ namespace {
 
 constexpr uint32_t kInspectColour = 0xFFFF60FF;
 const char* const kCapNotice = "4000 spawned bodies: no more until some are gone";
+const char* const kNoRoomNotice = "no room here: the spawn would overlap a shape";
+const char* const kStaticNotice = "delete: static bodies stay";
+const char* const kHeldNotice = "delete: the scene holds this body";
+
+bool Sparing(const WorkbenchState& bench) {
+    return bench.version >= replay::kSparingWorkbenchSince;
+}
 
 using ToolAct = std::string (*)(WorkbenchState& bench, cpSpace* space, cpVect at);
 
@@ -21,19 +31,37 @@ struct ToolEntry {
     ToolAct act;
 };
 
-template <bool (*spawn)(cpSpace*, cpVect, const ToolParameters&)>
+// The step's load is read before each spawn, while the button is held, so a spawn waits
+// until the load falls below the budget again.
+template <Spawned (*spawn)(cpSpace*, cpVect, Placing, const ToolParameters&)>
 std::string Spawn(WorkbenchState& bench, cpSpace* space, cpVect at) {
-    return spawn(space, at, bench.parameters) ? std::string() : kCapNotice;
+    const bool sparing = Sparing(bench);
+    if (sparing) {
+        const auto subSteps = static_cast<int32_t>(SettingInForce(bench, kSubStepsRow).x);
+        const StepLoad load = MeasureStepLoad(space, subSteps);
+        if (load.Work() >= kMostStepWork)
+            return Format("the step's load is at its budget (%lld of %lld): no more spawns",
+                          static_cast<long long>(load.Work()),
+                          static_cast<long long>(kMostStepWork));
+    }
+    switch (spawn(space, at, sparing ? Placing::kWhereItFits : Placing::kAnywhere,
+                  bench.parameters)) {
+        case Spawned::kYes: return {};
+        case Spawned::kCapReached: return kCapNotice;
+        case Spawned::kNoRoom: return kNoRoomNotice;
+    }
+    return {};
 }
 
 std::string Delete(WorkbenchState&, cpSpace* space, cpVect at) {
-    if (cpBody* body = BodyUnderCursor(space, at)) DeleteBody(space, body);
-    return {};
+    cpBody* body = BodyUnderCursor(space, at);
+    if (body == nullptr || DeleteBody(space, body)) return {};
+    return cpwBodyGetType(body) != CP_BODY_TYPE_DYNAMIC ? kStaticNotice : kHeldNotice;
 }
 
 std::string ExplodeAt(WorkbenchState& bench, cpSpace* space, cpVect at) {
-    Explode(space, at, bench.parameters);
-    return {};
+    if (Explode(space, at, bench.parameters) > 0) return {};
+    return Format("explode: no body within %g px", bench.parameters.explosionRadius);
 }
 
 std::string Inspect(WorkbenchState& bench, cpSpace* space, cpVect at) {
@@ -79,8 +107,10 @@ void ChooseNextTool(WorkbenchState& bench) {
     bench.inspected = nullptr;
 }
 
-std::string UseTool(WorkbenchState& bench, cpSpace* space, cpVect cursor, bool buttonDown) {
-    if (!buttonDown) {
+std::string UseTool(WorkbenchState& bench, cpSpace* space, cpVect cursor, bool buttonDown,
+                    bool cursorInside) {
+    // Outside the window the cursor's place is the last one inside: the button acts as up.
+    if (!buttonDown || (Sparing(bench) && !cursorInside)) {
         bench.heldFrames = -1;
         bench.inspected = nullptr;
         return {};

@@ -25,8 +25,12 @@ void ChooseNextTool(WorkbenchState& bench);
 std::string ToolsUsage();
 
 // The input stage, once the cursor is read: the chosen tool acts on the right button at
-// `cursor`. What it has to say on screen (the cap reached), or empty.
-std::string UseTool(WorkbenchState& bench, cpSpace* space, cpVect cursor, bool buttonDown);
+// `cursor`; from the sparing workbench's version, only while the cursor is inside the window,
+// and a spawn waits while the step's load is at its budget (step_load.h) and goes only where
+// it fits. What it has to say on screen (a cap or budget reached, no room, an act refused),
+// or empty.
+std::string UseTool(WorkbenchState& bench, cpSpace* space, cpVect cursor, bool buttonDown,
+                    bool cursorInside);
 
 // The help's lines for the tools, the chosen one in brackets.
 std::vector<std::string> ToolHelpLines(const WorkbenchState& bench);
@@ -36,12 +40,20 @@ void DrawInspection(const WorkbenchState& bench, cpVect cursor);
 void OutlineInspected(const WorkbenchState& bench);
 
 // The spawning tools (spawn_tools.cpp): each puts its bodies at `at`, at rest, marked as
-// spawned; false, spawning nothing, when they would pass kMostSpawnedBodies.
-bool SpawnBox(cpSpace* space, cpVect at, const ToolParameters& with = {});
-bool SpawnBall(cpSpace* space, cpVect at, const ToolParameters& with = {});
-bool SpawnPolygon(cpSpace* space, cpVect at, const ToolParameters& with = {});
-bool SpawnChain(cpSpace* space, cpVect at, const ToolParameters& with = {});
+// spawned, or spawns nothing when they would pass kMostSpawnedBodies or, placed where they
+// fit, when a shape of theirs would overlap a solid shape they collide with.
+enum class Spawned { kYes, kCapReached, kNoRoom };
+enum class Placing { kAnywhere, kWhereItFits };
+Spawned SpawnBox(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere,
+                 const ToolParameters& with = {});
+Spawned SpawnBall(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere,
+                  const ToolParameters& with = {});
+Spawned SpawnPolygon(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere,
+                     const ToolParameters& with = {});
+Spawned SpawnChain(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere,
+                   const ToolParameters& with = {});
 int32_t CountSpawnedBodies(cpSpace* space);
+bool IsSpawned(cpBody* body);
 // The bounds of the tool panel's parameters.
 constexpr double kLeastBoxSide = 4.0, kMostBoxSide = 120.0;
 constexpr int32_t kLeastRadius = 2, kMostRadius = 60;
@@ -58,7 +70,11 @@ cpBody* BodyUnderCursor(cpSpace* space, cpVect at);
 // constraint that joins it, letting go of a grab on it first; inside a step (the space locked) after it. False
 // for a body it does not remove.
 bool DeleteBody(cpSpace* space, cpBody* body);
-void Explode(cpSpace* space, cpVect at, const ToolParameters& with = {});
+// Removes, as DeleteBody does, every spawned body whose centre lies outside `world`; the
+// number removed. The scenes' own bodies stay, so that a scene runs as it always has.
+int32_t RemoveSpawnsOutside(cpSpace* space, const cpBB& world);
+// The number of bodies it pushed.
+int32_t Explode(cpSpace* space, cpVect at, const ToolParameters& with = {});
 // The inspect panel's lines for `body`, as Chipmunk reports its figures.
 std::vector<std::string> InspectionLines(cpBody* body);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "demo/replay/record_format.h"
 #include "quillon.h"
 
 namespace sandbox {
@@ -45,6 +46,7 @@ struct ToolParameters {
 };
 
 struct WorkbenchState {
+    int32_t version = replay::kRecordVersion;  // the record format whose workbench this is
     int32_t tool = 0;             // row of the tool table
     ToolParameters parameters;
     int32_t heldFrames = -1;      // frames the right button was down before this one; -1: up

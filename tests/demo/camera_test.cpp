@@ -112,7 +112,7 @@ TEST(Camera, TheGrabTakesTheBodyUnderTheCursorThroughTheView) {
 TEST(Camera, ASpawnLandsUnderTheCursor) {
     DemoRun run(Scene(0, 0), 7);
     run.Frames(2);
-    Wheel(run, 300, 200, 6);
+    Wheel(run, 300, 100, 6);  // about the open air above the pyramid, where a box fits
     run.Input().SetCursor(420, 90);
     run.Frames(1);
     const cpVect expected = camera::ToScene(demo::Vect(420, 90));

@@ -417,6 +417,31 @@ TEST_F(RecordedPlaybackTest, ASessionTakenOverReplaysToItsOwnEndState) {
     EXPECT_TRUE(ReplayedState(dir, "session", session) == ended) << session;
 }
 
+// The workbench's older record played whole and taken over: the session's record, of the
+// newest version, goes on with the older workbench the played part ran with (its tools spawn
+// where the newer one would refuse), so it replays to the state the session wrote.
+class RecordedWorkbenchPlaybackTest : public WindowPlaybackTest {
+protected:
+    RecordedWorkbenchPlaybackTest() {
+        text = Contents(QUILLON_WORKBENCH_RECORD);
+        recording = true;
+    }
+};
+
+TEST_F(RecordedWorkbenchPlaybackTest, ATakenOverOlderSessionReplaysWithItsOwnWorkbench) {
+    while (Position() < length) Passes(1);
+    Press(platform::DIK_RETURN);
+    ASSERT_FALSE(playback.Playing());
+    Passes(20);
+    user->headless.QueueEvent(platform::kEventCloseRequested);
+    while (playback.Pass()) {
+    }
+    End();
+    const std::string session = Contents(recordOut);
+    ASSERT_EQ(session.substr(0, session.find('\n')), "quillon-record 3");
+    EXPECT_TRUE(ReplayedState(dir, "session", session) == Contents(replay::StatePath(recordOut)));
+}
+
 // Back at the start and closed there, before any frame ran again: no record is left of a
 // session that ran nothing, and no state.
 TEST_F(RecordedPlaybackTest, ASessionClosedBackAtItsStartKeepsNoRecord) {

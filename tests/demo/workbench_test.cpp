@@ -18,6 +18,8 @@
 #include "demo/sandbox/sandbox.h"
 #include "demo/sandbox/settings.h"
 #include "demo/sandbox/space_layers.h"
+#include "demo/sandbox/format.h"
+#include "demo/sandbox/step_load.h"
 #include "demo/sandbox/tools.h"
 #include "engine/engine.h"
 #include "platform/input/keycodes.h"
@@ -124,8 +126,8 @@ void Click(DemoRun& run, int32_t x, int32_t y, int frames = 1) {
 // The right button is read at the end of a frame (by the flip), so a press acts in the next.
 constexpr int kPressLag = 1;
 
-// An empty place in PyramidStack, above the pyramid.
-constexpr int32_t kAirX = 300, kAirY = 80;
+// An empty place in PyramidStack, above the pyramid and beside its top, room for a chain.
+constexpr int32_t kAirX = 360, kAirY = 80;
 
 TEST(WorkbenchSpawn, EachSpawnAppearsAtTheCursorAtRestWithItsShape) {
     struct Case {
@@ -228,10 +230,10 @@ TEST(WorkbenchSpawn, EachSpawnAppearsAtTheCursorAtRestWithItsShape) {
 
 TEST(WorkbenchSpawn, AHeldButtonSpawnsAgainEveryTenFrames) {
     DemoRun run(Start(0, kSpawnBall));
-    run.Input().SetCursor(kAirX, kAirY);
     run.Input().SetMouseButton(kRightButton, true);
     std::vector<int> counts;
     for (int frame = 0; frame < 31 + kPressLag; ++frame) {
+        run.Input().SetCursor(150 + 10 * frame, kAirY);  // each spawn where there is room
         run.Frames(1);
         counts.push_back(sandbox::CountSpawnedBodies(space));
     }
@@ -245,27 +247,27 @@ TEST(WorkbenchSpawn, AHeldButtonSpawnsAgainEveryTenFrames) {
     // A new press spawns at once.
     run.Input().SetMouseButton(kRightButton, false);
     run.Frames(2);
-    Click(run, kAirX + 100, kAirY);
+    Click(run, kAirX, kAirY + 60);
     EXPECT_EQ(sandbox::CountSpawnedBodies(space), 5);
 }
 
 TEST(WorkbenchSpawn, TheCapHoldsAndRestartAndTeardownTakeTheSpawnsAway) {
     DemoRun run(Start(0, kSpawnChain));
     for (int k = 0; k < sandbox::kMostSpawnedBodies - 5; ++k)
-        ASSERT_TRUE(sandbox::SpawnBox(space, demo::Vect(300, 300)));
+        ASSERT_EQ(sandbox::SpawnBox(space, demo::Vect(300, 300)), sandbox::Spawned::kYes);
     const size_t bodies = Bodies().size();
     // A chain of ten would pass the cap: nothing of it is made, and the tool says so.
     Click(run, kAirX, kAirY);
     EXPECT_EQ(Bodies().size(), bodies);
     EXPECT_NE(sandbox::CurrentNotice().find("4000"), std::string::npos);
-    for (int k = 0; k < 5; ++k) EXPECT_TRUE(sandbox::SpawnBall(space, demo::Vect(100, 100)));
-    EXPECT_FALSE(sandbox::SpawnBox(space, demo::Vect(100, 100)));
-    EXPECT_FALSE(sandbox::SpawnPolygon(space, demo::Vect(100, 100)));
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(sandbox::SpawnBall(space, demo::Vect(100, 100)), sandbox::Spawned::kYes);
+    EXPECT_EQ(sandbox::SpawnBox(space, demo::Vect(100, 100)), sandbox::Spawned::kCapReached);
+    EXPECT_EQ(sandbox::SpawnPolygon(space, demo::Vect(100, 100)), sandbox::Spawned::kCapReached);
     EXPECT_EQ(sandbox::CountSpawnedBodies(space), sandbox::kMostSpawnedBodies);
     // Deleting one makes room for one.
     run.Tap(platform::DIK_T);  // delete
     Click(run, 100, 100);
-    EXPECT_TRUE(sandbox::SpawnBox(space, demo::Vect(100, 100)));
+    EXPECT_EQ(sandbox::SpawnBox(space, demo::Vect(100, 100)), sandbox::Spawned::kYes);
     run.Tap(platform::DIK_R);
     EXPECT_EQ(sandbox::CountSpawnedBodies(space), 0);
     EXPECT_EQ(Bodies().size(), 121u);  // the scene as built
@@ -702,6 +704,92 @@ TEST(WorkbenchOverlays, TheFlipReportsThePacersWaitApart) {
     run.Input().SetTicksPerPresent(0);
     run.Frames(1);
     EXPECT_EQ(FlipWaitTicks(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The sparing workbench against version 2's, which older records replay with.
+sandbox::StartOptions AsVersion(sandbox::StartOptions start, int32_t version) {
+    start.version = version;
+    return start;
+}
+
+TEST(WorkbenchSparing, AHeldSpawnAtOnePlaceGoesOnlyWhereItFitsAndSaysSo) {
+    for (const int32_t version : {2, 3}) {
+        DemoRun run(AsVersion(Start(0, kSpawnBox), version));
+        Click(run, kAirX, kAirY, 31);  // four acts, the box never moving (paused)
+        EXPECT_EQ(sandbox::CountSpawnedBodies(space), version == 2 ? 4 : 1) << version;
+        EXPECT_EQ(sandbox::CurrentNotice().find("no room") != std::string::npos, version == 3);
+    }
+}
+
+TEST(WorkbenchSparing, OutsideTheWindowTheButtonDoesNothing) {
+    for (const int32_t version : {2, 3}) {
+        DemoRun run(AsVersion(Start(0, kSpawnBall), version));
+        run.Input().SetCursor(kAirX, kAirY);
+        run.Frames(2);
+        Click(run, replay::kOutside, replay::kOutside);  // at the last place inside
+        EXPECT_EQ(sandbox::CountSpawnedBodies(space), version == 2 ? 1 : 0) << version;
+    }
+}
+
+TEST(WorkbenchSparing, ASpawnFarOutsideIsRemovedAndNoLongerCounted) {
+    for (const int32_t version : {2, 3}) {
+        DemoRun run(AsVersion(Start(0, kSpawnBall, false), version));
+        const size_t sceneBodies = Bodies().size();
+        sandbox::SpawnBall(space, demo::Vect(300, 1190));  // under the floor, falling
+        sandbox::SpawnBall(space, demo::Vect(kAirX, kAirY));
+        run.Frames(60);
+        EXPECT_EQ(sandbox::CountSpawnedBodies(space), version == 2 ? 2 : 1) << version;
+        // PyramidStack's own bottom row falls out of the world too, and stays.
+        EXPECT_EQ(Bodies().size(), sceneBodies + (version == 2 ? 2 : 1)) << version;
+    }
+}
+
+TEST(WorkbenchSparing, ASpawnWaitsWhileTheStepsLoadIsAtItsBudget) {
+    // The stress pile, just poured and awake, stepped twice a frame.
+    const char* argv[] = {"quillon-demo", "--scene", "stress", "--tool", "spawn-ball",
+                          "--set", "sub-steps=2"};
+    const sandbox::CommandLine line = sandbox::ParseCommandLine(std::size(argv), argv);
+    ASSERT_EQ(line.action, sandbox::CommandLineAction::kRun) << line.error;
+    DemoRun run(line.start);
+    run.Frames(200);
+    ASSERT_GE(sandbox::MeasureStepLoad(space, 2).Work(), sandbox::kMostStepWork);
+    Click(run, 300, 60);
+    EXPECT_EQ(sandbox::CountSpawnedBodies(space), 0);
+    EXPECT_NE(sandbox::CurrentNotice().find("budget"), std::string::npos);
+    // Once the pile sleeps (within some thirty seconds), its contacts cost the step nothing,
+    // and a spawn goes.
+    for (int f = 0; f < 3000 && sandbox::MeasureStepLoad(space, 2).Work() >= sandbox::kMostStepWork;
+         f += 100)
+        run.Frames(100);
+    Click(run, 300, 60);
+    EXPECT_EQ(sandbox::CountSpawnedBodies(space), 1);
+}
+
+TEST(WorkbenchSparing, RefusedActsSaySo) {
+    const struct {
+        int tool;
+        int32_t x, y;
+        const char* said;
+    } cases[] = {
+        {kDelete, 0, 300, "static bodies stay"},  // PyramidStack's left wall
+        {kExplode, 100, 40, "no body within 150 px"},
+    };
+    for (const auto& c : cases) {
+        DemoRun run(Start(0, c.tool));
+        Click(run, c.x, c.y);
+        EXPECT_NE(sandbox::CurrentNotice().find(c.said), std::string::npos) << c.said;
+    }
+}
+
+TEST(WorkbenchInspect, AFigureThatRoundsToZeroHasNoSign) {
+    EXPECT_EQ(sandbox::Fixed(-0.00001, 4), "0.0000");
+    EXPECT_EQ(sandbox::Fixed(-0.0, 2), "0.00");
+    EXPECT_EQ(sandbox::Fixed(-0.5, 2), "-0.50");
+    EXPECT_EQ(sandbox::Fixed(-100.0, 0), "-100");
 }
 
 }  // namespace
