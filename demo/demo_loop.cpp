@@ -93,7 +93,7 @@ void BeginRun(const char* program) {
     BuildSceneList();
     cpwSetDebugDraw(1);
     pushVelocityX = 100.0;
-    Scene* first = sceneList.Select(sandbox::StartSandbox(program));
+    Scene* first = sceneList.Select(sandbox::StartSandbox(program, SwitchToScene));
     ui::StartUi();
     platform::SetWindowTitle(first->name);
     cpwCall(first->init);

@@ -1,4 +1,4 @@
-// quillon-demo: the physics demo in its window; the command line is the sandbox's.
-#include "demo/sandbox/command_line.h"
+// quillon-demo: the physics demo in its window; the session module reads the command line.
+#include "demo/session/session.h"
 
-int main(int argc, char** argv) { return sandbox::RunDemoCommand("quillon-demo", argc, argv); }
+int main(int argc, char** argv) { return session::RunDemoCommand("quillon-demo", argc, argv); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "demo/gallery/gallery.h"
+#include "demo/scene_count.h"
 #include "quillon.h"
 
 intptr_t SetupSpace();
@@ -22,9 +23,6 @@ void WalkCurrentSpace();
 // one is current.
 void BuildSceneList();
 
-// The five, and the whole list with the gallery after them.
-constexpr int32_t kSceneCount = 5;
-constexpr int32_t kWholeListCount = kSceneCount + gallery::kGalleryCount;
 // The scenes' names in list order, as their window titles show them; known before start-up.
 const char* SceneName(int32_t index);
 // Whether `index` is one of the gallery's scenes.

@@ -379,20 +379,29 @@ void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha) {
     for (; x < count; ++x) row[x] = Blend(row[x], shade, alpha);
 }
 
+// Hands `draw` the back buffer and its description when `queue` holds anything, then empties
+// the queue, drawn or not.
+template <class Queue, class Draw>
+void DrawQueueIntoBackBuffer(Queue& queue, Draw&& draw) {
+    if (queue.Empty()) return;
+    IDirect3DSurface9* backBuffer = nullptr;
+    if (engine.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer) == 0 &&
+        backBuffer != nullptr) {
+        D3DSURFACE_DESC desc;
+        backBuffer->GetDesc(&desc);
+        draw(backBuffer, desc);
+        backBuffer->Release();
+    }
+    queue.Clear();
+}
+
 }  // namespace
 
 void DrawShadeQueue() {
-    if (engine.shadeQueue.Empty()) return;
-    IDirect3DSurface9* backBuffer = nullptr;
-    if (engine.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer) != 0 ||
-        backBuffer == nullptr) {
-        engine.shadeQueue.Clear();
-        return;
-    }
-    D3DSURFACE_DESC desc;
-    backBuffer->GetDesc(&desc);
-    D3DLOCKED_RECT locked;
-    if (PixelBytes(desc.Format) == 4 && backBuffer->LockRect(&locked, nullptr, 0) == 0) {
+    DrawQueueIntoBackBuffer(engine.shadeQueue, [](IDirect3DSurface9* backBuffer,
+                                                  const D3DSURFACE_DESC& desc) {
+        D3DLOCKED_RECT locked;
+        if (PixelBytes(desc.Format) != 4 || backBuffer->LockRect(&locked, nullptr, 0) != 0) return;
         const int32_t width = std::min<int32_t>(engine.screenWidth, desc.Width);
         const int32_t height = std::min<int32_t>(engine.screenHeight, desc.Height);
         for (const ShadeItem& item : engine.shadeQueue) {
@@ -406,9 +415,7 @@ void DrawShadeQueue() {
             }
         }
         backBuffer->UnlockRect();
-    }
-    backBuffer->Release();
-    engine.shadeQueue.Clear();
+    });
 }
 
 int32_t DrawShade(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
@@ -418,25 +425,16 @@ int32_t DrawShade(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t 
 }
 
 void DrawPrimitiveQueue() {
-    if (engine.primitiveQueue.Empty()) return;
-    IDirect3DSurface9* backBuffer = nullptr;
-    if (engine.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer) != 0 ||
-        backBuffer == nullptr) {
-        engine.primitiveQueue.Clear();
-        return;
-    }
-    D3DSURFACE_DESC desc;
-    backBuffer->GetDesc(&desc);
-    const uint32_t pixelBytes = PixelBytes(desc.Format);
-    D3DLOCKED_RECT locked;
-    if (backBuffer->LockRect(&locked, nullptr, 0) == 0) {
-        if (pixelBytes == 4) RasteriseQueue(DirectPlotter<uint32_t>(locked, desc));
-        else RasteriseQueue(DirectPlotter<uint16_t>(locked, desc));
-        backBuffer->UnlockRect();
-    } else {
-        // A lock someone else holds stays theirs: only the lock taken here is released.
-        RasteriseQueue(FillPlotter(backBuffer));
-    }
-    backBuffer->Release();
-    engine.primitiveQueue.Clear();
+    DrawQueueIntoBackBuffer(engine.primitiveQueue, [](IDirect3DSurface9* backBuffer,
+                                                      const D3DSURFACE_DESC& desc) {
+        D3DLOCKED_RECT locked;
+        if (backBuffer->LockRect(&locked, nullptr, 0) == 0) {
+            if (PixelBytes(desc.Format) == 4) RasteriseQueue(DirectPlotter<uint32_t>(locked, desc));
+            else RasteriseQueue(DirectPlotter<uint16_t>(locked, desc));
+            backBuffer->UnlockRect();
+        } else {
+            // A lock someone else holds stays theirs: only the lock taken here is released.
+            RasteriseQueue(FillPlotter(backBuffer));
+        }
+    });
 }

@@ -11,4 +11,12 @@ namespace platform {
 // Writes `size` bytes to `path`; false with errno saying why when anything failed.
 bool WriteWholeFile(const std::string& path, const void* data, size_t size);
 
+// Every one of `size` bytes written to `fd`, again after an interruption or a short write;
+// false with errno saying why at the first write that fails.
+bool WriteAll(int fd, const void* data, size_t size);
+
+// The name the bytes for `path` are first written under: beside it, and within the longest
+// name a folder takes even where `path`'s own name is near it.
+std::string TemporaryName(const std::string& path);
+
 }  // namespace platform

@@ -17,10 +17,12 @@ namespace tour {
 
 namespace {
 
-// The demo's own keys, and Page Up and Page Down, so that it roams the whole scene list.
-constexpr int32_t kDemoKeys[] = {demo::kKeyD,     demo::kKeyF12,       demo::kKeyLeft,
-                                 demo::kKeyRight, demo::kKeySpace,     platform::DIK_PRIOR,
-                                 platform::DIK_NEXT};
+// The demo's own keys, Page Up and Page Down, so that it roams the whole scene list, and the
+// current scene's own keys.
+constexpr int32_t kDemoKeys[] = {demo::kKeyD,     demo::kKeyF12,   demo::kKeyLeft,
+                                 demo::kKeyRight, demo::kKeySpace, platform::DIK_PRIOR,
+                                 platform::DIK_NEXT, platform::DIK_Q, platform::DIK_W,
+                                 platform::DIK_E};
 // The tool and the settings panel's keys, pressed often enough that every tool and row is
 // used in every long run.
 constexpr int32_t kWorkbenchKeys[] = {platform::DIK_T,     platform::DIK_G,
@@ -258,8 +260,9 @@ private:
 
 }  // namespace
 
-MonkeyReport RunMonkey(platform::HeadlessBackend& input, int32_t frames, uint32_t seed) {
-    return Monkey(input, seed).Run(frames);
+MonkeyReport RunMonkey(platform::HeadlessBackend& input, int32_t frames, uint64_t seed) {
+    // The generator takes 32 bits: the upper half folded in leaves a 32-bit seed as it was.
+    return Monkey(input, static_cast<uint32_t>(seed ^ (seed >> 32))).Run(frames);
 }
 
 }  // namespace tour

@@ -31,6 +31,6 @@ struct MonkeyReport {
 
 // Runs `frames` random frames on the demo that StartDemo has opened over `input`, then the
 // close request's frame. The demo is left running; the caller finishes it.
-MonkeyReport RunMonkey(platform::HeadlessBackend& input, int32_t frames, uint32_t seed);
+MonkeyReport RunMonkey(platform::HeadlessBackend& input, int32_t frames, uint64_t seed);
 
 }  // namespace tour

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +18,16 @@ bool MakeOutputDirectory(const std::string& dir) {
     std::fprintf(stderr, "quillon-tour: cannot make the output directory %s: %s\n", dir.c_str(),
                  error.message().c_str());
     return false;
+}
+
+std::string MakeTemporaryFolder(const std::string& prefix) {
+    const char* root = std::getenv("TMPDIR");
+    std::string pattern = std::string(root != nullptr && *root != '\0' ? root : "/tmp") + "/" +
+                          prefix + "-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) return pattern;
+    std::fprintf(stderr, "quillon-tour: cannot make a folder %s: %s\n", pattern.c_str(),
+                 std::strerror(errno));
+    return {};
 }
 
 bool WritePicture(const platform::HeadlessBackend& backend, const std::string& path) {

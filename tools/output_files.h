@@ -11,6 +11,10 @@ namespace tour {
 // The output directory, made where it is missing; false when it cannot be had.
 bool MakeOutputDirectory(const std::string& dir);
 
+// A new folder under $TMPDIR (or /tmp) named PREFIX-XXXXXX; empty, said on standard error,
+// when none can be made.
+std::string MakeTemporaryFolder(const std::string& prefix);
+
 // Writes the last presented frame to `path` as PNG; false when the file cannot be written.
 bool WritePicture(const platform::HeadlessBackend& backend, const std::string& path);
 

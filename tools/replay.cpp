@@ -6,9 +6,10 @@
 #include <memory>
 
 #include "demo/demo_loop.h"
-#include "demo/replay/record_start.h"
 #include "demo/replay/state_dump.h"
 #include "demo/sandbox/sandbox.h"
+#include "demo/replay/recorded_maths.h"
+#include "demo/session/record_start.h"
 #include "platform/headless.h"
 #include "platform/runtime/runtime.h"
 #include "tools/output_files.h"
@@ -23,7 +24,7 @@ void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& inp
         if (input.taps[k]) backend.PressKey(replay::kRecordedKeys[k].code);
     }
     for (int32_t b = 0; b < replay::kMouseButtons; ++b)
-        backend.SetMouseButton(b, input.buttons[b] && version >= replay::kButtonActsSince[b]);
+        backend.SetMouseButton(b, replay::ButtonPlayedDown(b, input.buttons[b], version));
     backend.SetCursor(input.cursorX, input.cursorY);
     backend.TurnWheel(input.wheel);
 }
@@ -72,7 +73,7 @@ int RunReplay(const std::string& recordPath, const std::string& outDir, bool fin
     replay::Record record;
     sandbox::StartOptions start;
     std::string error;
-    if (!replay::ReadPlayableRecord(recordPath, record, start, error)) {
+    if (!session::ReadPlayableRecord(recordPath, record, start, error)) {
         std::fprintf(stderr, "quillon-tour: %s\n", error.c_str());
         return 2;
     }

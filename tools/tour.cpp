@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -13,8 +14,8 @@
 #include "demo/demo_math.h"
 #include "demo/globals.h"
 #include "demo/quoted.h"
-#include "demo/sandbox/command_line.h"
 #include "demo/sandbox/sandbox.h"
+#include "demo/sandbox/start_options.h"
 #include "demo/scene_plumbing.h"
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
@@ -26,14 +27,13 @@ namespace tour {
 namespace {
 
 constexpr long long kMostCount = INT32_MAX;  // frames, cycles and monkey frames are int32
-constexpr long long kMostSeed = UINT32_MAX;
 
 constexpr int32_t kScenes = demo::kSceneCount;
 constexpr int32_t kDragFrames = 30;
 constexpr int32_t kDragStep = 2;  // pixels a frame, up and to the right
 
-// Where each scene's drag looks for a body: a place its layout fills.
-constexpr cpVect kDragPoints[demo::kWholeListCount] = {
+// Where each scene's drag looks for a body: a place its layout fills; a row for every scene.
+constexpr cpVect kDragPoints[] = {
     {284, 152},    // the top of the stacked pyramid
     {292.5, 145},  // the top of the domino pyramid
     {330, 375},    // among the tumbling boxes
@@ -49,7 +49,20 @@ constexpr cpVect kDragPoints[demo::kWholeListCount] = {
     {560, 550},    // Walker: the pebbles ahead of it
     {300, 300},    // Shapes: the pile's middle
     {300, 60},     // Stress Pile: the row being poured
+    {565, 460},    // Vehicle: the spare crates
+    {300, 250},    // Ragdoll: its head
+    {160, 450},    // Slice: the block on the block
+    {375, 417},    // Shatter: the hexagon on the block
+    {300, 300},    // Sticky: the clump
+    {300, 440},    // Conveyor: a box on the bottom belt
+    {260, 430},    // Scale: the platform, pressed up and let go before the first load
+    {300, 200},    // Growing Polygon: the balls falling onto it
+    {600, 300},    // Cradle: the last ball
+    {150, 300},    // Bridge: the plank at the left bank
+    {80, 565},     // Platformer: the crates on the floor
+    {190, 430},    // Pump: the left piston, which its crank holds to its stroke
 };
+static_assert(std::size(kDragPoints) == demo::kWholeListCount, "a drag point for every scene");
 
 struct Nearest {
     cpVect point;
@@ -75,14 +88,13 @@ cpBody* NearestBody(cpVect point) {
     return nearest.body;
 }
 
-void NoteMouseJoint(cpBody*, cpConstraint* constraint, void* held) {
-    if (cpwConstraintGetBodyA(constraint) == mouseBody) *static_cast<bool*>(held) = true;
-}
+void NoteMouseJoint(cpBody*, cpConstraint*, void* held) { *static_cast<bool*>(held) = true; }
 
-// Whether the bridge's grab joint ties `body` to the mouse body.
-bool HeldByMouse(cpBody* body) {
+// Whether the bridge's grab joint holds a body: it is the mouse body's only constraint. The
+// body pressed on may be gone by then (a scene may break it up), so it is not asked.
+bool MouseHoldsABody() {
     bool held = false;
-    cpwBodyEachConstraint(body, NoteMouseJoint, &held);
+    cpwBodyEachConstraint(mouseBody, NoteMouseJoint, &held);
     return held;
 }
 
@@ -115,6 +127,20 @@ bool ParseNumber(std::string_view text, long long minimum, long long maximum, lo
     return value >= minimum && value <= maximum;
 }
 
+// Plain decimal digits, or 0x and at most 16 hex digits (a record's header writes 0x and 16):
+// any 64-bit seed.
+bool ParseSeed(std::string_view text, uint64_t& seed) {
+    const bool hex = text.substr(0, 2) == "0x";
+    if (hex) text.remove_prefix(2);
+    const std::string_view digits = hex ? "0123456789abcdefABCDEF" : "0123456789";
+    if (text.empty() || (hex && text.size() > 16) ||
+        text.find_first_not_of(digits) != std::string_view::npos)
+        return false;
+    const char* end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, seed, hex ? 16 : 10);
+    return fault == std::errc() && stop == end;
+}
+
 // Reads one option's value into `options`; false for a bad value.
 bool ApplyTourOption(std::string_view option, const char* value, TourOptions& options) {
     long long number = 0;
@@ -136,9 +162,7 @@ bool ApplyTourOption(std::string_view option, const char* value, TourOptions& op
     if (option == "--scene") return sandbox::ParseSceneChoice(value, options.scene);
     if (option == "--draw") return sandbox::ParseLayerList(value, options.layers);
     if (option == "--seed") {
-        if (!ParseNumber(value, 0, kMostSeed, number)) return false;
-        options.seed = static_cast<uint32_t>(number);
-        return true;
+        return ParseSeed(value, options.seed);
     }
     const long long least = option == "--frames" ? kMinimumFrames : 1;
     if (!ParseNumber(value, least, kMostCount, number)) return false;
@@ -184,7 +208,7 @@ public:
             }
             if (f == release) input_.SetMouseButton(0, false);
             demo::RunFrame();
-            if (f == press + 1 && target != nullptr) held = HeldByMouse(target);
+            if (f == press + 1 && target != nullptr) held = MouseHoldsABody();
         }
         input_.SetKey(demo::kKeyD, false);
         return held;
@@ -197,6 +221,12 @@ private:
     bool armToggle_;
 };
 
+bool IsOption(std::string_view text) {
+    return text == "--help" || text == "--version" ||
+           std::any_of(std::begin(kTourOptions), std::end(kTourOptions),
+                       [&](const TourOption& o) { return o.name == text; });
+}
+
 }  // namespace
 
 bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
@@ -204,8 +234,8 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
     std::vector<const TourOption*> given;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (option == "--help") {
-            options.help = true;
+        if (option == "--help" || option == "--version") {
+            (option == "--help" ? options.help : options.version) = true;
             continue;
         }
         const TourOption* row = std::find_if(std::begin(kTourOptions), std::end(kTourOptions),
@@ -224,7 +254,8 @@ bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,
             ApplyTourOption(option, nullptr, options);
             continue;
         }
-        if (i + 1 >= argc) {
+        // An option in a value's place means the value was left out.
+        if (i + 1 >= argc || IsOption(argv[i + 1])) {
             error = "missing value for " + name;
             return false;
         }
@@ -272,12 +303,19 @@ TourReport RunTour(const TourOptions& options) {
     start.scene = options.gallery ? demo::kSceneCount : std::max(options.scene, 0);
     start.layers = options.layers;
     start.ui = options.ui;
+    // The monkey presses F9 too: its screenshots go to a folder of their own, gone afterwards.
+    if (options.monkeyFrames > 0 &&
+        (start.screenshots = MakeTemporaryFolder("quillon-monkey")).empty()) {
+        report.outputMissing = true;
+        return report;
+    }
     sandbox::Configure(start);
     if (demo::StartDemo("quillon-tour") != 1) return report;
     report.started = true;
     if (options.monkeyFrames > 0) {
         report.monkey = RunMonkey(input, options.monkeyFrames, options.seed);
         demo::FinishDemo();
+        if (!start.screenshots.empty()) std::filesystem::remove_all(start.screenshots);
         return report;
     }
     if (!MakeOutputDirectory(options.outDir)) {

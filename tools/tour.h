@@ -15,7 +15,7 @@ struct TourOptions {
     int32_t frames = 240;  // per scene visit
     int32_t cycles = 1;    // rounds through the five scenes
     std::string outDir = ".";
-    uint32_t seed = 1;
+    uint64_t seed = 1;        // the random numbers' seed, as a record's header keeps it
     int32_t monkeyFrames = 0;  // non-zero: the monkey's frames instead of the visits
     std::string failStep;      // a start-up step to fail (fault_steps.h), or empty
     std::string replayFile;    // a record to replay (replay.h) instead of the tour, or empty
@@ -25,14 +25,15 @@ struct TourOptions {
     uint32_t layers = 0;       // the sandbox's layers shown from the start (demo/sandbox/layers.h)
     bool ui = false;           // the UI's panels shown from the start
     bool help = false;         // print the usage instead
+    bool version = false;      // print the version instead (the usage wins)
 };
 
 constexpr int32_t kMinimumFrames = 8;  // room for the drag and the two D presses
 
 // Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES, --fail STEP,
-// --scene N|NAME, --gallery, --draw LIST, --ui, --help and --replay FILE. False, with the reason in
+// --scene N|NAME, --gallery, --draw LIST, --ui, --help, --version and --replay FILE. False, with the reason in
 // `error`, for an unknown option or step, a missing, empty or malformed value (numbers are plain
-// digits), a count of zero, fewer than kMinimumFrames frames, an option given twice, --gallery
+// digits; a seed may also be 0x and up to 16 hex digits, as records write it), a count of zero, fewer than kMinimumFrames frames, an option given twice, --gallery
 // with --scene, or an option that the mode does not read (--monkey reads --seed, --fail, --scene
 // and --draw; --replay only --out).
 bool ParseTourOptions(int argc, const char* const* argv, TourOptions& options,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "bench/frame/sprite_texels.h"
 #include "engine/engine.h"
 #include "engine/state.h"
 
@@ -49,21 +50,12 @@ pixman_image_t* ImageOf(pixman_format_code_t format, int width, int height,
 
 // False when the sprite's level-0 texels could not be read or an image could not be made.
 bool MakeTexture(const EngineSprite& sprite, Texture& out) {
-    IDirect3DTexture9* texture = sprite.texture->texture;
-    D3DSURFACE_DESC desc;
-    if (texture->GetLevelDesc(0, &desc) != D3D_OK) return false;
-    D3DLOCKED_RECT locked;
-    if (texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) return false;
-    const int width = static_cast<int>(desc.Width), height = static_cast<int>(desc.Height);
-    out.premultiplied.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = static_cast<const uint8_t*>(locked.pBits) +
-                          static_cast<size_t>(y) * locked.Pitch;
-        const auto* texels = reinterpret_cast<const uint32_t*>(row);
-        std::transform(texels, texels + width, out.premultiplied.begin() + y * width,
-                       Premultiplied);
-    }
-    if (texture->UnlockRect(0) != D3D_OK) return false;
+    SpriteTexels texels;
+    if (!ReadSpriteTexels(sprite, texels)) return false;
+    const int width = texels.width, height = texels.height;
+    out.premultiplied.resize(texels.argb.size());
+    std::transform(texels.argb.begin(), texels.argb.end(), out.premultiplied.begin(),
+                   Premultiplied);
     // a8 rows of whole 32-bit words.
     const int maskStride = (width + 3) & ~3;
     out.coverage.assign(static_cast<size_t>(maskStride / 4) * height, 0xFFFFFFFFu);

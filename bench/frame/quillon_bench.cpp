@@ -104,6 +104,22 @@ private:
 
 constexpr const char* kNoBackBuffer = "set-up: the back buffer cannot be locked";
 
+// The verdict on our picture against a peer's: beyond kPeerDifferingShare the benchmark ends
+// with `differs` and the count; within it, the difference is reported as PEER_differing_share
+// and PEER_largest_difference.
+bool PeerAgrees(benchmark::State& state, const PictureDifference& difference,
+                const std::string& differs, const std::string& peer) {
+    if (difference.DifferingShare() > kPeerDifferingShare) {
+        const std::string why = differs + " in " + std::to_string(difference.differing) +
+                                " of " + std::to_string(difference.pixels) + " pixels";
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    state.counters[peer + "_differing_share"] = difference.DifferingShare();
+    state.counters[peer + "_largest_difference"] = difference.largest;
+    return true;
+}
+
 // The back buffer's bytes, copied into `to` with one memcpy; answers the seconds of the copy,
 // or nothing when the buffer could not be locked.
 std::optional<double> CopyBackBuffer(std::vector<uint8_t>& to) {
@@ -195,16 +211,7 @@ bool SamePictureAsPeer(benchmark::State& state, const std::vector<RecordedFrame>
         difference = ComparePictures(ours.Picture(), sdl.Picture(), kPeerTolerance);
     }
     Flip();
-    if (difference.DifferingShare() > kPeerDifferingShare) {
-        const std::string why = "our picture differs from the SDL peer's in " +
-                                std::to_string(difference.differing) + " of " +
-                                std::to_string(difference.pixels) + " pixels";
-        state.SkipWithError(why.c_str());
-        return false;
-    }
-    state.counters["peer_differing_share"] = difference.DifferingShare();
-    state.counters["peer_largest_difference"] = difference.largest;
-    return true;
+    return PeerAgrees(state, difference, "our picture differs from the SDL peer's", "peer");
 }
 
 void BM_SdlRender(benchmark::State& state, int scene) {
@@ -274,18 +281,8 @@ bool SameSpritesAsPixman(benchmark::State& state, const RecordedFrame& pictured,
         state.SkipWithError(kNoBackBuffer);
         return false;
     }
-    const PictureDifference difference =
-        ComparePictures(ours.Picture(), pixman.Picture(), kPeerTolerance);
-    if (difference.DifferingShare() > kPeerDifferingShare) {
-        const std::string why = "our sprites differ from the pixman peer's in " +
-                                std::to_string(difference.differing) + " of " +
-                                std::to_string(difference.pixels) + " pixels";
-        state.SkipWithError(why.c_str());
-        return false;
-    }
-    state.counters["pixman_differing_share"] = difference.DifferingShare();
-    state.counters["pixman_largest_difference"] = difference.largest;
-    return true;
+    return PeerAgrees(state, ComparePictures(ours.Picture(), pixman.Picture(), kPeerTolerance),
+                      "our sprites differ from the pixman peer's", "pixman");
 }
 
 // Our sprite pass against pixman's compositing of the very same draws, frame by frame, the two

@@ -1,13 +1,12 @@
 #include "bench/frame/scene_frames.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "bench/support/bench_main.h"
+#include "bench/support/stdout_to_stderr.h"
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
@@ -21,29 +20,6 @@ namespace bench {
 namespace {
 
 constexpr uint32_t kSceneSeed = 1;
-
-// While it lives, whatever is written to standard output lands on standard error: the bridge's
-// banner and Chipmunk's debug notice at start-up would otherwise break the benchmark's own
-// report (JSON, say) on standard output.
-class StdoutToStderr {
-public:
-    StdoutToStderr() {
-        std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        if (saved_ >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
-    }
-    ~StdoutToStderr() {
-        std::fflush(stdout);
-        if (saved_ < 0) return;
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-    }
-    StdoutToStderr(const StdoutToStderr&) = delete;
-    StdoutToStderr& operator=(const StdoutToStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 }  // namespace
 

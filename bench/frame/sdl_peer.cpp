@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "bench/frame/scene_frames.h"
+#include "bench/frame/sprite_texels.h"
 #include "demo/scene_plumbing.h"
 #include "engine/circle_outline.h"
 #include "engine/engine.h"
@@ -42,20 +43,16 @@ std::vector<SDL_Point> CirclePoints(const PrimitiveItem& item) {
 // The sprite's level-0 texels as an SDL texture that blends by their alpha; null when any
 // step failed.
 SDL_Texture* TextureOf(SDL_Renderer* renderer, const EngineSprite& sprite) {
-    IDirect3DTexture9* texture = sprite.texture->texture;
-    D3DSURFACE_DESC desc;
-    if (texture->GetLevelDesc(0, &desc) != D3D_OK) return nullptr;
-    D3DLOCKED_RECT locked;
-    if (texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) return nullptr;
+    SpriteTexels texels;
+    if (!ReadSpriteTexels(sprite, texels)) return nullptr;
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
-        locked.pBits, static_cast<int>(desc.Width), static_cast<int>(desc.Height), 32,
-        locked.Pitch, SDL_PIXELFORMAT_ARGB8888);
+        texels.argb.data(), texels.width, texels.height, 32, texels.width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, pixels);
     SDL_FreeSurface(pixels);
-    const bool unlocked = texture->UnlockRect(0) == D3D_OK;
     // Our sprites are filtered bilinearly; the peer filters the same way, so both do the same
     // work for the same picture.
-    if (made != nullptr && (!unlocked || SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND) != 0 ||
+    if (made != nullptr && (SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND) != 0 ||
                             SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear) != 0)) {
         SDL_DestroyTexture(made);
         return nullptr;

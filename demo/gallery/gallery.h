@@ -3,11 +3,19 @@
 // scene is one file and one row of the registry (registry.cpp); the scene list holds the five,
 // then these in the registry's order.
 
+#include <array>
 #include <cstdint>
 
 #include "demo/globals.h"
+#include "demo/scene_count.h"
 
 namespace gallery {
+
+// The current scene's own keys as read in a frame: Q, W and E, whatever each scene makes of
+// them (its message says).
+struct SceneKeys {
+    bool q = false, w = false, e = false;
+};
 
 // One gallery scene. Its space is set up as the five's are (SetupSpace) before `setUp`, and
 // torn down after `tearDown`; a hook a scene does not need is null.
@@ -19,10 +27,10 @@ struct GalleryScene {
     void (*afterStep)();  // after every step of the space (not while paused)
     void (*draw)();       // every frame after the shapes' walk, paused or not
     void (*tearDown)();   // frees what the scene made beside the space's own objects
+    void (*keys)(SceneKeys held);  // before every step (not while paused): Q, W, E as held
 };
 
-constexpr int32_t kGalleryCount = 10;
-extern const GalleryScene kGalleryScenes[kGalleryCount];
+extern const std::array<GalleryScene, kGalleryCount> kGalleryScenes;
 
 // Appends the gallery's scenes to `list`, after the five.
 void AppendGalleryScenes(SceneList& list);

@@ -68,7 +68,7 @@ public:
         }
         out = platform::MouseSnapshot{};
         for (int32_t b = 0; b < kMouseButtons; ++b)
-            if (given_.input.buttons[b] && given_.version >= kButtonActsSince[b])
+            if (ButtonPlayedDown(b, given_.input.buttons[b], given_.version))
                 out.buttons[b] = kDown;
         out.lZ = std::exchange(given_.wheel, 0);
     }
@@ -86,6 +86,9 @@ public:
                  bool waitForRetrace) override {
         if (shown) inner_.Present(frame, width, height, waitForRetrace);
     }
+    // The pacer's wait of the frame shown, which the statistics keep apart from the present;
+    // a frame kept from the display waited for nothing.
+    int64_t LastWaitTicks() const override { return shown ? inner_.LastWaitTicks() : 0; }
 
     bool shown = true;
 

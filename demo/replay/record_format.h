@@ -12,6 +12,7 @@
 
 #include "demo/demo_loop.h"
 #include "demo/sandbox/layers.h"
+#include "demo/scene_count.h"
 #include "platform/input/keycodes.h"
 
 namespace replay {
@@ -78,15 +79,24 @@ constexpr RecordedKey kVersion2Keys[] = {
     {"Minus", platform::DIK_MINUS, 2},  {"Equals", platform::DIK_EQUALS, 2},
     {"Backspace", platform::DIK_BACK, 2},
 };
-// Version 3's keys: the UI's panels shown and hidden, the view put back. What the panels and
-// the view do follows from the cursor, the buttons and the wheel.
+// Version 3's keys: the current scene's own, which a gallery scene reads as held (it drives,
+// grows or jumps while they are down), as the loop's keys are read.
 constexpr RecordedKey kVersion3Keys[] = {
+    {"Q", platform::DIK_Q, 3},
+    {"W", platform::DIK_W, 3},
+    {"E", platform::DIK_E, 3},
+};
+// Version 3's sandbox keys: the UI's panels shown and hidden, the view put back; each acts
+// once a press, and its taps are recorded. What the panels and the view do follows from the
+// cursor, the buttons and the wheel.
+constexpr RecordedKey kVersion3SandboxKeys[] = {
     {"U", platform::DIK_U, 3},
     {"C", platform::DIK_C, 3},
 };
 constexpr int32_t kRecordedKeyCount =
     static_cast<int32_t>(std::size(kLoopKeys) + std::size(kSandboxKeys) + kLayerKeyCount +
-                         std::size(kVersion2Keys) + std::size(kVersion3Keys));
+                         std::size(kVersion2Keys) + std::size(kVersion3Keys) +
+                         std::size(kVersion3SandboxKeys));
 
 constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
     std::array<RecordedKey, kRecordedKeyCount> keys{};
@@ -100,7 +110,8 @@ constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
     for (const sandbox::LayerEntry& layer : sandbox::kLayers)
         keys[k++] = tapped({layer.keyName, layer.key, 1});
     for (const RecordedKey& key : kVersion2Keys) keys[k++] = tapped(key);
-    for (const RecordedKey& key : kVersion3Keys) keys[k++] = tapped(key);
+    for (const RecordedKey& key : kVersion3Keys) keys[k++] = key;
+    for (const RecordedKey& key : kVersion3SandboxKeys) keys[k++] = tapped(key);
     return keys;
 }
 
@@ -111,12 +122,19 @@ constexpr int32_t kMouseButtons = 4;
 // version 2 and the middle button's drag of the view with version 3, so an older record's
 // presses of them are replayed as up, as they acted then.
 constexpr int32_t kButtonActsSince[kMouseButtons] = {1, 2, 3, 1};
-// The scenes a record's scene line may name: version 1 knows the first five, version 2 and
-// on the whole scene list.
+// Whether a replay gives button `button` as down, recorded `down` in a record of `version`.
+constexpr bool ButtonPlayedDown(int32_t button, bool down, int32_t version) {
+    return down && version >= kButtonActsSince[button];
+}
+// The scenes a record's scene line may name: version 1 knows the first five, version 2 the
+// fifteen of its day, version 3 the whole scene list as this build has it.
 constexpr int32_t kVersion1SceneCount = 5;
 constexpr int32_t kVersion2SceneCount = 15;
+constexpr int32_t kVersion3SceneCount = demo::kWholeListCount;
 constexpr int32_t SceneCountOf(int32_t version) {
-    return version == 1 ? kVersion1SceneCount : kVersion2SceneCount;
+    return version == 1 ? kVersion1SceneCount
+           : version == 2 ? kVersion2SceneCount
+                          : kVersion3SceneCount;
 }
 // The version that records the wheel: its motion in a frame, a word of that frame's line alone.
 constexpr int32_t kWheelVersion = 3;

@@ -337,6 +337,38 @@ class RecordParser {
 public:
     explicit RecordParser(Record& record) : record_(record) { record_ = Record{}; }
 
+    // The next piece of the text, cut anywhere: each line it ends is read, and what follows
+    // its last line end waits for the next piece. A line longer than kMostLineBytes is refused
+    // as soon as its start is seen.
+    std::optional<RecordError> Piece(std::string_view piece) {
+        for (size_t end = piece.find('\n'); end != std::string_view::npos; end = piece.find('\n')) {
+            std::optional<RecordError> fault;
+            if (partial_.empty()) {
+                fault = Line(piece.substr(0, end));
+            } else {
+                partial_.append(piece.substr(0, end));
+                fault = Line(partial_);
+                partial_.clear();
+            }
+            if (fault) return fault;
+            piece.remove_prefix(end + 1);
+        }
+        if (partial_.size() + piece.size() > kMostLineBytes) return At(lines_, TooLong());
+        partial_.append(piece);
+        return std::nullopt;
+    }
+
+    // The text ended after the last piece.
+    std::optional<RecordError> End() const {
+        if (!partial_.empty()) return At(lines_, "the line is cut off (it has no line end)");
+        if (lines_ == 0) return At(0, "the file is empty");
+        if (lines_ < HeaderLinesOf(record_.header.version))
+            return At(lines_, "the record ends inside its header");
+        if (record_.frames.empty()) return At(lines_, "the record has no frames");
+        return std::nullopt;
+    }
+
+private:
     // The next line, without its line end.
     std::optional<RecordError> Line(std::string_view line) {
         if (line.size() > kMostLineBytes) return At(lines_, TooLong());
@@ -347,20 +379,6 @@ public:
         return std::nullopt;
     }
 
-    // A line longer than kMostLineBytes is refused as soon as its start is seen.
-    std::optional<RecordError> LongLine() const { return At(lines_, TooLong()); }
-
-    // The text ended after `partial`, the bytes that follow its last line end.
-    std::optional<RecordError> End(std::string_view partial) const {
-        if (!partial.empty()) return At(lines_, "the line is cut off (it has no line end)");
-        if (lines_ == 0) return At(0, "the file is empty");
-        if (lines_ < HeaderLinesOf(record_.header.version))
-            return At(lines_, "the record ends inside its header");
-        if (record_.frames.empty()) return At(lines_, "the record has no frames");
-        return std::nullopt;
-    }
-
-private:
     static RecordError At(size_t index, std::string what) {
         return RecordError{static_cast<int32_t>(index + 1), std::move(what)};
     }
@@ -370,46 +388,28 @@ private:
 
     Record& record_;
     Words words_;
-    size_t lines_ = 0;  // whole lines read
+    size_t lines_ = 0;     // whole lines read
+    std::string partial_;  // a line begun in an earlier piece
 };
 
 // Feeds the file's lines to `parser`; its first fault, or one of line 0 when the file cannot
 // be read.
 std::optional<RecordError> ReadLines(std::FILE* file, RecordParser& parser) {
-    std::string partial;  // a line begun in an earlier piece of the file
     char buffer[65536];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        std::string_view piece(buffer, got);
-        for (size_t end = piece.find('\n'); end != std::string_view::npos; end = piece.find('\n')) {
-            std::optional<RecordError> fault;
-            if (partial.empty()) {
-                fault = parser.Line(piece.substr(0, end));
-            } else {
-                partial.append(piece.substr(0, end));
-                fault = parser.Line(partial);
-                partial.clear();
-            }
-            if (fault) return fault;
-            piece.remove_prefix(end + 1);
-        }
-        partial.append(piece);
-        if (partial.size() > kMostLineBytes) return parser.LongLine();
-    }
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        if (std::optional<RecordError> fault = parser.Piece(std::string_view(buffer, got)))
+            return fault;
     if (std::ferror(file)) return RecordError{0, std::strerror(errno)};
-    return parser.End(partial);
+    return parser.End();
 }
 
 }  // namespace
 
 std::optional<RecordError> ParseRecord(std::string_view text, Record& record) {
     RecordParser parser(record);
-    for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        if (std::optional<RecordError> fault = parser.Line(text.substr(0, end))) return fault;
-        text.remove_prefix(end + 1);
-    }
-    if (text.size() > kMostLineBytes) return parser.LongLine();
-    return parser.End(text);
+    if (std::optional<RecordError> fault = parser.Piece(text)) return fault;
+    return parser.End();
 }
 
 bool ReadRecordFile(const std::string& path, Record& record, std::string& message) {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/whole_file.h"
+
 namespace replay {
 namespace {
 
@@ -56,18 +58,10 @@ std::string HeaderLines(const RecordHeader& header) {
 
 void RecordWriter::Put(const std::string& text) {
     if (failure_ != 0) return;
-    const char* bytes = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = write(fd_, bytes, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            failure_ = errno;
-            if (regular_) TakeBack(fd_, whole_);
-            return;
-        }
-        bytes += written;
-        left -= static_cast<size_t>(written);
+    if (!platform::WriteAll(fd_, text.data(), text.size())) {
+        failure_ = errno;
+        if (regular_) TakeBack(fd_, whole_);
+        return;
     }
     whole_ += static_cast<int64_t>(text.size());
 }

@@ -47,6 +47,8 @@ public:
     // The errno of the first write that failed, 0 while all went well. After a failure nothing
     // more is written, and a line it cut is taken back: the record ends on its last whole line.
     int Failure() const { return failure_; }
+    // Whether the file can be begun again (Restart): a regular file, not a pipe or a device.
+    bool Rewritable() const { return regular_; }
     // Whether the first frame has replaced what the file held before.
     bool Started() const { return lastFrame_ >= 0; }
 

@@ -4,13 +4,9 @@
 
 #include "demo/demo_loop.h"
 #include "demo/replay/session_recorder.h"
-#include "demo/scene_plumbing.h"
 #include "platform/sdl_backend.h"
 
 namespace replay {
-
-static_assert(kVersion2SceneCount == demo::kWholeListCount,
-              "a record's scene line counts the whole scene list");
 
 int RunRecordedDemo(const char* program, const std::string& path, const RecordHeader& header) {
     SessionRecorder recorder;

@@ -45,6 +45,8 @@ public:
     bool Finish(std::string& error);
 
     int32_t Frames() const { return frames_; }
+    // Whether Restart can begin the record again: it is a regular file.
+    bool Rewritable() const { return writer_.Rewritable(); }
 
 private:
     void SayFirstFailure();

@@ -8,7 +8,7 @@
 namespace replay {
 namespace {
 
-static_assert(std::size(kPlaybackKeys) <= 32, "a bit of keysHeld for every key");
+static_assert(std::size(kPlaybackKeys) <= demo::KeyLatch::kMostKeys, "a latch for every key");
 
 constexpr int32_t kAlignRight = 1;
 constexpr int32_t kViewSize = 600;
@@ -27,20 +27,18 @@ constexpr const char* kKeyLines =
 
 }  // namespace
 
-int32_t Timeline::Press(const uint8_t keyboard[256], const uint8_t presses[256]) {
-    int32_t target = position;
+int32_t Timeline::Press(const uint8_t keyboard[256], const uint8_t presses[256], int32_t from) {
+    int32_t target = from;
     for (size_t k = 0; k < std::size(kPlaybackKeys); ++k) {
         const PlaybackKey& row = kPlaybackKeys[k];
-        const uint32_t bit = 1u << k;
-        const bool down = keyboard[row.key] != 0;
-        const bool pressed = (down || presses[row.key] != 0) && (keysHeld & bit) == 0;
-        keysHeld = down ? keysHeld | bit : keysHeld & ~bit;
-        if (pressed) target = Act(row.act, row.frames, target);
+        if (keys.Acts(k, keyboard[row.key] != 0, presses[row.key] != 0))
+            target = Act(row.act, row.frames, target);
     }
     return target;
 }
 
 int32_t Timeline::Act(PlaybackAct act, int32_t frames, int32_t target) {
+    const int32_t last = std::max(length - 1, 0);
     switch (act) {
         case PlaybackAct::kPause:
             paused = !paused;
@@ -51,9 +49,12 @@ int32_t Timeline::Act(PlaybackAct act, int32_t frames, int32_t target) {
             stepPending = true;
             break;
         case PlaybackAct::kSeekToStart: target = 0; break;
-        case PlaybackAct::kSeekBy:  // a record may be as long as an int32 counts
-            target = static_cast<int32_t>(std::clamp<int64_t>(int64_t{target} + frames, 0, length));
+        case PlaybackAct::kSeekBy: {  // a record may be as long as an int32 counts
+            const int64_t sought = int64_t{target} + frames;
+            if (sought > last) paused = true;
+            target = static_cast<int32_t>(std::clamp<int64_t>(sought, 0, last));
             break;
+        }
         case PlaybackAct::kFrameBack:
             if (paused) target = std::max(target - 1, 0);
             break;

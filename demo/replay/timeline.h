@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "demo/key_latch.h"
 #include "platform/input/keycodes.h"
 
 namespace replay {
@@ -40,13 +41,17 @@ struct Timeline {
     bool stepPending = false;  // one frame may run while paused
     bool takeOver = false;     // the user asked for the session
     bool panelShown = false;   // the UI's Playback panel in place of the timeline's text
-    uint32_t keysHeld = 0;     // a bit per row of kPlaybackKeys: down in the last pass
+    demo::KeyLatch keys;       // a row of kPlaybackKeys each
 
     // The playback's keys as the keyboard holds them now and as they were pressed since the
     // last pass (256 bytes each by key code), each acting once per press, as the sandbox's
-    // keys do. Returns the frame a seek asked for, within the record; the position when none
-    // did.
-    int32_t Press(const uint8_t keyboard[256], const uint8_t presses[256]);
+    // keys do. Returns the frame a seek asked for, counted from `from` (the frame a seek under
+    // way is going to, else the position); `from` when none did. A seek stays within the
+    // record and short of its end: one that would run past the last frame stops there, paused.
+    int32_t Press(const uint8_t keyboard[256], const uint8_t presses[256], int32_t from);
+    int32_t Press(const uint8_t keyboard[256], const uint8_t presses[256]) {
+        return Press(keyboard, presses, position);
+    }
     // One act, a key's or the Playback panel's, on the way to `target` (the frame a seek asks
     // for so far); the frame asked for after it.
     int32_t Act(PlaybackAct act, int32_t frames, int32_t target);

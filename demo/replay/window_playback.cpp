@@ -4,11 +4,9 @@
 
 #include "demo/demo_loop.h"
 #include "demo/globals.h"
-#include "demo/replay/record_start.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/scene_plumbing.h"
 #include "engine/clock.h"
-#include "platform/sdl_backend.h"
 
 namespace replay {
 namespace {
@@ -46,7 +44,11 @@ bool WindowPlayback::Start(const char* program, Record record, const sandbox::St
         header.version = kRecordVersion;
         std::string error;
         recorder_.emplace();
-        if (!recorder_->Open(program, recordPath, header, error)) {
+        // A seek back begins the record again, which a pipe or a device cannot take back.
+        if (recorder_->Open(program, recordPath, header, error) && !recorder_->Rewritable())
+            error = recordPath + ": not a regular file, which a seek back rewrites";
+        if (!error.empty()) {
+            recorder_.reset();
             std::fprintf(stderr, "%s: cannot record into %s\n", program, error.c_str());
             code = 2;
             return false;
@@ -73,19 +75,24 @@ bool WindowPlayback::PlayFrame(bool shown, const std::string& notice) {
     return quitRequested == 0;
 }
 
+void WindowPlayback::BeginAgain() {
+    platform::SeedRandom(record_.header.seed);
+    demo::RestartDemo(program_);
+    backend_->BeginAgain();
+    if (recorder_) recorder_->Restart();
+    timeline_.position = 0;
+    next_ = 0;
+}
+
 bool WindowPlayback::SeekTo(int32_t target) {
-    if (target < timeline_.position) {
-        platform::SeedRandom(record_.header.seed);
-        demo::RestartDemo(program_);
-        backend_->BeginAgain();
-        if (recorder_) recorder_->Restart();
-        timeline_.position = 0;
-        next_ = 0;
-    }
     lastProgress_.clear();
     int64_t shownAt = ReadInterruptTime();
     bool running = true;
-    while (running && timeline_.position < target) {
+    // A key pressed while the seek runs acts at once: a seek goes on from the frame this one
+    // was going to, and a take-over takes the frame reached.
+    while (running && !timeline_.takeOver) {
+        if (target < timeline_.position) BeginAgain();
+        if (timeline_.position == target) break;
         const int64_t now = ReadInterruptTime();
         const bool shown = now - shownAt >= kMomentTicks;
         if (shown) {
@@ -94,6 +101,9 @@ bool WindowPlayback::SeekTo(int32_t target) {
         }
         backend_->Show(shown);
         running = PlayFrame(shown, lastProgress_);
+        uint8_t keys[256], presses[256];
+        backend_->ReadRealKeys(keys, presses);
+        target = timeline_.Press(keys, presses, target);
     }
     backend_->Show(true);
     return running;
@@ -149,24 +159,6 @@ int WindowPlayback::Finish() {
     if (kept) return 0;
     std::fprintf(stderr, "%s: %s\n", program_, error.c_str());
     return 1;
-}
-
-int RunWindowPlayback(const char* program, const std::string& path, const std::string& recordPath) {
-    Record record;
-    sandbox::StartOptions start;
-    std::string message;
-    if (!ReadPlayableRecord(path, record, start, message)) {
-        std::fprintf(stderr, "%s: %s\n", program, message.c_str());
-        return 2;
-    }
-    WindowPlayback playback;
-    int code = 0;
-    if (!playback.Start(program, std::move(record), start, recordPath, platform::MakeSdlBackend(),
-                        code))
-        return code;
-    while (playback.Pass()) {
-    }
-    return playback.Finish();
 }
 
 }  // namespace replay

@@ -5,7 +5,8 @@
 // any frame (Return) or at its end, after which the demo runs on from exactly that state. A
 // seek back begins the run again in the open window and runs the record unseen from its start
 // to the frame sought, so the frame reached is exact; a seek that takes longer than a moment
-// shows its progress. With OUT, the session is recorded whole: the frames played up to the
+// shows its progress, and the playback's keys act while it runs. A seek stops short of the
+// record's end: at its last frame, paused. With OUT, the session is recorded whole: the frames played up to the
 // take-over, then the user's.
 
 #include <cstdint>
@@ -15,10 +16,10 @@
 
 #include "demo/replay/playback_backend.h"
 #include "demo/replay/record_reader.h"
-#include "demo/replay/record_start.h"
+#include "demo/replay/recorded_maths.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/timeline.h"
-#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/start_options.h"
 #include "demo/ui/playback_panel.h"
 
 namespace replay {
@@ -47,7 +48,9 @@ public:
 private:
     // One frame of the record; when `shown`, the timeline with `notice` (a seek's progress).
     bool PlayFrame(bool shown, const std::string& notice);
+    // Runs the record unseen to `target`, from its start again when it lies behind.
     bool SeekTo(int32_t target);
+    void BeginAgain();
     bool StillPass();
     bool LiveFrame();
 
@@ -61,10 +64,5 @@ private:
     std::optional<RecordedMaths> maths_;  // from the start to the finish
     std::optional<ui::PlaybackPanel> panel_;  // made once the demo has started
 };
-
-// The program's run with --replay: reads the record (refused with "FILE:LINE: what is wrong"
-// on standard error and exit code 2 before any window opens), plays it in the SDL window and
-// hands over; returns the exit code.
-int RunWindowPlayback(const char* program, const std::string& path, const std::string& recordPath);
 
 }  // namespace replay

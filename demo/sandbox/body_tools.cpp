@@ -1,9 +1,11 @@
 // The tools on the bodies already there: delete, explode and inspect.
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "demo/globals.h"
+#include "demo/sandbox/collected.h"
 #include "demo/sandbox/format.h"
 #include "demo/sandbox/space_layers.h"
 #include "demo/sandbox/tools.h"
@@ -17,32 +19,8 @@ namespace {
 constexpr double kQueryRadius = 5.0;
 constexpr cpShapeFilter kGrabFilter = {0, 0x80000000u, 0x80000000u};
 
-template <class T>
-void Keep(T* item, void* kept) {
-    static_cast<std::vector<T*>*>(kept)->push_back(item);
-}
-
-void KeepShape(cpBody*, cpShape* shape, void* kept) { Keep(shape, kept); }
-void KeepConstraint(cpBody*, cpConstraint* constraint, void* kept) { Keep(constraint, kept); }
-void KeepArbiter(cpBody*, cpArbiter* arbiter, void* kept) { Keep(arbiter, kept); }
-
 void KeepDynamicBody(cpBody* body, void* kept) {
     if (cpwBodyGetType(body) == CP_BODY_TYPE_DYNAMIC) Keep(body, kept);
-}
-
-template <class T, class Each>
-std::vector<T*> ListOf(cpBody* body, Each each, void (*keep)(cpBody*, T*, void*)) {
-    std::vector<T*> items;
-    each(body, keep, &items);
-    return items;
-}
-
-std::vector<cpShape*> ShapesOf(cpBody* body) { return ListOf(body, cpwBodyEachShape, KeepShape); }
-std::vector<cpConstraint*> ConstraintsOf(cpBody* body) {
-    return ListOf(body, cpwBodyEachConstraint, KeepConstraint);
-}
-std::vector<cpArbiter*> ArbitersOf(cpBody* body) {
-    return ListOf(body, cpwBodyEachArbiter, KeepArbiter);
 }
 
 bool Dragged(cpBody* body) {
@@ -97,6 +75,22 @@ bool DeleteBody(cpSpace* space, cpBody* body) {
     if (cpwSpaceIsLocked(space)) cpwSpaceAddPostStepCallback(space, RemoveBody, body, nullptr);
     else RemoveBody(space, body, nullptr);
     return true;
+}
+
+namespace {
+
+void NoteHeld(cpBody* body, void* sought) {
+    auto* pair = static_cast<std::pair<cpBody*, bool>*>(sought);
+    if (body == pair->first) pair->second = true;
+}
+
+}  // namespace
+
+bool SpaceHolds(cpSpace* space, cpBody* body) {
+    if (body == cpwSpaceGetStaticBody(space)) return true;
+    std::pair<cpBody*, bool> sought{body, false};
+    cpwSpaceEachBody(space, NoteHeld, &sought);
+    return sought.second;
 }
 
 int32_t RemoveSpawnsOutside(cpSpace* space, const cpBB& world) {

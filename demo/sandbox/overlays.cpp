@@ -46,17 +46,29 @@ std::string Block(const std::vector<std::string>& lines) {
     return Block(lines.data(), lines.size());
 }
 
-// The text on its backdrop, which stops short of the head-up lines.
-void DrawOnBackdrop(int32_t x, int32_t y, const std::string& text, uint32_t colour,
-                    int32_t align) {
+// A text with its size as the font sets it, measured once for its place and its backdrop.
+struct MeasuredText {
+    std::string text;
+    bool measured = false;  // false without a font: no size, so no backdrop
     int32_t width = 0, height = 0;
-    if (MeasureText(text, nullptr, &width, &height) == 1) {
-        const int32_t left = (align == kAlignRight ? x - width : x) - kBackdropMargin;
+};
+
+MeasuredText Measured(std::string text) {
+    MeasuredText m{std::move(text)};
+    m.measured = MeasureText(m.text, nullptr, &m.width, &m.height) == 1;
+    return m;
+}
+
+// The text on its backdrop, which stops short of the head-up lines.
+void DrawOnBackdrop(int32_t x, int32_t y, const MeasuredText& text, uint32_t colour,
+                    int32_t align) {
+    if (text.measured) {
+        const int32_t left = (align == kAlignRight ? x - text.width : x) - kBackdropMargin;
         const int32_t top = std::max(y - kBackdropMargin, kBelowHeadUp - kBackdropMargin);
-        DrawShade(left, top, width + 2 * kBackdropMargin, y + height + kBackdropMargin - top,
-                  kBackdropColour);
+        DrawShade(left, top, text.width + 2 * kBackdropMargin,
+                  y + text.height + kBackdropMargin - top, kBackdropColour);
     }
-    DrawText(x, y, text, nullptr, colour, align, 0.0f);
+    DrawText(x, y, text.text, nullptr, colour, align, 0.0f);
 }
 
 struct StageLabel {
@@ -77,6 +89,7 @@ constexpr const char* kDemoControls[] = {
     "mouse  grab and drag a body",
     "cursor  steers the tank (Tank)",
     "Left / Right, Space  push",
+    "Q / W / E  the scene's own keys (its help line says)",
 };
 constexpr const char* kSandboxControls[] = {
     "O  one step",
@@ -90,17 +103,13 @@ constexpr const char* kSandboxControls[] = {
     "Backspace  the scene's settings",
 };
 
-// The whole scene list by the numbers --scene takes, a few to a line.
-constexpr size_t kScenesPerLine = 3;
-constexpr size_t kSceneLines = (demo::kWholeListCount + kScenesPerLine - 1) / kScenesPerLine;
-
-std::string SceneLine(size_t line) {
-    std::string text;
-    for (size_t k = line * kScenesPerLine;
-         k < std::min((line + 1) * kScenesPerLine, size_t{demo::kWholeListCount}); ++k)
-        text += Format("%s%zu %s", text.empty() ? "" : "   ", k + 1,
-                       demo::SceneName(static_cast<int32_t>(k)));
-    return text;
+// The whole scene list by the numbers --scene takes, one to a line: a column of its own at the
+// right, beside the keys, which holds a list of over thirty.
+std::vector<std::string> SceneLines() {
+    std::vector<std::string> lines;
+    for (int32_t k = 0; k < demo::kWholeListCount; ++k)
+        lines.push_back(Format("%d %s", static_cast<int>(k + 1), demo::SceneName(k)));
+    return lines;
 }
 
 // The text's extent in the font (from 0, 0), measured without drawing it.
@@ -132,12 +141,15 @@ std::string StatisticsText(const SpaceFigures& f, const StageMeans& means,
 }
 
 void DrawStatistics(const std::string& text) {
-    DrawOnBackdrop(kViewSize - kMargin, kBelowHeadUp, text, kStatisticsColour, kAlignRight);
+    DrawOnBackdrop(kViewSize - kMargin, kBelowHeadUp, Measured(text), kStatisticsColour,
+                   kAlignRight);
 }
 
 void DrawHelp(uint32_t layers, bool paused, const std::vector<std::string>& tools) {
-    DrawOnBackdrop(kMargin, kBelowHeadUp, Block(HelpLines(layers, paused, tools)), kHelpColour,
-                   kAlignLeft);
+    DrawOnBackdrop(kMargin, kBelowHeadUp, Measured(Block(HelpLines(layers, paused, tools))),
+                   kHelpColour, kAlignLeft);
+    DrawOnBackdrop(kViewSize - kMargin, kBelowHeadUp, Measured(Block(SceneLines())), kHelpColour,
+                   kAlignRight);
 }
 
 std::vector<std::string> HelpLines(uint32_t layers, bool paused,
@@ -149,26 +161,21 @@ std::vector<std::string> HelpLines(uint32_t layers, bool paused,
         lines.push_back(Format("%s  %s: %s", entry.keyName, entry.meaning,
                                (layers & entry.layer) ? "on" : "off"));
     lines.insert(lines.end(), tools.begin(), tools.end());
-    for (size_t line = 0; line < kSceneLines; ++line) lines.push_back(SceneLine(line));
     return lines;
 }
 
 void DrawSettingsPanel(const std::vector<std::string>& lines) {
-    const std::string text = Block(lines);
-    int32_t width = 0, height = 0;
-    MeasureText(text, nullptr, &width, &height);
-    DrawOnBackdrop(kViewSize - kMargin, kViewSize - 3 * kLineHeight - kMargin - height, text,
+    const MeasuredText text = Measured(Block(lines));
+    DrawOnBackdrop(kViewSize - kMargin, kViewSize - 3 * kLineHeight - kMargin - text.height, text,
                    kSettingsColour, kAlignRight);
 }
 
 void DrawPanelBeside(int32_t x, int32_t y, const std::vector<std::string>& lines) {
-    const std::string text = Block(lines);
-    int32_t width = 0, height = 0;
-    MeasureText(text, nullptr, &width, &height);
-    const int32_t left = x < kViewSize / 2 ? x + kPanelGap : x - kPanelGap - width;
-    const int32_t top = y < kViewSize / 2 ? y + kPanelGap : y - kPanelGap - height;
-    const int32_t rightmost = std::max(kMargin, kViewSize - kMargin - width);
-    const int32_t lowest = std::max(kBelowHeadUp, kViewSize - kMargin - height);
+    const MeasuredText text = Measured(Block(lines));
+    const int32_t left = x < kViewSize / 2 ? x + kPanelGap : x - kPanelGap - text.width;
+    const int32_t top = y < kViewSize / 2 ? y + kPanelGap : y - kPanelGap - text.height;
+    const int32_t rightmost = std::max(kMargin, kViewSize - kMargin - text.width);
+    const int32_t lowest = std::max(kBelowHeadUp, kViewSize - kMargin - text.height);
     DrawOnBackdrop(std::clamp(left, kMargin, rightmost), std::clamp(top, kBelowHeadUp, lowest),
                    text, kInspectTextColour, kAlignLeft);
 }
@@ -179,8 +186,8 @@ void DrawPausedMarker() {
 }
 
 void DrawToolMarker(const std::string& tool) {
-    DrawOnBackdrop(kMargin, kViewSize - 3 * kLineHeight - kMargin, "tool: " + tool, kToolColour,
-                   kAlignLeft);
+    DrawOnBackdrop(kMargin, kViewSize - 3 * kLineHeight - kMargin, Measured("tool: " + tool),
+                   kToolColour, kAlignLeft);
 }
 
 std::string WrapToWidth(const std::string& text, int32_t width,

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "demo/camera/camera.h"
-#include "demo/demo_loop.h"
 #include "demo/demo_math.h"
+#include "demo/key_latch.h"
 #include "demo/globals.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/overlays.h"
@@ -36,10 +36,11 @@ constexpr int64_t kStatisticsTicks = kTicksPerSecond / 4;
 struct SandboxState {
     StartOptions start;            // what the next start begins with
     const char* program = "";      // for standard error
+    SceneSwitch switchScene = nullptr;
     bool paused = false;
     bool stepPending = false;      // one update may run while paused
     uint32_t layers = 0;           // Layer bits
-    uint32_t keysHeld = 0;         // a bit per row of kKeys: down in the previous frame
+    demo::KeyLatch keys;           // a row of kKeys each
     int64_t frame = 0;             // frames since start-up
     bool screenshotRequested = false;
     std::string notice;            // what the notice line shows
@@ -63,14 +64,14 @@ void StepOnceKey(uint32_t) {
     state.stepPending = true;
 }
 
-void Restart(uint32_t) { demo::SwitchToScene(sceneList.Index()); }
+void Restart(uint32_t) { state.switchScene(sceneList.Index()); }
 
-void GoToScene(uint32_t index) { demo::SwitchToScene(static_cast<int32_t>(index)); }
+void GoToScene(uint32_t index) { state.switchScene(static_cast<int32_t>(index)); }
 
 // `steps` scenes on along the whole list, wrapping round; the previous scene is the whole
 // list's length less one on.
 void GoAlongList(uint32_t steps) {
-    demo::SwitchToScene(static_cast<int32_t>((sceneList.Index() + steps) % demo::kWholeListCount));
+    state.switchScene(static_cast<int32_t>((sceneList.Index() + steps) % demo::kWholeListCount));
 }
 
 void ToggleLayer(uint32_t layer) {
@@ -145,17 +146,18 @@ constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
 
 constexpr std::array<KeyRow, kKeyCount> kKeys = MakeKeys();
 static_assert(demo::kSceneCount == 5, "a number key for each of the five");
-static_assert(kKeyCount <= 32, "a bit of keysHeld for every key");
+static_assert(kKeyCount <= demo::KeyLatch::kMostKeys, "a latch for every key");
 
 }  // namespace
 
 void Configure(const StartOptions& options) { state.start = options; }
 
-int32_t StartSandbox(const char* program) {
+int32_t StartSandbox(const char* program, SceneSwitch switchScene) {
     const StartOptions start = state.start;
     state = SandboxState();
     state.start = start;
     state.program = program;
+    state.switchScene = switchScene;
     state.paused = start.paused;
     state.layers = start.layers;
     state.bench.tool = start.tool;
@@ -166,7 +168,11 @@ int32_t StartSandbox(const char* program) {
     return start.scene;
 }
 
-void TakeSceneSettings() { sandbox::TakeSceneSettings(state.bench, space); }
+// A new scene's space holds none of the old one's bodies: nothing is inspected any more.
+void TakeSceneSettings() {
+    state.bench.inspected = nullptr;
+    sandbox::TakeSceneSettings(state.bench, space);
+}
 
 // A spawned body this far outside the window is on its way out of the world for good.
 constexpr double kWorldMargin = 600.0;
@@ -185,18 +191,13 @@ void HandleSandboxKeys() {
     // One read each tells that nothing is held and nothing was pressed, which is most frames;
     // only then are all keys up.
     if (KeyDown(kAnyKey) == 0 && KeyHit(kAnyKey) == 0) {
-        state.keysHeld = 0;
+        state.keys.Release();
         return;
     }
-    // A key acts when it is read down, or its press was seen though it is up again (a tap
-    // between two reads), unless it was down in the frame before: a held key acts only once,
-    // and a press the last frame's read already saw does not act again.
     for (size_t k = 0; k < kKeys.size(); ++k) {
-        const uint32_t bit = 1u << k;
         const bool down = KeyDown(kKeys[k].key) != 0;
-        const bool pressed = down || KeyHit(kKeys[k].key) != 0;
-        if (pressed && (state.keysHeld & bit) == 0) kKeys[k].act(kKeys[k].argument);
-        state.keysHeld = down ? state.keysHeld | bit : state.keysHeld & ~bit;
+        if (state.keys.Acts(k, down, down || KeyHit(kKeys[k].key) != 0))
+            kKeys[k].act(kKeys[k].argument);
     }
 }
 
@@ -216,6 +217,10 @@ bool TimeRuns() {
 
 void QueueSandboxDrawing() {
     DrawSpaceLayers(space, state.layers);
+    // The step may have removed the inspected body since the input stage picked it (a spawn
+    // that left the world): it is drawn only while the space still holds it.
+    if (state.bench.inspected != nullptr && !SpaceHolds(space, state.bench.inspected))
+        state.bench.inspected = nullptr;
     // The UI's panels stand in for the text overlays and draw PAUSED themselves.
     if (state.uiShown) {
         if (state.bench.inspected != nullptr) OutlineInspected(state.bench);
@@ -247,8 +252,8 @@ void DrawOverFrame() {
 void SaveRequestedScreenshot() {
     if (!state.screenshotRequested) return;
     state.screenshotRequested = false;
-    const std::string name =
-        ScreenshotName(sceneList.Index(), CurrentScene()->name, state.frame);
+    std::string name = ScreenshotName(sceneList.Index(), CurrentScene()->name, state.frame);
+    if (!state.start.screenshots.empty()) name = state.start.screenshots + "/" + name;
     const std::string failure = SaveBackBuffer(name);
     ShowNotice(failure.empty() ? name : "screenshot failed: " + name + ": " + failure);
     if (!failure.empty()) std::fprintf(stderr, "%s: %s\n", state.program, state.notice.c_str());

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "demo/sandbox/command_line.h"
+#include "demo/sandbox/start_options.h"
 #include "demo/sandbox/stage_means.h"
 #include "demo/sandbox/workbench.h"
 
@@ -16,9 +16,13 @@ namespace sandbox {
 // The next run's start (the command line); a run's FinishDemo forgets it again.
 void Configure(const StartOptions& options);
 
+// The loop's way to leave the current scene for scene `index` of the list, which the restart
+// and scene keys take.
+using SceneSwitch = void (*)(int32_t index);
+
 // Start-up: the sandbox's state from the configured start; the index of the first scene.
 // `program` names the program in what the sandbox writes on standard error.
-int32_t StartSandbox(const char* program);
+int32_t StartSandbox(const char* program, SceneSwitch switchScene);
 // The input stage: the sandbox's keys, each acting once per press.
 void HandleSandboxKeys();
 // The input stage, once the cursor is read: the chosen tool on the right button.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <span>
 #include <vector>
@@ -82,11 +83,19 @@ static_assert(std::size(kSettings) == kSettingCount, "a table row for every sett
 
 const SettingEntry& Entry(int row) { return kSettings[row]; }
 
-// The whole text as one finite number, in C's syntax without a sign of "+".
+// The whole text as one finite number, in C's syntax without a sign of "+". A number too small
+// for a double is the zero (or the least subnormal) it rounds to, as a compiler reads it.
 bool ParseNumber(std::string_view text, double& number) {
     const char* end = text.data() + text.size();
     const auto [stop, fault] = std::from_chars(text.data(), end, number);
-    return fault == std::errc() && stop == end && std::isfinite(number);
+    if (stop != end) return false;
+    if (fault == std::errc::result_out_of_range) {
+        // from_chars leaves the number unread when out of range; strtod rounds an underflow.
+        const std::string whole(text);
+        number = std::strtod(whole.c_str(), nullptr);
+        return std::fabs(number) < 1;
+    }
+    return fault == std::errc() && std::isfinite(number);
 }
 
 bool Within(const SettingEntry& entry, double number) {
@@ -191,6 +200,19 @@ std::string Takes(const SettingEntry& entry) {
     }
 }
 
+// What a refusal says the row takes, its range in words.
+std::string TakesInWords(const SettingEntry& entry) {
+    const std::string range = Number(entry.low) + " to " + Number(entry.high);
+    switch (entry.kind) {
+        case Kind::kPair: return "X,Y, each " + range;
+        case Kind::kWhole: return "a whole number " + range;
+        case Kind::kNumber: return range;
+        case Kind::kListed: return "one of " + Takes(entry);
+        case Kind::kOff: return "off";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string SettingNameOf(std::string_view text) {
@@ -208,6 +230,16 @@ bool ParseSettingChoice(std::string_view text, SettingChoices& choices) {
         return true;
     }
     return false;
+}
+
+std::string SettingTakes(std::string_view text) {
+    const std::string name = SettingNameOf(text);
+    for (const SettingEntry& entry : kSettings)
+        if (name == entry.name) return name + " takes " + TakesInWords(entry);
+    std::string names;
+    for (const SettingEntry& entry : kSettings)
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return "NAME=VALUE with NAME one of " + names;
 }
 
 std::vector<std::string> SettingChoiceWords(const SettingChoices& choices) {

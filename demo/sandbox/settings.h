@@ -40,6 +40,9 @@ struct SettingDescription {
 bool ParseSettingChoice(std::string_view text, SettingChoices& choices);
 // The setting a --set value names: its text before '=' (all of it without one).
 std::string SettingNameOf(std::string_view text);
+// What --set takes for the setting `text` names, for a refusal: "damping takes 0 to 1", or the
+// names of the settings when it names none.
+std::string SettingTakes(std::string_view text);
 // The chosen rows as --set values ("gravity=0,0"), in the table's order.
 std::vector<std::string> SettingChoiceWords(const SettingChoices& choices);
 // One line a row for the usage: its name and what it takes.

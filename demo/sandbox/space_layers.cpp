@@ -9,6 +9,7 @@
 #include "demo/demo_math.h"
 #include "demo/draw_procedures.h"
 #include "demo/globals.h"
+#include "demo/sandbox/collected.h"
 #include "demo/sandbox/layers.h"
 #include "demo/space_census.h"
 #include "engine/engine.h"
@@ -52,33 +53,21 @@ void MakeDistinct(std::vector<T*>& items) {
     items.resize(kept);
 }
 
-void KeepConstraint(cpConstraint* constraint, void* kept) {
-    static_cast<std::vector<cpConstraint*>*>(kept)->push_back(constraint);
-}
-
-void KeepBodyConstraint(cpBody*, cpConstraint* constraint, void* kept) {
-    KeepConstraint(constraint, kept);
-}
-
 // The space's iterator skips the joints of sleeping bodies; their bodies still list them.
 void KeepConstraintsOfBody(cpBody* body, void* kept) {
-    cpwBodyEachConstraint(body, KeepBodyConstraint, kept);
+    cpwBodyEachConstraint(body, KeepOfBody<cpConstraint>, kept);
 }
 
 std::vector<cpConstraint*> Constraints(cpSpace* space) {
     std::vector<cpConstraint*> constraints;
-    cpwSpaceEachConstraint(space, KeepConstraint, &constraints);
+    cpwSpaceEachConstraint(space, Keep<cpConstraint>, &constraints);
     cpwSpaceEachBody(space, KeepConstraintsOfBody, &constraints);
     MakeDistinct(constraints);
     return constraints;
 }
 
-void KeepArbiter(cpBody*, cpArbiter* arbiter, void* kept) {
-    static_cast<std::vector<cpArbiter*>*>(kept)->push_back(arbiter);
-}
-
 void KeepArbitersOfBody(cpBody* body, void* kept) {
-    cpwBodyEachArbiter(body, KeepArbiter, kept);
+    cpwBodyEachArbiter(body, KeepOfBody<cpArbiter>, kept);
 }
 
 std::vector<cpArbiter*> Arbiters(cpSpace* space) {

@@ -54,6 +54,8 @@ Spawned SpawnChain(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhe
                    const ToolParameters& with = {});
 int32_t CountSpawnedBodies(cpSpace* space);
 bool IsSpawned(cpBody* body);
+// Whether `body` is one of the space's bodies (its own static body among them).
+bool SpaceHolds(cpSpace* space, cpBody* body);
 // The bounds of the tool panel's parameters.
 constexpr double kLeastBoxSide = 4.0, kMostBoxSide = 120.0;
 constexpr int32_t kLeastRadius = 2, kMostRadius = 60;

@@ -344,23 +344,12 @@ void HelpPanel() {
     ImGui::End();
 }
 
-void NoteBody(cpBody* body, void* found) {
-    auto* sought = static_cast<std::pair<cpBody*, bool>*>(found);
-    if (body == sought->first) sought->second = true;
-}
-
-bool InSpace(cpBody* body) {
-    std::pair<cpBody*, bool> sought{body, false};
-    cpwSpaceEachBody(space, NoteBody, &sought);
-    return sought.second;
-}
-
 void FollowInspection(PanelState& state) {
     if (cpBody* picked = sandbox::Workbench().inspected) {
         state.inspected = picked;
         state.inspectedSpace = space;
     }
-    if (state.inspected != nullptr && (state.inspectedSpace != space || !InSpace(state.inspected)))
+    if (state.inspected != nullptr && (state.inspectedSpace != space || !sandbox::SpaceHolds(space, state.inspected)))
         state.inspected = nullptr;
 }
 

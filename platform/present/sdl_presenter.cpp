@@ -109,7 +109,10 @@ void SdlPresenter::Present(PixelStore& frame, int width, int height, bool waitFo
     SDL_Window* window = windows_.Window(0);
     const bool whole = width > 0 && height > 0 &&
                        frame.Size() >= static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (window && whole) Show(window, frame, width, height);
+    if (window && whole) {
+        Show(window, frame, width, height);
+        windows_.FrameShown(width, height);
+    }
     lastWait_ = 0;
     if (!waitForRetrace) {
         pacer_.Forget();

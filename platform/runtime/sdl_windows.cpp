@@ -13,6 +13,13 @@ constexpr uint8_t kPressed = 0x80;
 
 }  // namespace
 
+int32_t ScaledToFrame(int32_t at, int window, int frame) {
+    if (window <= 0 || frame <= 0 || window == frame) return at;
+    // SDL's stretch steps (frame << 16) / window a pixel, starting half a step in.
+    const int64_t step = (static_cast<int64_t>(frame) << 16) / window;
+    return static_cast<int32_t>((at * step + step / 2) >> 16);
+}
+
 SdlWindows::SdlWindows(Backend& backend, bool videoReady, X11GlobalInput* x11)
     : backend_(backend), videoReady_(videoReady), x11_(x11) {}
 
@@ -29,6 +36,7 @@ intptr_t SdlWindows::Open(int number, int x, int y, int width, int height,
                                           SDL_WINDOW_SHOWN);
     if (window == nullptr) return 0;
     windows_[number] = window;
+    FrameShown(0, 0);  // its own pixels until a frame is shown in it
     return reinterpret_cast<intptr_t>(window);
 }
 
@@ -92,7 +100,15 @@ bool SdlWindows::CursorInClient(int32_t& x, int32_t& y) const {
         x = globalX - left;
         y = globalY - top;
     }
-    return x >= 0 && y >= 0 && x < width && y < height;
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    x = ScaledToFrame(x, width, frameWidth_);
+    y = ScaledToFrame(y, height, frameHeight_);
+    return true;
+}
+
+void SdlWindows::FrameShown(int width, int height) {
+    frameWidth_ = width;
+    frameHeight_ = height;
 }
 
 int32_t SdlWindows::CursorX() const {

@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// A place `at` across a window `window` pixels wide, as the place in a frame `frame` pixels
+// wide stretched over it: the frame's pixel that the nearest-pixel stretch shows there.
+int32_t ScaledToFrame(int32_t at, int window, int frame);
+
 class SdlWindows : public WindowService {
 public:
     // `videoReady` is false when SDL's video subsystem could not start (no display): then no
@@ -31,8 +35,12 @@ public:
     // Consumes every waiting event, answering a close request as soon as one is seen, so the
     // queue never lags behind the frames. Key presses among them are kept for TakeKeyPresses.
     int32_t PollEvent() override;
+    // The cursor in the frame's pixels: a window resized shows the frame stretched over it
+    // (FrameShown), and the cursor goes through the same scale.
     int32_t CursorX() const override;
     int32_t CursorY() const override;
+    // The size of the frame the presenter last stretched over the window.
+    void FrameShown(int width, int height);
 
     SDL_Window* Window(int number) const;  // null when it is not open
     // Wheel movement seen in the events since the last call, 120 a notch, away from the user
@@ -51,6 +59,7 @@ private:
     bool videoReady_;
     X11GlobalInput* x11_;
     std::map<int, SDL_Window*> windows_;
+    int frameWidth_ = 0, frameHeight_ = 0;  // none shown yet: the window's own pixels
     int32_t wheel_ = 0;
     uint8_t keyPresses_[256] = {};
     std::function<void(SDL_Window*)> destroying_;

@@ -30,16 +30,19 @@ refused() {
 }
 refused "unknown option '--fullscreen'" --fullscreen
 refused "unknown option ''" ""
-refused "bad value for --scene: '16'" --scene 16
+refused "bad value for --scene: '100'" --scene 100
 refused "bad value for --scene: 'Pyramids'" --scene Pyramids
 refused "missing value for --scene" --paused --scene
 refused "bad value for --draw: 'joints,springs'" --draw joints,springs
 refused "missing value for --record" --scene 2 --record
 refused "bad value for --tool: 'hammer'" --tool hammer
 refused "missing value for --tool" --scene 2 --tool
-refused "bad value for --set: 'wind=3'" --set wind=3
-refused "bad value for --set: 'iterations=500'" --set gravity=0,0 --set iterations=500
-refused "bad value for --set: 'gravity=0;0'" --set "gravity=0;0"
+refused "bad value for --set: 'wind=3': NAME=VALUE with NAME one of gravity, iterations, sub-steps, time-scale, sleep, damping, collision-slop, collision-bias" --set wind=3
+refused "bad value for --set: 'iterations=500': iterations takes a whole number 1 to 100" \
+  --set gravity=0,0 --set iterations=500
+refused "bad value for --set: 'gravity=0;0': gravity takes X,Y, each -10000 to 10000" \
+  --set "gravity=0;0"
+refused "missing value for --record" --record --paused
 refused "--record given twice" --record "$work/a.rec" --record "$work/b.rec"
 refused "missing value for --replay" --replay
 refused "--replay given twice" --replay a.rec --replay b.rec
@@ -84,4 +87,13 @@ status=$?
 [ ! -s "$work/out" ] || fail "--replay with --record into a missing directory started: $(cat "$work/out")"
 [ "$(cat "$work/err")" = "quillon-demo: cannot record into $work/no/such/dir.rec: No such file or directory" ] ||
   fail "--replay with --record into a missing directory said '$(cat "$work/err")'"
+# A seek back begins the session's record again, which a pipe cannot take back: refused too.
+mkfifo "$work/pipe.rec"
+env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --replay "$work/played.rec" --record "$work/pipe.rec" \
+  >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] || fail "--replay with --record into a pipe exits with $status"
+[ ! -s "$work/out" ] || fail "--replay with --record into a pipe started: $(cat "$work/out")"
+[ "$(cat "$work/err")" = "quillon-demo: cannot record into $work/pipe.rec: not a regular file, which a seek back rewrites" ] ||
+  fail "--replay with --record into a pipe said '$(cat "$work/err")'"
 echo "demo command line: help, version, refusals with exit 2 and nothing started, old records kept"

@@ -10,8 +10,8 @@
 
 #include "demo/demo_loop.h"
 #include "demo/globals.h"
-#include "demo/sandbox/command_line.h"
 #include "demo/sandbox/sandbox.h"
+#include "demo/sandbox/start_options.h"
 #include "engine/state.h"
 #include "platform/headless.h"
 

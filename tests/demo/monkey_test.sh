@@ -7,9 +7,10 @@ set -euo pipefail
 tour=$1 frames=$2 seed=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"  # where a screenshot the monkey takes with F9 lands
+cd "$work"  # a screenshot the monkey's F9 took here would be a fault
 
-"$tour" --monkey "$frames" --seed "$seed" >"$work/out" 2>"$work/err" || {
+mkdir "$work/tmp"
+TMPDIR="$work/tmp" "$tour" --monkey "$frames" --seed "$seed" >"$work/out" 2>"$work/err" || {
   echo "the monkey run failed with $?"; cat "$work/err"; exit 1; }
 [ "$(head -n 1 "$work/out")" = "Quillon Version: 20170831" ]
 [ "$(tail -n 1 "$work/out")" = "This is our end function" ]
@@ -24,3 +25,6 @@ for figure in "$switches" "$dragging" "$drags" "$outside" "$workbench" "$right" 
   [ "$figure" -gt 0 ] || { echo "the monkey left something out"; exit 1; }
 done
 grep -Eq ", ([0-9]+) of \1 scenes visited$" "$work/err" || { echo "the monkey missed a scene"; exit 1; }
+# Its screenshots go to a folder of its own under TMPDIR, gone once it ends.
+[ -z "$(find "$work" -name 'quillon-*.png')" ] || { echo "the monkey's screenshots stayed"; exit 1; }
+[ -z "$(ls -A "$work/tmp")" ] || { echo "the monkey left $(ls -A "$work/tmp")"; exit 1; }

@@ -7,20 +7,23 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "demo/demo_loop.h"
-#include "demo/replay/record_start.h"
+#include "demo/replay/playback_backend.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/state_dump.h"
 #include "demo/replay/timeline.h"
 #include "demo/replay/window_playback.h"
+#include "demo/session/record_start.h"
 #include "engine/state.h"
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
+#include "platform/pixel_store.h"
 #include "tests/demo/test_files.h"
 #include "tools/replay.h"
 
@@ -33,10 +36,11 @@ using test_files::Write;
 
 // A headless backend whose clock moves a millisecond at every reading, as a slow machine's
 // would while a seek runs unseen (the headless clock itself moves only when a frame is shown).
+// Each reading also calls `onRead`, where a test plays the user while a seek runs.
 class SlowClockBackend : public platform::Backend {
 public:
-    explicit SlowClockBackend(platform::HeadlessBackend& headless)
-        : headless_(headless), clock_(headless) {}
+    SlowClockBackend(platform::HeadlessBackend& headless, const std::function<void()>& onRead)
+        : headless_(headless), clock_(headless, onRead) {}
 
     platform::WindowService& Windows() override { return headless_.Windows(); }
     platform::InputSource& Input() override { return headless_.Input(); }
@@ -46,8 +50,10 @@ public:
 private:
     class SlowClock : public platform::Clock {
     public:
-        explicit SlowClock(platform::HeadlessBackend& headless) : headless_(headless) {}
+        SlowClock(platform::HeadlessBackend& headless, const std::function<void()>& onRead)
+            : headless_(headless), onRead_(onRead) {}
         int64_t Now() override {
+            if (onRead_) onRead_();
             headless_.AdvanceClock(10'000);
             return headless_.Time().Now();
         }
@@ -55,6 +61,7 @@ private:
 
     private:
         platform::HeadlessBackend& headless_;
+        const std::function<void()>& onRead_;
     };
 
     platform::HeadlessBackend& headless_;
@@ -65,7 +72,10 @@ private:
 // the test owns for as long as the playback runs.
 struct UserSide {
     platform::HeadlessBackend headless;
-    std::unique_ptr<platform::Backend> Backend() { return std::make_unique<SlowClockBackend>(headless); }
+    std::function<void()> onClockRead;
+    std::unique_ptr<platform::Backend> Backend() {
+        return std::make_unique<SlowClockBackend>(headless, onClockRead);
+    }
 };
 
 // The record's text cut after `frames` frames: what a run stopped there would have written.
@@ -93,9 +103,24 @@ std::string ReplayedState(const fs::path& dir, const std::string& name, const st
     return Contents(dir / name / tour::kReplayState);
 }
 
+// The statistics keep the pacer's wait apart from the present, so the playback hands on the
+// display's wait for a frame it shows, and none for a frame a seek keeps from the display.
+TEST(PlaybackBackendDisplay, HandsOnThePacersWaitOfAFrameShown) {
+    auto headless = std::make_unique<platform::HeadlessBackend>();
+    const int64_t paced = headless->Display().LastWaitTicks();
+    ASSERT_GT(paced, 0);
+    replay::PlaybackBackend playback(std::move(headless), replay::kRecordVersion);
+    platform::PixelStore frame(4);
+    playback.Display().Present(frame, 2, 2, true);
+    EXPECT_EQ(playback.Display().LastWaitTicks(), paced);
+    playback.Show(false);
+    playback.Display().Present(frame, 2, 2, true);
+    EXPECT_EQ(playback.Display().LastWaitTicks(), 0);
+}
+
 // What each playback key asks of the place, held or tapped between two passes, at the edges
-// too: a record as long as a frame number may make it, a seek past either end, a frame back
-// while playing.
+// too: a record as long as a frame number may make it, a seek past either end (which stops at
+// the last frame, paused), a frame back while playing.
 TEST(PlaybackKeys, EachActsOncePerPressWithinTheRecord) {
     constexpr int32_t kLongest = INT32_MAX;
     const struct {
@@ -112,10 +137,12 @@ TEST(PlaybackKeys, EachActsOncePerPressWithinTheRecord) {
         {420, 200, false, platform::DIK_HOME, 0, false, false, false},
         {420, 200, false, platform::DIK_LBRACKET, 140, false, false, false},
         {420, 30, false, platform::DIK_LBRACKET, 0, false, false, false},
-        {420, 380, false, platform::DIK_RBRACKET, 420, false, false, false},
+        {420, 380, false, platform::DIK_RBRACKET, 419, true, false, false},
+        {420, 359, false, platform::DIK_RBRACKET, 419, false, false, false},
+        {420, 419, true, platform::DIK_RBRACKET, 419, true, false, false},
         {420, 200, false, platform::DIK_SEMICOLON, 0, false, false, false},
         {1000, 200, false, platform::DIK_APOSTROPHE, 800, false, false, false},
-        {kLongest, kLongest - 5, false, platform::DIK_APOSTROPHE, kLongest, false, false, false},
+        {kLongest, kLongest - 5, false, platform::DIK_APOSTROPHE, kLongest - 1, true, false, false},
         {420, 200, false, platform::DIK_COMMA, 200, false, false, false},
         {420, 200, true, platform::DIK_COMMA, 199, true, false, false},
         {420, 0, true, platform::DIK_COMMA, 0, true, false, false},
@@ -152,7 +179,7 @@ protected:
         replay::Record record;
         sandbox::StartOptions start;
         std::string message;
-        ASSERT_TRUE(replay::ReadPlayableRecord(played.string(), record, start, message))
+        ASSERT_TRUE(session::ReadPlayableRecord(played.string(), record, start, message))
             << message;
         length = record.frames.back().frame + 1;
         recordOut = recording ? (dir / "session.rec").string() : "";
@@ -248,7 +275,14 @@ TEST_F(WindowPlaybackTest, ASeekLandsOnTheStateAReplayStoppedThereHas) {
     EXPECT_EQ(Position(), 0);
     Press(platform::DIK_COMMA);  // nothing before the start
     EXPECT_EQ(Position(), 0);
-    Press(platform::DIK_APOSTROPHE);  // ten seconds on: past the end, so handed over
+    Press(platform::DIK_P);
+    Press(platform::DIK_APOSTROPHE);  // ten seconds on: past the end, so the last frame, paused
+    ASSERT_EQ(Position(), length - 1);
+    EXPECT_TRUE(playback.Playing());
+    EXPECT_TRUE(playback.Place().paused);
+    reached.emplace_back(length - 1, replay::DescribeState(length - 1));
+    Press(platform::DIK_O);  // the last frame played: the end, handed over
+    Passes(1);
     EXPECT_FALSE(playback.Playing());
     End();
 
@@ -303,6 +337,35 @@ TEST_F(WindowPlaybackTest, ThePlaybackPanelsTimelineSeeksExactly) {
     for (const auto& [frames, state] : reached)
         EXPECT_TRUE(state == ReplayedState(dir, "cut" + std::to_string(frames), CutAt(text, frames)))
             << "the state after " << frames << " frames differs";
+}
+
+// A key pressed while a seek runs re-targets it at once, instead of waiting for it to end: a
+// second [ during a seek back goes a second before the frame the first was going to, so both
+// end within the one pass, on the very frame a replay stopped there reaches.
+TEST_F(WindowPlaybackTest, AKeyPressedDuringASeekReTargetsIt) {
+    Passes(300);
+    Press(platform::DIK_P);
+    bool pressed = false;
+    user->onClockRead = [&] {
+        if (pressed || Position() != 100) return;
+        user->headless.PressKey(platform::DIK_LBRACKET);
+        pressed = true;
+    };
+    user->headless.PressKey(platform::DIK_LBRACKET);  // tapped: to 240, on the way there to 180
+    Passes(1);
+    ASSERT_EQ(Position(), 180);
+    const std::string at180 = replay::DescribeState(180);
+    user->onClockRead = [this] {
+        if (Position() == 20) user->headless.PressKey(platform::DIK_RETURN);
+    };
+    Press(platform::DIK_HOME);
+    Press(platform::DIK_APOSTROPHE);  // to 600 but past the end; taken over on the way
+    user->onClockRead = nullptr;
+    EXPECT_FALSE(playback.Playing());
+    EXPECT_GE(Position(), 20);
+    EXPECT_LT(Position(), 30);
+    End();
+    EXPECT_TRUE(at180 == ReplayedState(dir, "cut180", CutAt(text, 180)));
 }
 
 // Tank's boxes stand where the random numbers put them, and so do Gravity & Bounce's balls

@@ -40,7 +40,7 @@ header.rec|quillon-record 1\nseed 0x0000000000000005\n|:3: the record ends insid
 no-frames.rec|$head|:5: the record has no frames
 order.rec|${head}0\n30 key D down\n12 key D up\n|:7: frame 12 is not after frame 30
 cut.rec|${head}0\n7 key F12 do|:6: the line is cut off (it has no line end)
-key.rec|${head}0 key Q down\n|:5: unknown key 'Q'
+key.rec|${head}0 key X down\n|:5: unknown key 'X'
 cursor.rec|${head}0 cursor 40000 3\n|:5: cursor 40000 3 is out of range (-1 to 32767)
 button.rec|${head}0 button 9 down\n|:5: button '9' is out of range (0 to 3)
 twice.rec|${head}0 key D down\n1 key D down\n|:6: key D is down already
@@ -51,7 +51,7 @@ option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --bogus\n
 scene-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --scene 2\n0\n|:4: options a recording run does not write
 record-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --record x\n0\n|:4: options a recording run does not write
 replay-option.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --replay x\n0\n|:4: options a recording run does not write
-set-option.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --set iterations=0\n0\n|:4: bad value for --set: 'iterations=0'
+set-option.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --set iterations=0\n0\n|:4: bad value for --set: 'iterations=0': iterations takes a whole number 1 to 100
 unwritten-set.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --set damping=0.50\n0\n|:4: options a recording run does not write
 tool-option.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --tool hammer\n0\n|:4: bad value for --tool: 'hammer'
 v1-tool.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --tool delete\n0\n|:4: options a version-1 record does not write
@@ -96,7 +96,7 @@ mkdir -p "$work/taken/replay.state"
 unwritten "$work/taken" "quillon-tour: cannot write $work/taken/replay.state: Is a directory"
 [ "$(ls "$work/taken")" = "$(printf 'replay.png\nreplay.state')" ] || { echo "taken: $(ls "$work/taken")"; exit 1; }
 # A full disk: files held to 4 KB, less than the state or the picture needs.
-full() { (trap '' XFSZ; ulimit -f 4; exec "$@"); }
+full() { (ulimit -f 4; exec "$@"); }
 mkdir "$work/full"
 unwritten "$work/full" "quillon-tour: cannot write $work/full/replay.state: File too large" full
 grep -qxF "quillon-tour: cannot write $work/full/replay.png: File too large" "$work/stderr" ||

@@ -20,17 +20,17 @@
 #include "demo/replay/recording_backend.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/state_dump.h"
-#include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/scene_plumbing.h"
+#include "demo/session/command_line.h"
 #include "engine/state.h"
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
 #include "platform/runtime/runtime.h"
 #include "tests/demo/test_files.h"
-#include "tests/fuzz/record_properties.h"
 #include "tests/file_size_limit.h"
+#include "tests/fuzz/record_properties.h"
 #include "tools/replay.h"
 
 namespace {
@@ -151,6 +151,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
     const std::string outOfOrder =
         " out of order (keys in their order, then their taps, cursor, buttons in order, wheel, "
         "close; each once)";
+    const std::string whole = std::to_string(demo::kWholeListCount);
+    const std::string beyond = std::to_string(demo::kWholeListCount + 1);
     struct Case {
         std::string text;
         int32_t line;
@@ -177,6 +179,9 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         // Version 2 names the whole list: the five and the gallery.
         {"quillon-record 2\nseed 0x0000000000000007\nscene 16\n", 3,
          "scene '16' is out of range (1 to 15)"},
+        // Version 3 names the whole list as this build has it.
+        {"quillon-record 3\nseed 0x0000000000000007\nscene " + beyond + "\n", 3,
+         "scene '" + beyond + "' is out of range (1 to " + whole + ")"},
         {"quillon-record 1\nseed 0x0000000000000007\nstage 1\n", 3,
          "bad scene line (expected 'scene N')"},
         {"quillon-record 1\nseed 0x0000000000000007\nscene 1\n0\n", 4,
@@ -204,7 +209,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "-1\n", 5, "bad frame number '-1'"},
         {head + "007\n", 5, "bad frame number '007'"},
         {head + "2147483647\n", 5, "bad frame number '2147483647'"},
-        {head + "0 key Q down\n", 5, "unknown key 'Q'"},
+        {head + "0 key X down\n", 5, "unknown key 'X'"},
+        {head2 + "0 key Q down\n", 5, "key 'Q' is not in format version 2"},
         {head + "0 key PageDown down\n", 5, "key 'PageDown' is not in format version 1"},
         {head + "0 key Backspace down\n", 5, "key 'Backspace' is not in format version 1"},
         {head2 + "0 key U down\n", 5, "key 'U' is not in format version 2"},
@@ -229,7 +235,8 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head + "0 key D\n", 5, "'key' needs 2 more words"},
         {head + "0 tap P\n", 5, "taps are not in format version 1"},
         {head2 + "0 tap D\n", 5, "taps of key 'D' are not recorded"},
-        {head2 + "0 tap Q\n", 5, "unknown key 'Q'"},
+        {head2 + "0 tap X\n", 5, "unknown key 'X'"},
+        {head3 + "maths portable\n0 tap Q\n", 6, "taps of key 'Q' are not recorded"},
         {head2 + "0 tap\n", 5, "'tap' needs 1 more word"},
         {head2 + "0 key P down tap P\n", 5, "tap P while key P is down"},
         {head2 + "0 key P down\n1 tap P\n", 6, "tap P while key P is down"},
@@ -299,7 +306,8 @@ TEST(RecordReader, ReadingAFileNamesThePath) {
 // a record of some 300 KB, sound, then with a fault in its last line.
 TEST(RecordReader, AFileReadInPiecesReadsAsItsText) {
     const fs::path dir = FreshDirectory("record_pieces_test");
-    std::string text = "quillon-record 3\nseed 0x0000000000000001\nscene 2\noptions\nmaths portable\n";
+    std::string text =
+        "quillon-record 3\nseed 0x0000000000000001\nscene 2\noptions\nmaths portable\n";
     replay::FrameInput before, now;
     for (int32_t frame = 0; frame < 20000; ++frame) {
         now.cursorX = frame % 600;
@@ -324,7 +332,7 @@ TEST(RecordReader, AFileReadInPiecesReadsAsItsText) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(message, (dir / "broken.rec").string() + ":" + std::to_string(error->line) + ": " +
                            error->what);
-    EXPECT_EQ(error->line, 20006);  // five header lines, then the frames
+    EXPECT_EQ(error->line, 20006);  // after the five header lines and the 20,000 frames
     fs::remove_all(dir);
 }
 
@@ -447,7 +455,7 @@ public:
         sandbox::Configure(start);
         replay::RecordHeader header;
         header.scene = start.scene + 1;
-        header.options = sandbox::RecordedOptions(start);
+        header.options = session::RecordedOptions(start);
         std::string error;
         ok_ = recorder_.Open("replay-test", record.string(), header, error);
         EXPECT_TRUE(ok_) << error;
@@ -729,8 +737,8 @@ TEST(RecordedSession, ASessionUsingThePanelsReplaysToTheIdenticalState) {
 }
 
 // A visit of every gallery scene, started by --scene: a drag, Page Down to the next scene and
-// Page Up back again, more frames; the record names the scene and the keys, and its replay
-// reaches the identical state.
+// Page Up back again, the scene's own keys held in turn; the record names the scene and the
+// keys, and its replay reaches the identical state.
 TEST(RecordedSession, EveryGallerySceneReplaysToTheIdenticalState) {
     const fs::path dir = FreshDirectory("gallery_session_test");
     for (int32_t scene = demo::kSceneCount; scene < demo::kWholeListCount; ++scene) {
@@ -751,10 +759,20 @@ TEST(RecordedSession, EveryGallerySceneReplaysToTheIdenticalState) {
             session.Key(platform::DIK_NEXT);
             session.Frames(5);
             session.Key(platform::DIK_PRIOR);
-            session.Frames(25);
+            session.Frames(5);
+            for (const int32_t key : {platform::DIK_E, platform::DIK_W, platform::DIK_Q}) {
+                session.Input().SetKey(key, true);
+                session.Frames(6);
+                session.Input().SetKey(key, false);
+            }
+            session.Frames(2);
             session.Close();
         }
         const std::string text = Contents(record);
+        EXPECT_NE(text.find("\n42 key E down\n48 key W down key E up\n54 key Q down key W up\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("\n60 key Q up\n"), std::string::npos) << text;
         EXPECT_EQ(text.substr(0, text.find("\noptions")),
                   "quillon-record 3\nseed 0x0000000000000007\nscene " + std::to_string(scene + 1));
         EXPECT_NE(text.find("\n30 key PageDown down\n31 key PageDown up\n"), std::string::npos)
@@ -770,6 +788,35 @@ TEST(RecordedSession, EveryGallerySceneReplaysToTheIdenticalState) {
     fs::remove_all(dir);
 }
 
+// Two clicks in Shatter, each breaking a polygon into cells from the seeded random numbers,
+// and a drag of a cell: the replay breaks them into the very same cells.
+TEST(RecordedSession, AShatteringReplaysToTheIdenticalState) {
+    const fs::path dir = FreshDirectory("shatter_session_test");
+    const fs::path record = dir / "shatter.rec";
+    sandbox::StartOptions start;
+    ASSERT_TRUE(sandbox::ParseSceneChoice("shatter", start.scene));
+    {
+        ScriptedSession session(record, start);
+        ASSERT_TRUE(session.Ok());
+        session.Frames(20);
+        for (const auto& [x, y] : {std::pair{375, 417}, std::pair{510, 450}}) {
+            int32_t cx = x, cy = y;
+            session.Input().SetCursor(cx, cy);
+            session.Input().SetMouseButton(0, true);
+            session.Move(cx, cy, 3, -4, 12);
+            session.Input().SetMouseButton(0, false);
+            session.Frames(30);
+        }
+        session.Close();
+    }
+    const std::string recorded = Contents(replay::StatePath(record.string()));
+    ASSERT_EQ(ReplayInto(record, dir / "replay"), 0);
+    EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
+    // Five polygons at the start; two of them broke into ten cells each.
+    EXPECT_NE(recorded.find("\nbodies 23\n"), std::string::npos) << recorded.substr(0, 200);
+    fs::remove_all(dir);
+}
+
 // Started with a tool and two settings chosen; every tool used on the right button (held,
 // clicked, across T), every settings row stepped on the panel, a restart and a scene key with
 // the settings holding, Backspace: all recorded and replayed to the identical state. Without
@@ -780,7 +827,7 @@ TEST(RecordedSession, EveryToolAndSettingReplaysToTheIdenticalState) {
     const char* argv[] = {"quillon-demo", "--tool", "spawn-ball", "--set", "gravity=0,80",
                           "--set", "sub-steps=2"};
     const sandbox::StartOptions start =
-        sandbox::ParseCommandLine(static_cast<int>(std::size(argv)), argv).start;
+        session::ParseCommandLine(static_cast<int>(std::size(argv)), argv).start;
     constexpr int kRight = 1;
     {
         ScriptedSession session(record, start);
@@ -1165,8 +1212,8 @@ TEST(RecordingBackend, EveryRecordedKeyIsNamedAfterTheKeyItReads) {
         {"3", 0x04},     {"4", 0x05},         {"5", 0x06},      {"J", 0x24},     {"K", 0x25},
         {"Z", 0x2C},     {"B", 0x30},         {"I", 0x17},      {"H", 0x23},     {"PageUp", 0xC9},
         {"PageDown", 0xD1}, {"T", 0x14},      {"G", 0x22},      {"Up", 0xC8},    {"Down", 0xD0},
-        {"Minus", 0x0C}, {"Equals", 0x0D},    {"Backspace", 0x0E}, {"U", 0x16},
-        {"C", 0x2E},
+        {"Minus", 0x0C}, {"Equals", 0x0D},    {"Backspace", 0x0E}, {"Q", 0x10},   {"W", 0x11},
+        {"E", 0x12},     {"U", 0x16},         {"C", 0x2E},
     };
     ASSERT_EQ(std::size(keys), static_cast<size_t>(replay::kRecordedKeyCount));
     auto owned = std::make_unique<platform::HeadlessBackend>();

@@ -1,21 +1,24 @@
 // quillon-demo's command line: what each option sets, and what is refused with which words.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "demo/replay/record_writer.h"
-#include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
+#include "demo/session/command_line.h"
+#include "demo/session/session.h"
+#include "demo/scene_count.h"
 
 namespace {
 
-using sandbox::CommandLine;
-using sandbox::CommandLineAction;
+using session::CommandLine;
+using session::CommandLineAction;
 
 CommandLine Parse(std::vector<const char*> arguments) {
     arguments.insert(arguments.begin(), "quillon-demo");
-    return sandbox::ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+    return session::ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
 }
 
 TEST(DemoCommandLine, NoArgumentsRunsTheDemoAsItAlwaysStarts) {
@@ -56,9 +59,9 @@ TEST(DemoCommandLine, RecordTakesAFileAndTheRecordKeepsTheOtherOptionsInTableOrd
         Parse({"--record", "session.rec", "--draw", "stats,joints", "--scene", "3", "--paused"});
     EXPECT_EQ(line.action, CommandLineAction::kRun);
     EXPECT_EQ(line.record, "session.rec");
-    EXPECT_EQ(sandbox::RecordedOptions(line.start),
+    EXPECT_EQ(session::RecordedOptions(line.start),
               (std::vector<std::string>{"--paused", "--draw", "joints,stats"}));
-    EXPECT_TRUE(sandbox::RecordedOptions(Parse({"--scene", "2"}).start).empty());
+    EXPECT_TRUE(session::RecordedOptions(Parse({"--scene", "2"}).start).empty());
     EXPECT_EQ(Parse({"--paused"}).record, "");
 }
 
@@ -83,7 +86,7 @@ TEST(DemoCommandLine, ToolAndSettingsAreKeptAndRecordedInTableOrder) {
     ASSERT_TRUE(line.start.settings[sandbox::kGravityRow]);
     EXPECT_EQ(*line.start.settings[sandbox::kGravityRow], (sandbox::SettingValue{0.5, -100}));
     // The record writes each number so that it reads back.
-    EXPECT_EQ(sandbox::RecordedOptions(line.start),
+    EXPECT_EQ(session::RecordedOptions(line.start),
               (std::vector<std::string>{"--tool", "explode", "--set", "gravity=0.5,-100",
                                         "--set", "iterations=7", "--set", "sub-steps=4",
                                         "--set", "time-scale=0.25", "--set", "sleep=off",
@@ -91,7 +94,22 @@ TEST(DemoCommandLine, ToolAndSettingsAreKeptAndRecordedInTableOrder) {
                                         "--set", "collision-bias=0.001"}));
     // Without --tool the right button spawns boxes, and nothing of it is recorded.
     EXPECT_EQ(Parse({"--tool", "spawn-box"}).start.tool, 0);
-    EXPECT_TRUE(sandbox::RecordedOptions(Parse({"--tool", "spawn-box"}).start).empty());
+    EXPECT_TRUE(session::RecordedOptions(Parse({"--tool", "spawn-box"}).start).empty());
+}
+
+// A number too small for a double reads as the zero or subnormal it rounds to, as a compiler
+// reads it, and so stays within its row's range; one too large does not.
+TEST(DemoCommandLine, SettingsTakeNumbersThatUnderflow) {
+    const struct {
+        const char* set;
+        double damping;
+    } cases[] = {{"damping=1e-400", 0.0}, {"damping=5e-324", 5e-324}, {"damping=1e-320", 1e-320}};
+    for (const auto& c : cases) {
+        const CommandLine line = Parse({"--set", c.set});
+        ASSERT_EQ(line.action, CommandLineAction::kRun) << c.set << ": " << line.error;
+        EXPECT_EQ(line.start.settings[sandbox::kDampingRow]->x, c.damping) << c.set;
+    }
+    EXPECT_EQ(Parse({"--set", "collision-slop=1e400"}).action, CommandLineAction::kRefuse);
 }
 
 // A range holds its own ends: the refusals below only reach past them.
@@ -130,7 +148,7 @@ TEST(DemoCommandLine, TheRecordsHeaderKeepsTheSceneAndEveryStartOption) {
     const CommandLine line =
         Parse({"--scene", "3", "--paused", "--draw", "stats,joints", "--record", "s.rec"});
     ASSERT_EQ(line.action, CommandLineAction::kRun);
-    EXPECT_EQ(replay::HeaderLines(sandbox::RecordHeaderFor(line.start)),
+    EXPECT_EQ(replay::HeaderLines(session::RecordHeaderFor(line.start)),
               "quillon-record 3\nseed 0x0000000000000000\nscene 3\n"
               "options --paused --draw joints,stats\nmaths portable\n");
 }
@@ -144,6 +162,7 @@ TEST(DemoCommandLine, HelpWinsOverVersionWhereverItStands) {
 
 TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
     const std::string longList = "joints,contacts,sleep,bounds,stats,help,wires";
+    const std::string beyond = std::to_string(demo::kWholeListCount + 1);  // one past the list
     const struct {
         std::vector<const char*> arguments;
         std::string error;
@@ -153,7 +172,7 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
         {{""}, "unknown option ''"},
         {{"--scene"}, "missing value for --scene"},
         {{"--scene", "0"}, "bad value for --scene: '0'"},
-        {{"--scene", "16"}, "bad value for --scene: '16'"},
+        {{"--scene", beyond.c_str()}, "bad value for --scene: '" + beyond + "'"},
         {{"--scene", "06"}, "bad value for --scene: '06'"},
         {{"--scene", "100"}, "bad value for --scene: '100'"},
         {{"--scene", "1x"}, "bad value for --scene: '1x'"},
@@ -185,27 +204,50 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
         {{"--tool", "Spawn-Box"}, "bad value for --tool: 'Spawn-Box'"},
         {{"--tool", ""}, "bad value for --tool: ''"},
         {{"--set"}, "missing value for --set"},
-        {{"--set", "gravity"}, "bad value for --set: 'gravity'"},
-        {{"--set", "wind=1"}, "bad value for --set: 'wind=1'"},
-        {{"--set", "=1"}, "bad value for --set: '=1'"},
-        {{"--set", "gravity=0"}, "bad value for --set: 'gravity=0'"},
-        {{"--set", "gravity=0,"}, "bad value for --set: 'gravity=0,'"},
-        {{"--set", "gravity=0,0,0"}, "bad value for --set: 'gravity=0,0,0'"},
-        {{"--set", "gravity=0,20000"}, "bad value for --set: 'gravity=0,20000'"},
-        {{"--set", "gravity=nan,0"}, "bad value for --set: 'gravity=nan,0'"},
-        {{"--set", "iterations=0"}, "bad value for --set: 'iterations=0'"},
-        {{"--set", "iterations=101"}, "bad value for --set: 'iterations=101'"},
-        {{"--set", "iterations=2.5"}, "bad value for --set: 'iterations=2.5'"},
-        {{"--set", "iterations= 5"}, "bad value for --set: 'iterations= 5'"},
-        {{"--set", "sub-steps=3"}, "bad value for --set: 'sub-steps=3'"},
-        {{"--set", "time-scale=0.3"}, "bad value for --set: 'time-scale=0.3'"},
-        {{"--set", "sleep=on"}, "bad value for --set: 'sleep=on'"},
-        {{"--set", "damping=1.5"}, "bad value for --set: 'damping=1.5'"},
-        {{"--set", "damping=-0.1"}, "bad value for --set: 'damping=-0.1'"},
-        {{"--set", "damping=inf"}, "bad value for --set: 'damping=inf'"},
-        {{"--set", "collision-slop=11"}, "bad value for --set: 'collision-slop=11'"},
-        {{"--set", "collision-bias=2"}, "bad value for --set: 'collision-bias=2'"},
-        {{"--set", "collision-bias=0.5x"}, "bad value for --set: 'collision-bias=0.5x'"},
+        {{"--record", "--paused"}, "missing value for --record"},
+        {{"--set", "--scene", "2"}, "missing value for --set"},
+        {{"--set", "gravity"},
+         "bad value for --set: 'gravity': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "wind=1"},
+         "bad value for --set: 'wind=1': NAME=VALUE with NAME one of gravity, iterations, sub-steps, time-scale, sleep, damping, collision-slop, collision-bias"},
+        {{"--set", "=1"},
+         "bad value for --set: '=1': NAME=VALUE with NAME one of gravity, iterations, sub-steps, time-scale, sleep, damping, collision-slop, collision-bias"},
+        {{"--set", "gravity=0"},
+         "bad value for --set: 'gravity=0': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "gravity=0,"},
+         "bad value for --set: 'gravity=0,': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "gravity=0,0,0"},
+         "bad value for --set: 'gravity=0,0,0': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "gravity=0,20000"},
+         "bad value for --set: 'gravity=0,20000': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "gravity=nan,0"},
+         "bad value for --set: 'gravity=nan,0': gravity takes X,Y, each -10000 to 10000"},
+        {{"--set", "iterations=0"},
+         "bad value for --set: 'iterations=0': iterations takes a whole number 1 to 100"},
+        {{"--set", "iterations=101"},
+         "bad value for --set: 'iterations=101': iterations takes a whole number 1 to 100"},
+        {{"--set", "iterations=2.5"},
+         "bad value for --set: 'iterations=2.5': iterations takes a whole number 1 to 100"},
+        {{"--set", "iterations= 5"},
+         "bad value for --set: 'iterations= 5': iterations takes a whole number 1 to 100"},
+        {{"--set", "sub-steps=3"},
+         "bad value for --set: 'sub-steps=3': sub-steps takes one of 1|2|4|8"},
+        {{"--set", "time-scale=0.3"},
+         "bad value for --set: 'time-scale=0.3': time-scale takes one of 0.25|0.5|1|2"},
+        {{"--set", "sleep=on"},
+         "bad value for --set: 'sleep=on': sleep takes off"},
+        {{"--set", "damping=1.5"},
+         "bad value for --set: 'damping=1.5': damping takes 0 to 1"},
+        {{"--set", "damping=-0.1"},
+         "bad value for --set: 'damping=-0.1': damping takes 0 to 1"},
+        {{"--set", "damping=inf"},
+         "bad value for --set: 'damping=inf': damping takes 0 to 1"},
+        {{"--set", "collision-slop=11"},
+         "bad value for --set: 'collision-slop=11': collision-slop takes 0 to 10"},
+        {{"--set", "collision-bias=2"},
+         "bad value for --set: 'collision-bias=2': collision-bias takes 0 to 1"},
+        {{"--set", "collision-bias=0.5x"},
+         "bad value for --set: 'collision-bias=0.5x': collision-bias takes 0 to 1"},
         {{"--tool", "delete", "--tool", "explode"}, "--tool given twice"},
         {{"--set", "sleep=off", "--set", "damping=0.5", "--set", "sleep=off"},
          "--set sleep given twice"},
@@ -218,7 +260,7 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
 }
 
 TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
-    const std::string usage = sandbox::Usage("quillon-demo");
+    const std::string usage = session::Usage("quillon-demo");
     EXPECT_EQ(usage.rfind("usage: quillon-demo [--scene N|NAME] [--paused] [--draw LIST] "
                           "[--tool NAME] [--set NAME=VALUE] [--ui] [--record FILE] "
                           "[--replay FILE] [--help] [--version]\n", 0), 0u);
@@ -235,6 +277,17 @@ TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
                              "\n    sleep=off\n", "\n    damping=0-1\n",
                              "\n    collision-slop=0-10\n", "\n    collision-bias=0-1\n"})
         EXPECT_NE(usage.find(line), std::string::npos) << line;
+}
+
+// A write past the file-size limit must fail with EFBIG, to be said as a full disk is, rather
+// than end the program: the program ignores SIGXFSZ before anything else.
+TEST(DemoProgram, IgnoresTheFileSizeSignal) {
+    const auto before = std::signal(SIGXFSZ, SIG_DFL);
+    const char* argv[] = {"quillon-demo", "--version"};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(session::RunDemoCommand("quillon-demo", 2, argv), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::signal(SIGXFSZ, before), SIG_IGN);
 }
 
 }  // namespace

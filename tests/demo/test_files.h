@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,7 +24,8 @@ inline void Write(const fs::path& file, const std::string& text) {
 }
 
 inline fs::path FreshDirectory(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / name;
+    // The process id keeps apart two runs of the suite at once (two trees, two checkouts).
+    const fs::path dir = fs::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

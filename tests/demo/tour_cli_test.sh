@@ -39,6 +39,7 @@ expect_failure() {
   grep -qxF "$line" "$work/err" || { echo "$*: no line '$line'"; cat "$work/err"; exit 1; }
 }
 
+[ "$("$tour" --version)" = "quillon-tour 1.0" ] || { echo "--version: $("$tour" --version)"; exit 1; }
 expect_failure 2 "quillon-tour: unknown option '--bogus'" --bogus
 expect_failure 2 "quillon-tour: unknown option '--bogus'" --frames 16 --bogus
 expect_failure 2 "quillon-tour: missing value for --out" --out
@@ -63,7 +64,7 @@ expect_failure 1 "quillon-tour: cannot write $work/c/03-Tumble.png: Is a directo
 # and no part of a picture nor a temporary is left.
 mkdir "$work/full"
 got=0
-(trap '' XFSZ; ulimit -f 2; exec "$tour" --frames 8 --out "$work/full") >"$work/out" 2>"$work/err" || got=$?
+(ulimit -f 2; exec "$tour" --frames 8 --out "$work/full") >"$work/out" 2>"$work/err" || got=$?
 [ "$got" -eq 1 ] || { echo "full disk: exit $got"; cat "$work/err"; exit 1; }
 [ "$(grep -c "^quillon-tour: cannot write $work/full/0[1-5]-[A-Za-z]*\.png: File too large$" "$work/err")" -eq 5 ] ||
   { echo "full disk:"; cat "$work/err"; exit 1; }

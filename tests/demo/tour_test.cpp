@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -79,7 +81,8 @@ int JointPixels(const std::filesystem::path& path) {
 
 TEST(TourRun, OneSceneWithLayersWritesOnlyItsPictureEachCycle) {
     const std::filesystem::path root =
-        std::filesystem::path(testing::TempDir()) / "tour_one_scene_test";
+        std::filesystem::path(testing::TempDir()) /
+        ("tour_one_scene_test-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     tour::TourOptions options;
     options.frames = 16;
@@ -106,7 +109,8 @@ TEST(TourRun, OneSceneWithLayersWritesOnlyItsPictureEachCycle) {
 
 TEST(TourRun, TheGalleryWritesOnePictureOfEachOfItsScenes) {
     const std::filesystem::path root =
-        std::filesystem::path(testing::TempDir()) / "tour_gallery_test";
+        std::filesystem::path(testing::TempDir()) /
+        ("tour_gallery_test-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     const char* args[] = {"quillon-tour", "--gallery", "--frames", "16"};
     tour::TourOptions options;
@@ -134,7 +138,8 @@ TEST(TourRun, TheGalleryWritesOnePictureOfEachOfItsScenes) {
 
 TEST(TourRun, OneGallerySceneIsVisitedAgainByItsRestart) {
     const std::filesystem::path root =
-        std::filesystem::path(testing::TempDir()) / "tour_gallery_scene_test";
+        std::filesystem::path(testing::TempDir()) /
+        ("tour_gallery_scene_test-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     const char* args[] = {"quillon-tour", "--scene", "queries", "--frames", "16", "--cycles", "2"};
     tour::TourOptions options;
@@ -150,12 +155,32 @@ TEST(TourRun, OneGallerySceneIsVisitedAgainByItsRestart) {
     std::filesystem::remove_all(root);
 }
 
+// Every seed a record's header can carry, in decimal or as the header writes it.
+TEST(TourOptions, SeedsTakeAllSixtyFourBits) {
+    const struct {
+        const char* text;
+        uint64_t seed;
+    } cases[] = {{"4294967296", 1ull << 32},
+                 {"18446744073709551615", UINT64_MAX},
+                 {"0x00000000deadbeef", 0xdeadbeefull},
+                 {"0xFFFFFFFFFFFFFFFF", UINT64_MAX},
+                 {"0", 0}};
+    for (const auto& c : cases) {
+        const char* argv[] = {"quillon-tour", "--seed", c.text};
+        tour::TourOptions options;
+        std::string error;
+        ASSERT_TRUE(tour::ParseTourOptions(3, argv, options, error)) << c.text << ": " << error;
+        EXPECT_EQ(options.seed, c.seed) << c.text;
+    }
+}
+
 TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
     struct Case {
         std::vector<const char*> args;
         std::string error;
     };
     const std::string longList(40, 'j');
+    const std::string beyond = std::to_string(demo::kWholeListCount + 1);  // one past the list
     const std::vector<Case> bad = {
         {{"--frames"}, "missing value for --frames"},
         {{"--frames", "7"}, "bad value for --frames: '7'"},
@@ -175,10 +200,15 @@ TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
         {{"--fail"}, "missing value for --fail"},
         {{"--frames", "3000000000"}, "bad value for --frames: '3000000000'"},
         {{"--cycles", "4294967295"}, "bad value for --cycles: '4294967295'"},
-        {{"--seed", "4294967296"}, "bad value for --seed: '4294967296'"},
+        {{"--seed", "18446744073709551616"}, "bad value for --seed: '18446744073709551616'"},
+        {{"--seed", "0x10000000000000000"}, "bad value for --seed: '0x10000000000000000'"},
+        {{"--seed", "0x"}, "bad value for --seed: '0x'"},
+        {{"--seed", "0x-1"}, "bad value for --seed: '0x-1'"},
+        {{"--seed", "--scene", "2"}, "missing value for --seed"},
+        {{"--out", "--gallery"}, "missing value for --out"},
         {{"--seed", " +7"}, "bad value for --seed: ' +7'"},
         {{"--seed", ""}, "bad value for --seed: ''"},
-        {{"--seed", "00000000007"}, "bad value for --seed: '00000000007'"},
+        {{"--seed", "7e3"}, "bad value for --seed: '7e3'"},
         {{"--frames", "16", "--frames", "24"}, "--frames given twice"},
         {{"--out", "a", "--scene", "2", "--out", "b"}, "--out given twice"},
         {{"--out", ""}, "bad value for --out: ''"},
@@ -191,7 +221,7 @@ TEST(TourOptions, RejectsWhatItCannotRunSayingWhy) {
         {{"--frames", "100", "--monkey", "300"}, "--monkey does not read --frames"},
         {{"--monkey", "300", "--cycles", "3"}, "--monkey does not read --cycles"},
         {{"--monkey", "300", "--replay", "a.rec"}, "--replay does not read --monkey"},
-        {{"--scene", "16"}, "bad value for --scene: '16'"},
+        {{"--scene", beyond.c_str()}, "bad value for --scene: '" + beyond + "'"},
         {{"--gallery", "--scene", "2"}, "--gallery takes no --scene"},
         {{"--gallery", "--gallery"}, "--gallery given twice"},
         {{"--gallery", "--replay", "a.rec"}, "--replay does not read --gallery"},
@@ -226,7 +256,8 @@ std::string Contents(const std::filesystem::path& file) {
 
 TEST(TourRun, DragsInEverySceneWritesFivePicturesAndRepeatsExactly) {
     const std::filesystem::path root =
-        std::filesystem::path(testing::TempDir()) / "tour_run_test";
+        std::filesystem::path(testing::TempDir()) /
+        ("tour_run_test-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     const char* names[] = {"01-PyramidStack.png", "02-PyramidTopple.png", "03-Tumble.png",
                            "04-Tank.png", "05-GravityBounce.png"};

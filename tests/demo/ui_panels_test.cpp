@@ -182,4 +182,24 @@ TEST(UiPanels, TheInspectPanelKeepsThePickedBodyAndActsOnIt) {
     EXPECT_EQ(sandbox::BodyUnderCursor(space, demo::Vect(kX, kY)), nullptr);
 }
 
+// The inspect tool held on a ball while the scene switches: the old scene's ball is inspected
+// no more, and nothing draws it after its space is gone.
+TEST(UiPanels, ASceneSwitchLetsGoOfTheInspectedBody) {
+    sandbox::StartOptions start;
+    start.scene = 4;
+    start.ui = true;
+    start.tool = 6;  // inspect
+    UiRun run(start);
+    run.Frames(150);
+    run.Input().SetCursor(270, 330);
+    run.Frames(1);
+    run.Input().SetMouseButton(kRightButton, true);
+    run.Frames(3);
+    ASSERT_NE(sandbox::CurrentWorkbench().inspected, nullptr);
+    run.Press(platform::DIK_NEXT);  // the right button still held
+    EXPECT_EQ(sceneList.Index(), 5);
+    EXPECT_EQ(sandbox::CurrentWorkbench().inspected, nullptr);
+    run.Frames(5);
+}
+
 }  // namespace

@@ -13,7 +13,6 @@
 
 #include "demo/demo_math.h"
 #include "demo/globals.h"
-#include "demo/sandbox/command_line.h"
 #include "demo/sandbox/layers.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/sandbox/settings.h"
@@ -21,6 +20,7 @@
 #include "demo/sandbox/format.h"
 #include "demo/sandbox/step_load.h"
 #include "demo/sandbox/tools.h"
+#include "demo/session/command_line.h"
 #include "engine/engine.h"
 #include "platform/input/keycodes.h"
 #include "tests/demo/demo_run.h"
@@ -516,9 +516,9 @@ sandbox::StartOptions WithSettings(std::vector<const char*> sets, int scene = 0)
         argv.push_back("--set");
         argv.push_back(set);
     }
-    const sandbox::CommandLine line =
-        sandbox::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-    EXPECT_EQ(line.action, sandbox::CommandLineAction::kRun) << line.error;
+    const session::CommandLine line =
+        session::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.action, session::CommandLineAction::kRun) << line.error;
     sandbox::StartOptions start = line.start;
     start.scene = scene;
     return start;
@@ -752,8 +752,8 @@ TEST(WorkbenchSparing, ASpawnWaitsWhileTheStepsLoadIsAtItsBudget) {
     // The stress pile, just poured and awake, stepped twice a frame.
     const char* argv[] = {"quillon-demo", "--scene", "stress", "--tool", "spawn-ball",
                           "--set", "sub-steps=2"};
-    const sandbox::CommandLine line = sandbox::ParseCommandLine(std::size(argv), argv);
-    ASSERT_EQ(line.action, sandbox::CommandLineAction::kRun) << line.error;
+    const session::CommandLine line = session::ParseCommandLine(std::size(argv), argv);
+    ASSERT_EQ(line.action, session::CommandLineAction::kRun) << line.error;
     DemoRun run(line.start);
     run.Frames(200);
     ASSERT_GE(sandbox::MeasureStepLoad(space, 2).Work(), sandbox::kMostStepWork);

@@ -170,8 +170,8 @@ TEST_F(FontTest, AlignedLinesLandWhereTheirLeftAlignedCopiesDo) {
                 for (size_t i = 0; i < kLines[t].size(); ++i) {
                     const char* line = kLines[t][i];
                     const int32_t left = blockLeft + offset(format, blockWidth - Measure(line).right);
-                    drawAt(D3DXVECTOR2(static_cast<float>(left),
-                                       static_cast<float>(top + static_cast<int32_t>(i) * spacing)),
+                    drawAt(D3DXVECTOR2{static_cast<float>(left),
+                                       static_cast<float>(top + static_cast<int32_t>(i) * spacing)},
                            line, nullptr, DT_LEFT);
                 }
                 const std::vector<uint32_t> expected = Frame();
@@ -179,7 +179,7 @@ TEST_F(FontTest, AlignedLinesLandWhereTheirLeftAlignedCopiesDo) {
 
                 device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
                 RECT rect = kRect;
-                drawAt(inRect ? D3DXVECTOR2(0, 0) : kOrigin, kTexts[t], inRect ? &rect : nullptr,
+                drawAt(inRect ? D3DXVECTOR2{0, 0} : kOrigin, kTexts[t], inRect ? &rect : nullptr,
                        format);
                 EXPECT_TRUE(Frame() == expected);
             }

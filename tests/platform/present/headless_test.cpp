@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,6 +137,28 @@ TEST(WholeFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     ASSERT_TRUE(backend.WriteLastFramePng(path));
     EXPECT_EQ(Contents(path).substr(1, 3), "PNG");
     EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"frame.png", "taken.png"}));
+    std::filesystem::remove_all(dir);
+}
+
+// A name at the longest a folder takes is still written: its temporary gives up the name's end
+// rather than pass the limit, and is gone afterwards.
+TEST(WholeFile, ANameAtTheLongestAFolderTakesIsWritten) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("long_name_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (size_t length : {size_t{240}, size_t{NAME_MAX}}) {
+        const std::string name(length, 'n');
+        const std::string text = "a state";
+        ASSERT_TRUE(WriteWholeFile((dir / name).string(), text.data(), text.size()))
+            << length << ": " << std::strerror(errno);
+        EXPECT_EQ(Contents((dir / name).string()), text);
+        const std::filesystem::path temporary = TemporaryName((dir / name).string());
+        EXPECT_EQ(temporary.parent_path(), dir);
+        EXPECT_LE(temporary.filename().string().size(), size_t{NAME_MAX});
+        EXPECT_EQ(NamesIn(dir), std::vector<std::string>{name});
+        std::filesystem::remove(dir / name);
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -449,6 +449,27 @@ TEST_F(DeviceOnX, AResizeBackAndForthKeepsTheFrameAndDrawsInPlaceAgain) {
     PresentAndCompare(3);
 }
 
+// A window made larger shows the frame stretched over it, and the cursor goes through the same
+// scale: the pointer at a place of the window is at the frame's pixel shown there.
+TEST_F(DeviceOnX, OverAResizedWindowTheCursorIsInTheFramesPixels) {
+    Draw(0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+    SDL_SetWindowSize(Sdl(), 2 * kWidth, 2 * kHeight);
+    windows->PollEvent();
+    Draw(1);
+    ASSERT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(Sdl(), &left, &top);
+    ASSERT_TRUE(Shell("xdotool mousemove " + std::to_string(left + 201) + " " +
+                      std::to_string(top + 101)));
+    EXPECT_EQ(windows->CursorX(), 100);
+    EXPECT_EQ(windows->CursorY(), 50);
+    ASSERT_TRUE(Shell("xdotool mousemove " + std::to_string(left + 2 * kWidth - 1) + " " +
+                      std::to_string(top + 2 * kHeight - 1)));
+    EXPECT_EQ(windows->CursorX(), kWidth - 1);
+    EXPECT_EQ(windows->CursorY(), kHeight - 1);
+}
+
 // A window closed while the device lives takes its image back: the device draws in pixels of
 // its own again, and the frame drawn so far stays.
 TEST_F(DeviceOnX, AWindowClosedWhileTheDeviceLivesTakesItsImageBack) {

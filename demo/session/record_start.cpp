@@ -1,11 +1,11 @@
-#include "demo/replay/record_start.h"
+#include "demo/session/record_start.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/maths/maths.h"
+#include "demo/session/command_line.h"
 
-namespace replay {
+namespace session {
 namespace {
 
 constexpr int kOptionsLine = 4;
@@ -15,7 +15,7 @@ bool WrittenByVersion1(const sandbox::StartOptions& start) {
     sandbox::StartOptions known = start;
     known.tool = sandbox::StartOptions().tool;
     known.settings = {};
-    return sandbox::RecordedOptions(known) == sandbox::RecordedOptions(start);
+    return RecordedOptions(known) == RecordedOptions(start);
 }
 
 // Before version 3 no record started with the UI's panels shown.
@@ -23,13 +23,12 @@ bool WrittenByVersion2(const sandbox::StartOptions& start) { return !start.ui; }
 
 // The options must be just what a recording run of the record's version writes. False with
 // the reason in `error`.
-bool ReadStartOptions(const RecordHeader& header, sandbox::StartOptions& start,
+bool ReadStartOptions(const replay::RecordHeader& header, sandbox::StartOptions& start,
                       std::string& error) {
     std::vector<const char*> argv = {"quillon-demo"};
     for (const std::string& option : header.options) argv.push_back(option.c_str());
-    const sandbox::CommandLine line =
-        sandbox::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-    if (line.action == sandbox::CommandLineAction::kRefuse) {
+    const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    if (line.action == CommandLineAction::kRefuse) {
         error = line.error;
         return false;
     }
@@ -37,10 +36,11 @@ bool ReadStartOptions(const RecordHeader& header, sandbox::StartOptions& start,
     start.scene = header.scene - 1;
     // A version-3 record with the platform's maths continues a session that began as the
     // replay of an older record, whose workbench it went on with.
-    start.version = header.portableMaths ? header.version
-                                         : std::min(header.version, kSparingWorkbenchSince - 1);
-    if (line.action != sandbox::CommandLineAction::kRun || !line.record.empty() ||
-        !line.replay.empty() || sandbox::RecordedOptions(start) != header.options) {
+    start.version = header.portableMaths
+                        ? header.version
+                        : std::min(header.version, replay::kSparingWorkbenchSince - 1);
+    if (line.action != CommandLineAction::kRun || !line.record.empty() ||
+        !line.replay.empty() || RecordedOptions(start) != header.options) {
         error = "options a recording run does not write";
         return false;
     }
@@ -57,20 +57,13 @@ bool ReadStartOptions(const RecordHeader& header, sandbox::StartOptions& start,
 
 }  // namespace
 
-bool ReadPlayableRecord(const std::string& path, Record& record, sandbox::StartOptions& start,
-                        std::string& message) {
-    if (!ReadRecordFile(path, record, message)) return false;
+bool ReadPlayableRecord(const std::string& path, replay::Record& record,
+                        sandbox::StartOptions& start, std::string& message) {
+    if (!replay::ReadRecordFile(path, record, message)) return false;
     std::string error;
     if (ReadStartOptions(record.header, start, error)) return true;
     message = path + ":" + std::to_string(kOptionsLine) + ": " + error;
     return false;
 }
 
-RecordedMaths::RecordedMaths(const RecordHeader& header)
-    : before_(quillon_maths_platform_in_use()) {
-    quillon_maths_use_platform(header.portableMaths ? 0 : 1);
-}
-
-RecordedMaths::~RecordedMaths() { quillon_maths_use_platform(before_); }
-
-}  // namespace replay
+}  // namespace session
