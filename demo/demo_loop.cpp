@@ -41,15 +41,12 @@ void ResetLoopState() {
     quitRequested = 0;
 }
 
-// F12 cycles the part of the list the current scene is in: the five, as it always has, or the
-// gallery; Page Up and Page Down go along the whole list.
+// F12 cycles the part of the list the current scene is in: the five, as it always has, the
+// gallery or the Benchmark group; Page Up and Page Down go along the whole list.
 void SwitchToNextScene() {
+    const SceneGroup group = GroupOf(sceneList.Index());
     const int32_t next = sceneList.Index() + 1;
-    if (InGallery(sceneList.Index())) {
-        SwitchToScene(next < kWholeListCount ? next : kSceneCount);
-    } else {
-        SwitchToScene(next < kSceneCount ? next : 0);
-    }
+    SwitchToScene(next < group.end ? next : group.first);
 }
 
 void ReadCursor() {

@@ -79,7 +79,7 @@ void BuildSceneList() {
 }
 
 const char* SceneName(int32_t index) {
-    return InGallery(index) ? gallery::kGalleryScenes[index - kSceneCount].title
+    return InGallery(index) ? gallery::RowOf(index - kSceneCount).title
                             : kScenes[index].name;
 }
 

@@ -25,8 +25,21 @@ void BuildSceneList();
 
 // The scenes' names in list order, as their window titles show them; known before start-up.
 const char* SceneName(int32_t index);
-// Whether `index` is one of the gallery's scenes.
+// Whether `index` is one of the scenes after the five (the gallery's or the Benchmark group's).
 constexpr bool InGallery(int32_t index) { return index >= kSceneCount; }
+constexpr bool InBenchmarkGroup(int32_t index) { return index >= kGalleryEnd; }
+
+// The part of the list a scene is in, as F12 cycles it: the five, the gallery or the Benchmark
+// group; `first` and `end` bound it as list indices.
+struct SceneGroup {
+    int32_t first;
+    int32_t end;
+};
+constexpr SceneGroup GroupOf(int32_t index) {
+    if (InBenchmarkGroup(index)) return {kGalleryEnd, kWholeListCount};
+    if (InGallery(index)) return {kSceneCount, kGalleryEnd};
+    return {0, kSceneCount};
+}
 
 // A segment of thickness 0 on `body` (static or kinematic), elasticity 1.0, friction 1.0:
 // the walls, floors and containers of the scenes.

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/sdl_backend.h"
-
 namespace platform {
 namespace {
 
@@ -19,10 +17,10 @@ std::function<void()>& DisplayLostHook() {
 
 }  // namespace
 
-// The SDL2 backend starts on first use, so programs that install another never touch SDL.
+// The window backend starts on first use, so programs that install another never touch SDL.
 Backend& CurrentBackend() {
     std::unique_ptr<Backend>& backend = Installed();
-    if (!backend) backend = MakeSdlBackend();
+    if (!backend) backend = MakeWindowBackend();
     return *backend;
 }
 

@@ -101,7 +101,11 @@ void SetDisplayLostHook(std::function<void()> hook);
 // Run by the backend that lost its display.
 void RunDisplayLostHook();
 
-// The backend in force: the SDL2 backend unless another has been installed.
+// The backend of the machine's real display: the SDL2 window on the desktop (sdl_backend.cpp),
+// the page's canvas in a browser (platform/web).
+std::unique_ptr<Backend> MakeWindowBackend();
+
+// The backend in force: the window backend unless another has been installed.
 Backend& CurrentBackend();
 // Replaces the backend in force (tests, the headless tour). Null restores the SDL2 backend.
 void InstallBackend(std::unique_ptr<Backend> backend);

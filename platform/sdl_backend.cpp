@@ -135,4 +135,6 @@ private:
 
 std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
 
+std::unique_ptr<Backend> MakeWindowBackend() { return MakeSdlBackend(); }
+
 }  // namespace platform

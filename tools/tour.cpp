@@ -61,6 +61,12 @@ constexpr cpVect kDragPoints[] = {
     {150, 300},    // Bridge: the plank at the left bank
     {80, 565},     // Platformer: the crates on the floor
     {190, 430},    // Pump: the left piston, which its crank holds to its stroke
+    {300, 45},     // Big Pyramid: its apex
+    {300, 580},    // Twenty Pyramids: the middle pyramid's base
+    {300, 200},    // Rain: the drops on the upper shelf
+    {300, 300},    // Joint Grid: the net's middle
+    {300, 450},    // Drum: the pile at its bottom
+    {300, 80},     // Beam Stack: the top box
 };
 static_assert(std::size(kDragPoints) == demo::kWholeListCount, "a drag point for every scene");
 
@@ -324,15 +330,17 @@ TourReport RunTour(const TourOptions& options) {
         return report;
     }
     input.SetCursor(demo::RoundToInt(viewWidth / 2), demo::RoundToInt(viewHeight / 2));
-    // One scene alone is visited again by restarting it, all five or the whole gallery in turn
-    // by F12, which cycles the part of the list it is pressed in.
+    // One scene alone is visited again by restarting it, all five in turn by F12, which cycles
+    // the part of the list it is pressed in, and the gallery with the Benchmark group after it
+    // by Page Down, which goes along the whole list.
     const bool oneScene = options.scene >= 0;
     const int32_t firstScene = oneScene ? options.scene : options.gallery ? kScenes : 0;
     const int32_t lastScene =
         oneScene ? options.scene : options.gallery ? demo::kWholeListCount - 1 : kScenes - 1;
-    const int32_t nextKey = !oneScene              ? demo::kKeyF12
-                            : demo::InGallery(options.scene) ? platform::DIK_R
-                                                   : platform::DIK_1 + options.scene;
+    const int32_t nextKey = oneScene ? (demo::InGallery(options.scene) ? platform::DIK_R
+                                                                      : platform::DIK_1 + options.scene)
+                            : options.gallery ? platform::DIK_NEXT
+                                              : demo::kKeyF12;
     for (int32_t round = 0; round < options.cycles; ++round) {
         for (int32_t scene = firstScene; scene <= lastScene; ++scene) {
             SceneVisit visit(input, options.frames, scene, round == 0 && scene == firstScene);

@@ -24,6 +24,7 @@
 #include "demo/demo_math.h"
 #include "demo/gallery/scenes.h"
 #include "demo/globals.h"
+#include "demo/space_census.h"
 #include "demo/scene_plumbing.h"
 #include "engine/engine.h"
 #include "engine/primitives.h"
@@ -433,6 +434,26 @@ void BM_Growth(benchmark::State& state) {
     }
 }
 
+// A Benchmark group scene over its first frames: each stage a frame and a body, with the
+// bodies in the space counted every frame (rain's change), and the physics' share of the frame.
+void BM_BenchmarkScene(benchmark::State& state, int scene) {
+    if (!DemoStarted(state)) return;
+    double bodies = 0;
+    const StageTimes total = RunVisit(state, scene, nullptr, [&bodies] {
+        bodies += demo::CountBodies(space);
+        return true;
+    });
+    ReportStages(state, total);
+    const double frames = std::max<double>(state.iterations(), 1);
+    const double meanBodies = std::max(bodies / frames, 1.0);
+    state.counters["bodies"] = meanBodies;
+    const std::pair<const char*, double> stages[] = {
+        {"step", total.step}, {"walk", total.walk}, {"render", total.render}};
+    for (auto [name, seconds] : stages)
+        state.counters[name + std::string("_per_body")] = seconds / frames / meanBodies;
+    state.counters["physics_share"] = total.step / std::max(total.Frame(), 1e-12);
+}
+
 void BM_Switch(benchmark::State& state) {
     if (!DemoStarted(state)) return;
     constexpr int kCycles = 50;
@@ -468,6 +489,9 @@ void RegisterAll() {
             RegisterScene(std::string("Peer/Pixman/") + s.name, BM_PixmanSprites, s.index, true);
     for (const SceneName& s : kGalleryScenes)
         RegisterScene(std::string("Frame/") + s.name, BM_Frame, s.index, false);
+    for (int32_t k = 0; k < gallery::kBenchmarkCount; ++k)
+        RegisterScene(std::string("Benchmark/") + gallery::kBenchmarkScenes[k].name,
+                      BM_BenchmarkScene, demo::kGalleryEnd + k, false);
     benchmark::RegisterBenchmark("Growth/StressPile", BM_Growth)
         ->Iterations(framesPerVisit)
         ->Unit(benchmark::kMillisecond);

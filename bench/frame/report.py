@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs quillon-bench several times and prints the median of every target ratio, the stage
 costs as fractions of the frame (the five's and the gallery's), the growth per shape from 15 to
-60 rows and the stress pile's stages as its bodies are poured in.
+60 rows, the stress pile's stages as its bodies are poured in and the Benchmark group's stages
+a frame and a body.
 
 With --smoke it runs any benchmark program once, as given, and checks only that every
 benchmark ran without an error and reported its counters (and, unless --no-targets, every
@@ -19,6 +20,7 @@ SPRITE_SCENES = ["Tumble", "GravityBounce"]
 FLOOR_LIMIT = {"PyramidStack": 4, "PyramidTopple": 4, "Tank": 4, "Tumble": 3, "GravityBounce": 4}
 GALLERY = ["Joints", "BreakableChain", "OnewaySensors", "Queries", "Planet", "Buoyancy",
            "Terrain", "Walker", "Shapes", "StressPile"]
+BENCHMARK_GROUP = ["bigpyramid", "twentypyramids", "rain", "grid", "drum", "beam"]
 BANDS = ["1q", "2q", "3q", "4q"]
 STAGES = ["step", "walk", "render", "present"]
 GROWTH_STAGES = ["walk", "render"]
@@ -46,6 +48,8 @@ def counters_read():
     read += [(f"Frame/{s}", stage) for s in SCENES + GALLERY for stage in STAGES]
     read += [("Growth/StressPile", f"{stage}_{band}") for stage in STAGES + ["bodies"]
              for band in BANDS]
+    read += [(f"Benchmark/{s}", counter) for s in BENCHMARK_GROUP
+             for counter in ["step", "walk", "render", "bodies", "physics_share"]]
     read += [(f"Peer/SDLRender/{s}", "peer_differing_share") for s in SCENES]
     read += [(f"Peer/Pixman/{s}", "pixman_differing_share") for s in SPRITE_SCENES]
     return read
@@ -137,6 +141,18 @@ def report(args):
         cells += [f"{median(g, f'{stage}_per_body_{band}') * 1e9:.0f}"
                   for stage in ("step", "walk")]
         print(f"| {median(g, f'bodies_{band}'):.0f} | " + " | ".join(cells) + " |")
+
+    print("\nThe Benchmark group (Benchmark/<scene>), milliseconds a frame, nanoseconds a body"
+          " and the physics library's share of the frame:\n")
+    print("| scene | bodies | step | walk | render | step per body | walk per body |"
+          " render per body | physics share |\n|---|---|---|---|---|---|---|---|---|")
+    for s in BENCHMARK_GROUP:
+        b = f"Benchmark/{s}"
+        cells = [f"{median(b, stage) * 1e3:.2f}" for stage in ("step", "walk", "render")]
+        cells += [f"{median(b, f'{stage}_per_body') * 1e9:.0f}"
+                  for stage in ("step", "walk", "render")]
+        print(f"| {s} | {median(b, 'bodies'):.0f} | " + " | ".join(cells)
+              + f" | {median(b, 'physics_share'):.2f} |")
     return 1 if failed else 0
 
 

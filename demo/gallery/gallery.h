@@ -1,7 +1,8 @@
 #pragma once
-// The gallery: scenes beyond the five, each showing one family of what the physics does. Every
-// scene is one file and one row of the registry (registry.cpp); the scene list holds the five,
-// then these in the registry's order.
+// The gallery: scenes beyond the five, each showing one family of what the physics does, and
+// the Benchmark group: heavy scenes that show what the physics costs at scale. Every scene is
+// one file and one row of a registry (registry.cpp, benchmark_group.cpp); the scene list holds
+// the five, then the gallery, then the Benchmark group, each in its registry's order.
 
 #include <array>
 #include <cstdint>
@@ -31,8 +32,12 @@ struct GalleryScene {
 };
 
 extern const std::array<GalleryScene, kGalleryCount> kGalleryScenes;
+extern const std::array<GalleryScene, kBenchmarkCount> kBenchmarkScenes;
 
-// Appends the gallery's scenes to `list`, after the five.
+// A row of either registry by its place after the five: the gallery's first.
+const GalleryScene& RowOf(int32_t row);
+
+// Appends every row's scene to `list`, after the five.
 void AppendGalleryScenes(SceneList& list);
 
 }  // namespace gallery

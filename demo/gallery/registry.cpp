@@ -1,6 +1,6 @@
-// The gallery's registry: one row a scene. The scene list's procedures for each row (init,
-// update, after-step, draw, destroy) are made from the row by index, so adding a scene is
-// adding its file and its row.
+// The gallery's registry: one row a scene. The scene list's procedures for each row of this
+// registry and the Benchmark group's (init, update, after-step, draw, destroy) are made from
+// the row by index, so adding a scene is adding its file and its row.
 
 #include <array>
 #include <utility>
@@ -74,8 +74,8 @@ constexpr double kTimeStep = 1.0 / 60.0;
 template <int32_t k>
 intptr_t Init() {
     SetupSpace();
-    CurrentScene()->message = kGalleryScenes[k].message;
-    kGalleryScenes[k].setUp();
+    CurrentScene()->message = RowOf(k).message;
+    RowOf(k).setUp();
     return 0;
 }
 
@@ -87,37 +87,37 @@ intptr_t KeyedUpdate() {
     held.q = KeyDown(platform::DIK_Q) != 0;
     held.w = KeyDown(platform::DIK_W) != 0;
     held.e = KeyDown(platform::DIK_E) != 0;
-    kGalleryScenes[k].keys(held);
+    RowOf(k).keys(held);
     return StepAndDraw();
 }
 
 template <int32_t k>
 intptr_t AfterStep() {
-    kGalleryScenes[k].afterStep();
+    RowOf(k).afterStep();
     return 0;
 }
 
 template <int32_t k>
 intptr_t Draw() {
-    kGalleryScenes[k].draw();
+    RowOf(k).draw();
     return 0;
 }
 
 template <int32_t k>
 intptr_t Destroy() {
-    if (kGalleryScenes[k].tearDown != nullptr) kGalleryScenes[k].tearDown();
+    if (RowOf(k).tearDown != nullptr) RowOf(k).tearDown();
     return TeardownSpace();
 }
 
 template <int32_t k>
 void AppendOne(SceneList& list) {
     Scene& scene = list.Add();
-    scene.name = kGalleryScenes[k].title;
+    scene.name = RowOf(k).title;
     scene.timeStep = kTimeStep;
     scene.init = Init<k>;
-    scene.update = kGalleryScenes[k].keys != nullptr ? KeyedUpdate<k> : StepAndDraw;
-    scene.afterStep = kGalleryScenes[k].afterStep != nullptr ? AfterStep<k> : nullptr;
-    scene.draw = kGalleryScenes[k].draw != nullptr ? Draw<k> : nullptr;
+    scene.update = RowOf(k).keys != nullptr ? KeyedUpdate<k> : StepAndDraw;
+    scene.afterStep = RowOf(k).afterStep != nullptr ? AfterStep<k> : nullptr;
+    scene.draw = RowOf(k).draw != nullptr ? Draw<k> : nullptr;
     scene.destroy = Destroy<k>;
 }
 
@@ -128,8 +128,12 @@ void AppendAll(SceneList& list, std::integer_sequence<int32_t, k...>) {
 
 }  // namespace
 
+const GalleryScene& RowOf(int32_t row) {
+    return row < kGalleryCount ? kGalleryScenes[row] : kBenchmarkScenes[row - kGalleryCount];
+}
+
 void AppendGalleryScenes(SceneList& list) {
-    AppendAll(list, std::make_integer_sequence<int32_t, kGalleryCount>());
+    AppendAll(list, std::make_integer_sequence<int32_t, kRowCount>());
 }
 
 }  // namespace gallery

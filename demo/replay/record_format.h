@@ -127,7 +127,8 @@ constexpr bool ButtonPlayedDown(int32_t button, bool down, int32_t version) {
     return down && version >= kButtonActsSince[button];
 }
 // The scenes a record's scene line may name: version 1 knows the first five, version 2 the
-// fifteen of its day, version 3 the whole scene list as this build has it.
+// fifteen of its day, version 3 the whole scene list as this build has it, the Benchmark group's
+// too.
 constexpr int32_t kVersion1SceneCount = 5;
 constexpr int32_t kVersion2SceneCount = 15;
 constexpr int32_t kVersion3SceneCount = demo::kWholeListCount;

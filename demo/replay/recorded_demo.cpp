@@ -4,7 +4,7 @@
 
 #include "demo/demo_loop.h"
 #include "demo/replay/session_recorder.h"
-#include "platform/sdl_backend.h"
+#include "platform/backend.h"
 
 namespace replay {
 
@@ -15,7 +15,7 @@ int RunRecordedDemo(const char* program, const std::string& path, const RecordHe
         std::fprintf(stderr, "%s: cannot record into %s\n", program, error.c_str());
         return 2;
     }
-    recorder.Install(platform::MakeSdlBackend());
+    recorder.Install(platform::MakeWindowBackend());
     if (demo::StartDemo(program) != 1) return 1;
     bool running = true;
     while (running) {

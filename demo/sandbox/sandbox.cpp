@@ -272,7 +272,12 @@ void ShowNotice(const std::string& text) {
 
 const std::string& CurrentStatistics() { return state.statistics; }
 
-bool Timing() { return (state.layers & kStats) != 0 || state.uiShown; }
+bool Timing() {
+    return (state.layers & kStats) != 0 || state.uiShown ||
+           demo::InBenchmarkGroup(sceneList.Index());
+}
+
+double MeanStepMilliseconds() { return state.means.MeanMilliseconds(kStepColumn); }
 
 bool UiShown() { return state.uiShown; }
 

@@ -66,9 +66,11 @@ const StageMeans& CurrentStageMeans();
 // The statistics overlay's text as last written; empty before it was first written.
 const std::string& CurrentStatistics();
 
-// The stages the statistics overlay times.
+// The stages the statistics overlay times, and the Benchmark group's scenes too.
 enum class Stage { kStep, kWalk, kRender, kPresent };
 bool Timing();
+// The step's mean milliseconds over the last frames timed; 0 before the first.
+double MeanStepMilliseconds();
 void NoteStageTicks(Stage stage, int64_t ticks);
 int64_t ClockTicks();
 

@@ -1,12 +1,13 @@
 #include "demo/sandbox/settings.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <span>
 #include <vector>
+
+#include "demo/sandbox/number_text.h"
 
 namespace sandbox {
 
@@ -86,16 +87,7 @@ const SettingEntry& Entry(int row) { return kSettings[row]; }
 // The whole text as one finite number, in C's syntax without a sign of "+". A number too small
 // for a double is the zero (or the least subnormal) it rounds to, as a compiler reads it.
 bool ParseNumber(std::string_view text, double& number) {
-    const char* end = text.data() + text.size();
-    const auto [stop, fault] = std::from_chars(text.data(), end, number);
-    if (stop != end) return false;
-    if (fault == std::errc::result_out_of_range) {
-        // from_chars leaves the number unread when out of range; strtod rounds an underflow.
-        const std::string whole(text);
-        number = std::strtod(whole.c_str(), nullptr);
-        return std::fabs(number) < 1;
-    }
-    return fault == std::errc() && std::isfinite(number);
+    return ReadNumberText(text, number) && std::isfinite(number);
 }
 
 bool Within(const SettingEntry& entry, double number) {
@@ -143,9 +135,7 @@ bool ParseValue(const SettingEntry& entry, std::string_view text, SettingValue& 
 
 // The shortest text that reads back to the very same number.
 std::string Number(double number) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, number);
-    return std::string(text, result.ptr);
+    return ShortestNumberText(number);
 }
 
 // As --set takes it back (`number` Number), or for reading on screen (six digits at most).

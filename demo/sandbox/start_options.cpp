@@ -36,7 +36,7 @@ bool ParseSceneChoice(const std::string& text, int32_t& index) {
     for (int32_t k = 0; k < demo::kWholeListCount; ++k) {
         const bool named =
             demo::InGallery(k) &&
-            SameIgnoringCase(text, gallery::kGalleryScenes[k - demo::kSceneCount].name);
+            SameIgnoringCase(text, gallery::RowOf(k - demo::kSceneCount).name);
         if (named || SameIgnoringCase(text, demo::SceneName(k))) {
             index = k;
             return true;

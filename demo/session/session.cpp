@@ -9,7 +9,7 @@
 #include "demo/sandbox/sandbox.h"
 #include "demo/session/command_line.h"
 #include "demo/session/record_start.h"
-#include "platform/sdl_backend.h"
+#include "platform/backend.h"
 
 namespace session {
 
@@ -49,7 +49,7 @@ int RunWindowPlayback(const char* program, const std::string& path, const std::s
     }
     replay::WindowPlayback playback;
     int code = 0;
-    if (!playback.Start(program, std::move(record), start, recordPath, platform::MakeSdlBackend(),
+    if (!playback.Start(program, std::move(record), start, recordPath, platform::MakeWindowBackend(),
                         code))
         return code;
     while (playback.Pass()) {

@@ -1,10 +1,10 @@
 #pragma once
 // Short forms of the render-state calls the 3D steps make on the engine's device.
 
-#include <bit>
 #include <cstdint>
 
 #include "engine/state.h"
+#include "platform/float_bits.h"
 
 inline platform::IDirect3DDevice9* Device() { return engine.device; }
 
@@ -13,7 +13,7 @@ inline void SetState(platform::D3DRENDERSTATETYPE state, uint32_t value) {
 }
 
 inline void SetFloatState(platform::D3DRENDERSTATETYPE state, float value) {
-    SetState(state, std::bit_cast<uint32_t>(value));
+    SetState(state, platform::FloatBits(value));
 }
 
 inline uint32_t GetState(platform::D3DRENDERSTATETYPE state) {

@@ -1,14 +1,13 @@
 // The device's state tables and the 3D calls, which keep state and record draws.
 
-#include <bit>
-
+#include "platform/float_bits.h"
 #include "platform/gfx/device.h"
 
 namespace platform::gfx {
 
 namespace {
 
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+uint32_t Bits(float value) { return FloatBits(value); }
 
 struct StateValue {
     uint32_t state;

@@ -1,6 +1,6 @@
 #include "platform/runtime/font_face.h"
+#include "platform/runtime/font_match.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -13,9 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr const char* kFallbackFamily = "DejaVu Sans";
-constexpr const char* kFallbackRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int32_t kBoldWeight = 600;
 
 // "Small Fonts" stands for the misc-fixed bitmap faces, by cell height. Fontconfig does not
@@ -48,69 +45,6 @@ void ReleaseLibrary() {
     }
 }
 
-// Fontconfig's configuration: loaded by the first match, given back when the runtime shuts
-// down (a later match loads it again), or at exit by a process that never shut it down.
-struct Fontconfig {
-    bool ready = false;
-    ~Fontconfig() { Release(); }
-    void Release() {
-        if (ready) FcFini();
-        ready = false;
-    }
-};
-
-Fontconfig& TheFontconfig() {
-    static Fontconfig fontconfig;
-    return fontconfig;
-}
-
-bool FontconfigReady() {
-    Fontconfig& fontconfig = TheFontconfig();
-    if (!fontconfig.ready) fontconfig.ready = FcInit() == FcTrue;
-    return fontconfig.ready;
-}
-
-struct FaceFile {
-    std::string path;
-    int index = 0;
-};
-
-bool HasFamily(FcPattern* font, const std::string& family) {
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0)
-            return true;
-    return false;
-}
-
-// The scalable face fontconfig offers for the family; nothing when it would substitute
-// another family, so that the fallback is always the same face.
-std::optional<FaceFile> MatchScalable(const std::string& family, int32_t weight, bool italic) {
-    if (!FontconfigReady()) return std::nullopt;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (font == nullptr) return std::nullopt;
-
-    std::optional<FaceFile> found;
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (HasFamily(font, family) &&
-        FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        found = FaceFile{reinterpret_cast<const char*>(file), index};
-    }
-    FcPatternDestroy(font);
-    return found;
-}
-
 const char* SmallFontsFile(int32_t pixelSize) {
     // The largest strike no taller than the request, the smallest when all are taller.
     const char* chosen = kSmallFontsStrikes[0].file;
@@ -122,8 +56,7 @@ const char* SmallFontsFile(int32_t pixelSize) {
 // The files to try, best first.
 std::vector<FaceFile> Candidates(const FontRequest& request) {
     std::vector<FaceFile> files;
-    if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(request.family.c_str()),
-                           reinterpret_cast<const FcChar8*>(kSmallFontsFamily)) == 0)
+    if (SameFamilyName(request.family, kSmallFontsFamily))
         files.push_back({std::string(kMiscFixedDir) + SmallFontsFile(request.pixelSize), 0});
     else if (!request.family.empty())
         if (auto f = MatchScalable(request.family, request.weight, request.italic)) files.push_back(*f);
@@ -159,8 +92,6 @@ void CopyCoverage(const FT_Bitmap& bitmap, CachedGlyph& glyph) {
 int32_t RoundUp26Dot6(FT_Pos value) { return static_cast<int32_t>((value + 63) >> 6); }
 
 }  // namespace
-
-void ReleaseFontconfig() { TheFontconfig().Release(); }
 
 int32_t PixelsFromPoints(int32_t points) {
     return static_cast<int32_t>(std::lround(points * 96.0 / 72.0));

@@ -14,6 +14,7 @@
 
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
+#include "demo/gallery/benchmark_group.h"
 #include "demo/gallery/gallery.h"
 #include "demo/gallery/scenes.h"
 #include "demo/globals.h"
@@ -115,6 +116,9 @@ using GalleryNavigation = Gallery;
 
 TEST_F(GalleryNavigation, PageDownAndUpWalkTheWholeListWrappingRoundF12CyclesItsPart) {
     Start("1");
+    const std::string lastOfGallery = gallery::kGalleryScenes.back().title;
+    const std::string firstOfGroup = gallery::kBenchmarkScenes.front().title;
+    const std::string last = gallery::kBenchmarkScenes.back().title;
     std::vector<std::string> seen;
     for (int k = 0; k < demo::kWholeListCount; ++k) {
         seen.push_back(CurrentScene()->name);
@@ -122,13 +126,19 @@ TEST_F(GalleryNavigation, PageDownAndUpWalkTheWholeListWrappingRoundF12CyclesIts
         Press(platform::DIK_NEXT);
     }
     EXPECT_EQ(CurrentScene()->name, "PyramidStack");  // round again
-    const std::string last = demo::SceneName(demo::kWholeListCount - 1);
     EXPECT_EQ(seen[5], "Joints");
     EXPECT_EQ(seen[15], "Vehicle");  // the gallery's second wing after the first
+    EXPECT_EQ(seen[demo::kGalleryEnd - 1], lastOfGallery);
+    EXPECT_EQ(seen[demo::kGalleryEnd], firstOfGroup);
     EXPECT_EQ(seen.back(), last);
     Press(platform::DIK_PRIOR);
     EXPECT_EQ(CurrentScene()->name, last);
+    // F12 in the Benchmark group: after its last, its first.
+    Press(demo::kKeyF12);
+    EXPECT_EQ(CurrentScene()->name, firstOfGroup);
     // F12 in the gallery: the next gallery scene, and after the last the gallery's first.
+    Press(platform::DIK_PRIOR);
+    ASSERT_EQ(CurrentScene()->name, lastOfGallery);
     Press(demo::kKeyF12);
     EXPECT_EQ(CurrentScene()->name, "Joints");
     Press(demo::kKeyF12);
@@ -143,8 +153,8 @@ TEST_F(GalleryNavigation, PageDownAndUpWalkTheWholeListWrappingRoundF12CyclesIts
 
 TEST_F(GalleryNavigation, EveryRowNamesItsSceneAndItsMessageShows) {
     Start("joints");
-    for (int32_t k = 0; k < gallery::kGalleryCount; ++k) {
-        const gallery::GalleryScene& row = gallery::kGalleryScenes[k];
+    for (int32_t k = 0; k < gallery::kRowCount; ++k) {
+        const gallery::GalleryScene& row = gallery::RowOf(k);
         SCOPED_TRACE(row.title);
         EXPECT_EQ(CurrentScene()->name, row.title);
         EXPECT_EQ(CurrentScene()->message, row.message);
@@ -154,7 +164,7 @@ TEST_F(GalleryNavigation, EveryRowNamesItsSceneAndItsMessageShows) {
         EXPECT_TRUE(sandbox::ParseSceneChoice(row.title, byTitle));
         EXPECT_EQ(byName, demo::kSceneCount + k);
         EXPECT_EQ(byTitle, demo::kSceneCount + k);
-        Press(demo::kKeyF12);
+        Press(platform::DIK_NEXT);
     }
 }
 
@@ -210,8 +220,8 @@ TEST_F(GalleryNavigation, PauseHoldsTheSceneAndItsHookAndASingleStepRunsThemOnce
 // after the last is what they held after the first.
 TEST_F(GalleryNavigation, FiftyVisitsOfEverySceneLeaveMemoryFlat) {
     Start("joints");
-    for (int32_t k = 0; k < gallery::kGalleryCount; ++k) {
-        SCOPED_TRACE(gallery::kGalleryScenes[k].title);
+    for (int32_t k = 0; k < gallery::kRowCount; ++k) {
+        SCOPED_TRACE(gallery::RowOf(k).title);
         struct Census {
             int shapes, bodies, constraints;
             size_t pictures, sprites;
@@ -237,7 +247,7 @@ TEST_F(GalleryNavigation, FiftyVisitsOfEverySceneLeaveMemoryFlat) {
         // The allocator may keep a little more in its own bins; a leak of a visit's worth
         // would be many times this.
         EXPECT_LE(mallinfo2().uordblks, heap + 64 * 1024);
-        Press(demo::kKeyF12);
+        Press(platform::DIK_NEXT);
     }
 }
 
@@ -1278,6 +1288,132 @@ TEST_F(PumpScene, BallsReachTheTopOfThePipes) {
     }
     EXPECT_GE(reached, 5);
     EXPECT_EQ(gallery::PumpBallsLifted(), reached);
+}
+
+// ---- The Benchmark group ----------------------------------------------------------------
+
+using BenchmarkGroup = Gallery;
+
+double Lowest(const std::vector<cpBody*>& bodies) {
+    double lowest = -1e9;
+    for (cpBody* body : bodies) lowest = std::max(lowest, Position(body).y);
+    return lowest;
+}
+
+// Each pyramid scene builds its boxes, and after five seconds untouched the stacks stand: no box
+// has sunk through the floor, and the highest box has sunk no further than the collision slop
+// lets every level of its pyramid overlap the one below.
+TEST_F(BenchmarkGroup, ThePyramidsAreBuiltWholeAndStand) {
+    struct Case {
+        const char* name;
+        int32_t levels;
+        int32_t pyramids;
+    };
+    const Case cases[] = {{"bigpyramid", gallery::kBigPyramidRows, 1},
+                          {"twentypyramids", gallery::kRowPyramidLevels, gallery::kRowPyramids}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.name);
+        const std::vector<cpBody*> boxes = DynamicBodies();
+        ASSERT_EQ(static_cast<int32_t>(boxes.size()), c.pyramids * c.levels * (c.levels + 1) / 2);
+        auto highest = [&boxes] {
+            double y = 1e9;
+            for (cpBody* box : boxes) y = std::min(y, Position(box).y);
+            return y;
+        };
+        const double start = highest();
+        Frames(300);
+        EXPECT_NEAR(highest(), start, c.levels * cpwSpaceGetCollisionSlop(space));
+        EXPECT_LT(Lowest(boxes), 590.0);
+        demo::FinishDemo();
+        started = false;
+        ReleaseEngine();
+    }
+}
+
+// Rain never holds more than its cap, removes what falls below the floor in the same step, and
+// keeps bodies coming and going.
+TEST_F(BenchmarkGroup, RainStaysWithinItsCapAndRemovesWhatFallsBelowTheFloor) {
+    Start("rain");
+    int32_t most = 0;
+    for (int f = 0; f < 1200; ++f) {
+        demo::RunFrame();
+        most = std::max(most, demo::CountBodies(space));
+        ASSERT_LE(demo::CountBodies(space), gallery::kMostRaindrops) << f;
+        ASSERT_LE(Lowest(DynamicBodies()), gallery::kRainFloor) << f;
+    }
+    EXPECT_GT(gallery::RaindropsRemoved(), 100);
+    EXPECT_GT(most, 2000);
+}
+
+// The net of 100 x 100 holds together: every pivot's two anchors still meet after five seconds.
+TEST_F(BenchmarkGroup, TheJointGridHoldsItsNet) {
+    Start("grid");
+    ASSERT_EQ(demo::CountBodies(space), gallery::kGridSide * gallery::kGridSide);
+    ASSERT_EQ(demo::CountConstraints(space), 2 * gallery::kGridSide * (gallery::kGridSide - 1));
+    Frames(300);
+    double worst = 0;
+    cpwSpaceEachConstraint(
+        space,
+        [](cpConstraint* joint, void* out) {
+            cpVect a, b;
+            cpwPivotJointGetAnchorA(&a, joint);
+            cpwPivotJointGetAnchorB(&b, joint);
+            const double gap = Distance(Anchor(cpwConstraintGetBodyA(joint), a),
+                                        Anchor(cpwConstraintGetBodyB(joint), b));
+            double& most = *static_cast<double*>(out);
+            most = std::max(most, gap);
+        },
+        &worst);
+    EXPECT_LT(worst, 0.5);
+    EXPECT_NEAR(Position(gallery::GridBody(0, 0)).x, 300 - 99 * 4.0 / 2, 1.0);
+}
+
+// The drum turns at its rate and keeps every one of its bodies inside it.
+TEST_F(BenchmarkGroup, TheDrumTurnsAtItsRateAndKeepsItsBodiesInside) {
+    Start("drum");
+    ASSERT_EQ(static_cast<int32_t>(DynamicBodies().size()), gallery::kDrumBodies);
+    constexpr int kFrames = 600;
+    for (int f = 0; f < kFrames; ++f) {
+        demo::RunFrame();
+        if (f % 50 != 0) continue;
+        for (cpBody* body : DynamicBodies())
+            ASSERT_LT(Distance(Position(body), gallery::DrumCentre()), gallery::kDrumRadius) << f;
+    }
+    EXPECT_NEAR(cpwBodyGetAngle(gallery::Drum()), gallery::kDrumRate * kFrames / 60.0, 1e-6);
+}
+
+// Forty boxes stand on the thin beam for half a minute: the column sways but never topples,
+// and its lowest box neither slides off nor sinks into the beam.
+TEST_F(BenchmarkGroup, TheStackStandsOnTheThinBeam) {
+    Start("beam");
+    cpBody* bottom = gallery::BeamBox(0);
+    cpBody* top = gallery::BeamBox(gallery::kBeamBoxes - 1);
+    const cpVect bottomStart = Position(bottom);
+    const double topStart = Position(top).y;
+    for (int f = 0; f < 1800; ++f) {
+        demo::RunFrame();
+        ASSERT_NEAR(Position(top).x, gallery::BeamTop().x, 40.0) << f;
+        ASSERT_NEAR(Position(top).y, topStart, 8.0) << f;
+        ASSERT_NEAR(Distance(Position(bottom), bottomStart), 0.0, 2.0) << f;
+    }
+}
+
+// Every scene of the group shows its mean step time and its bodies; the group's scenes are timed
+// without the statistics overlay, the gallery's are not.
+TEST_F(BenchmarkGroup, EachSceneShowsItsStepTimeAndItsBodies) {
+    Start("beam");
+    EXPECT_TRUE(sandbox::Timing());
+    engine.textQueue.Clear();
+    demo::UpdateCurrentScene();
+    bool shown = false;
+    for (const auto& text : engine.textQueue)
+        shown = shown || (text.text.starts_with("step ") && text.text.ends_with(", 40 bodies"));
+    EXPECT_TRUE(shown);
+    Press(platform::DIK_PRIOR);
+    ASSERT_EQ(CurrentScene()->name, "Drum");
+    Press(platform::DIK_1);
+    EXPECT_FALSE(sandbox::Timing());
 }
 
 }  // namespace

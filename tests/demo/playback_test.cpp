@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -82,7 +83,9 @@ struct UserSide {
 std::string CutAt(const std::string& text, int32_t frames) {
     std::istringstream lines(text);
     std::string cut, line;
-    for (int k = 0; k < 4 && std::getline(lines, line); ++k) cut += line + "\n";
+    // The header is every line before the first frame line.
+    while (lines.peek() != EOF && !std::isdigit(lines.peek()) && std::getline(lines, line))
+        cut += line + "\n";
     int32_t last = -1;
     while (std::getline(lines, line)) {
         const int32_t frame = std::stoi(line);

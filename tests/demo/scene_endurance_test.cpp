@@ -1,5 +1,5 @@
-// Every scene for five minutes of frames (18,000) through the demo's own loop, headless and
-// untouched: no body strays far from the window, and each gallery scene still shows what it
+// Every scene for five minutes of frames (18,000; the Benchmark group's for one) through the
+// demo's own loop, headless and untouched: no body strays far from the window, and each gallery scene still shows what it
 // is there to show at the end. One test a scene, so that ctest runs them side by side.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,9 @@ namespace {
 using namespace demo_test;
 
 constexpr int kFrames = 18'000;
+// The Benchmark group's scenes are there to be heavy (a frame of some costs 5 ms, a hundred
+// times a gallery scene's): they are run for a minute of frames instead.
+constexpr int kBenchmarkGroupFrames = 3'600;
 constexpr int kLastStretch = 1'800;  // the last half minute, where the subject must still show
 constexpr double kMargin = 100.0;    // around the 600 by 600 window
 
@@ -119,13 +122,14 @@ TEST_P(SceneEndurance, NoBodyStraysAndTheSubjectStillShows) {
     const size_t mayStray = scene < demo::kSceneCount ? kFiveStray[scene] : 0;
     std::vector<cpBody*> strayed;
     Watch watch;
-    for (int f = 0; f < kFrames; ++f) {
+    const int frames = demo::InBenchmarkGroup(scene) ? kBenchmarkGroupFrames : kFrames;
+    for (int f = 0; f < frames; ++f) {
         run.Frames(1);
-        if (f == kFrames - kLastStretch) {
+        if (f == frames - kLastStretch) {
             watch = Watch();
             if (scene == kWalker) watch.walkerX = Position(gallery::WalkerChassis()).x;
         }
-        if (f >= kFrames - kLastStretch) WatchFrame(scene, watch);
+        if (f >= frames - kLastStretch) WatchFrame(scene, watch);
         for (cpBody* body : DynamicBodies())
             if (Strayed(body) && std::find(strayed.begin(), strayed.end(), body) == strayed.end())
                 strayed.push_back(body);

@@ -120,19 +120,21 @@ TEST(TourRun, TheGalleryWritesOnePictureOfEachOfItsScenes) {
     options.outDir = root.string();
     const tour::TourReport report = tour::RunTour(options);
     ReleaseEngine();
-    EXPECT_EQ(report.visits, gallery::kGalleryCount);
-    EXPECT_EQ(report.pictures, gallery::kGalleryCount);
-    EXPECT_EQ(report.drags, gallery::kGalleryCount);
-    for (int32_t k = 0; k < gallery::kGalleryCount; ++k) {
+    EXPECT_EQ(report.visits, gallery::kRowCount);
+    EXPECT_EQ(report.pictures, gallery::kRowCount);
+    EXPECT_EQ(report.drags, gallery::kRowCount);
+    for (int32_t k = 0; k < gallery::kRowCount; ++k) {
         const std::string name =
-            tour::PictureName(demo::kSceneCount + k + 1, gallery::kGalleryScenes[k].title);
+            tour::PictureName(demo::kSceneCount + k + 1, gallery::RowOf(k).title);
         EXPECT_TRUE(std::filesystem::exists(root / name)) << name;
     }
     EXPECT_TRUE(std::filesystem::exists(root / "06-Joints.png"));
     EXPECT_TRUE(std::filesystem::exists(root / "15-StressPile.png"));
+    EXPECT_TRUE(std::filesystem::exists(
+        root / tour::PictureName(demo::kWholeListCount, gallery::kBenchmarkScenes.back().title)));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root),
                             std::filesystem::directory_iterator()),
-              gallery::kGalleryCount);
+              gallery::kRowCount);
     std::filesystem::remove_all(root);
 }
 

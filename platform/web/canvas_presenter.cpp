@@ -1,0 +1,40 @@
+#include "platform/web/canvas_presenter.h"
+
+#include <emscripten.h>
+#include <wasm_simd128.h>
+
+namespace platform {
+namespace {
+
+// The page's script owns the canvas: it draws the bytes and then runs its own frame hook.
+EM_JS(void, PutCanvasImage, (const uint32_t* rgba, int width, int height), {
+    Module["putFrame"](HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+}  // namespace
+
+void SwapToRgba(const uint32_t* xrgb, uint32_t* rgba, int32_t count) {
+    // Little-endian B, G, R, X bytes to R, G, B and an opaque alpha, four pixels at a time.
+    const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const v128_t p = wasm_v128_load(xrgb + i);
+        const v128_t swapped =
+            wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+        wasm_v128_store(rgba + i, wasm_v128_or(swapped, opaque));
+    }
+    for (; i < count; ++i) {
+        const uint32_t p = xrgb[i];
+        rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+}
+
+void CanvasPresenter::Present(PixelStore& frame, int width, int height, bool) {
+    const int32_t count = width * height;
+    rgba_.resize(static_cast<size_t>(count));
+    SwapToRgba(frame.Pixels().data(), rgba_.data(), count);
+    PutCanvasImage(rgba_.data(), width, height);
+    ++presented_;
+}
+
+}  // namespace platform

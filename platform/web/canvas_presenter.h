@@ -1,0 +1,26 @@
+#pragma once
+// Shows a frame in the page's canvas: the back buffer's X8R8G8B8 pixels swapped into the RGBA
+// bytes an ImageData holds, then handed to the canvas with putImageData. The browser's
+// animation frame paces the calls, so the presenter never waits.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class CanvasPresenter : public Presenter {
+public:
+    void Present(PixelStore& frame, int width, int height, bool waitForRetrace) override;
+    int32_t Presented() const { return presented_; }
+
+private:
+    std::vector<uint32_t> rgba_;
+    int32_t presented_ = 0;
+};
+
+// X8R8G8B8 words to R, G, B, 255 bytes, `count` pixels.
+void SwapToRgba(const uint32_t* xrgb, uint32_t* rgba, int32_t count);
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+// The page's benchmark: each scene of the five and the gallery in headless Chromium, its
+// stages (step, walk, render, present) in ms a frame over its first 600 frames as the page's
+// statistics overlay measures them, against the native headless frame of the same scene
+// (quillon-bench's Frame/<Scene>) run just before; and the page's size and first frame.
+// Usage: node web/bench.mjs [WEB_BUILD [NATIVE_BUILD]] (default build-web, build).
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { join } from 'node:path';
+
+process.env.QUILLON_WEB_BUILD = process.argv[2] ?? 'build-web';
+const nativeBuild = process.argv[3] ?? 'build';
+const { servePage, launchBrowser, pageDir } = await import('./tests/harness.mjs');
+
+const frames = 600;
+const block = 60;  // the overlay's means are over the last 60 frames
+const stages = ['step', 'walk', 'render', 'present'];
+const limit = 1.5;
+
+function nativeFrames() {
+  const json = execFileSync(join(nativeBuild, 'bench', 'quillon-bench'),
+    ['--benchmark_filter=^Frame/[A-Za-z]+/', '--benchmark_format=json'],
+    { maxBuffer: 1 << 24, stdio: ['ignore', 'pipe', 'ignore'] });
+  const rows = {};
+  for (const row of JSON.parse(json).benchmarks) {
+    const scene = row.name.split('/')[1];
+    rows[scene] = Object.fromEntries(stages.map((stage) => [stage, row[stage] * 1000]));
+  }
+  return rows;
+}
+
+// One scene in a fresh page: the mean of the overlay's 60-frame means over its first frames.
+async function pageFrames(browser, url, scene) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.quillon?.frames > 0);
+  const result = await page.evaluate(async ([scene, frames, block]) => {
+    const quillon = window.quillon;
+    quillon.module._quillon_web_finish();
+    await quillon.start(['--scene', String(scene), '--draw', 'stats']).then(() => {});
+    const sums = {};
+    let blocks = 0;
+    const start = quillon.frames;
+    await new Promise((done) => {
+      quillon.frameHook = (module) => {
+        const shown = quillon.frames - start;
+        if (shown === 0 || shown % block !== 0) return;
+        const text = module.UTF8ToString(module._quillon_web_statistics());
+        for (const match of text.matchAll(/(step|walk|render|present) ([0-9.]+) ms/g))
+          sums[match[1]] = (sums[match[1]] ?? 0) + Number(match[2]);
+        blocks++;
+        if (shown >= frames) done();
+      };
+    });
+    quillon.frameHook = null;
+    return { title: document.title, means: Object.fromEntries(Object.entries(sums).map(([k, v]) => [k, v / blocks])) };
+  }, [scene, frames, block]);
+  await page.close();
+  return result;
+}
+
+const native = nativeFrames();
+const { server, url } = await servePage();
+const browser = await launchBrowser();
+
+const sizes = Object.fromEntries(['quillon.wasm', 'quillon.js', 'quillon.data'].map(
+  (file) => [file, gzipSync(readFileSync(join(pageDir, file)), { level: 9 }).length]));
+const firstPage = await browser.newPage();
+await firstPage.goto(url);
+await firstPage.waitForFunction(() => window.quillon?.firstFrameMs !== null);
+const firstFrameMs = await firstPage.evaluate(() => window.quillon.firstFrameMs);
+await firstPage.close();
+
+console.log('| scene | ' + stages.map((s) => `${s} page / native ms`).join(' | ') + ' | frame ratio |');
+console.log('|---|' + stages.map(() => '---:').join('|') + '|---:|');
+let missed = 0;
+for (let scene = 1; scene <= Object.keys(native).length; scene++) {
+  const { title, means } = await pageFrames(browser, url, scene);
+  const key = Object.keys(native)[scene - 1];
+  const mine = stages.reduce((sum, s) => sum + (means[s] ?? 0), 0);
+  const theirs = stages.reduce((sum, s) => sum + native[key][s], 0);
+  const ratio = mine / theirs;
+  if (ratio > limit) missed++;
+  console.log(`| ${title} | ` + stages.map((s) => `${(means[s] ?? 0).toFixed(2)} / ${native[key][s].toFixed(2)}`).join(' | ')
+    + ` | ${ratio.toFixed(2)}${ratio > limit ? ' (over ' + limit + ')' : ''} |`);
+}
+const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+console.log(`\nsizes gzip -9: ${Object.entries(sizes).map(([f, n]) => `${f} ${(n / 1e6).toFixed(2)} MB`).join(', ')}; together ${(total / 1e6).toFixed(2)} MB (at most 3)`);
+console.log(`first frame ${firstFrameMs.toFixed(0)} ms after the page's load began (at most 1000)`);
+await browser.close();
+server.close();
+process.exit(missed > 0 || total > 3e6 || firstFrameMs > 1000 ? 1 : 0);

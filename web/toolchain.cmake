@@ -1,0 +1,13 @@
+# The web target: Debian's emscripten, the libraries web/build-deps built from Debian's source
+# packages under QUILLON_WEB_DEPS, and nothing from the host (no pkg-config, no /usr).
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+
+set(QUILLON_WEB_DEPS "" CACHE PATH "The prefix web/build-deps installed the libraries into")
+list(APPEND CMAKE_FIND_ROOT_PATH "${QUILLON_WEB_DEPS}")
+set(PKG_CONFIG_EXECUTABLE "" CACHE FILEPATH "No host pkg-config for the web target" FORCE)
+
+# Chipmunk's hash keys as wide as natively, in Chipmunk and in everything that includes its
+# headers; no contraction, as in the native build. SIMD for the compositor's 128-bit path.
+set(web_flags "-DCP_HASH_VALUE_TYPE=uint64_t -ffp-contract=off -msimd128 -msse2")
+set(CMAKE_C_FLAGS_INIT "${web_flags}")
+set(CMAKE_CXX_FLAGS_INIT "${web_flags}")
