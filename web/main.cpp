@@ -9,11 +9,11 @@
 #include <string>
 
 #include "demo/demo_loop.h"
-#include "demo/replay/record_start.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/window_playback.h"
-#include "demo/sandbox/command_line.h"
 #include "demo/sandbox/sandbox.h"
+#include "demo/session/command_line.h"
+#include "demo/session/record_start.h"
 #include "platform/backend.h"
 
 namespace {
@@ -59,11 +59,11 @@ void Pass() {
     if (!goesOn) EndRun();
 }
 
-int StartPlayback(const sandbox::CommandLine& line) {
+int StartPlayback(const session::CommandLine& line) {
     replay::Record record;
     sandbox::StartOptions start;
     std::string message;
-    if (!replay::ReadPlayableRecord(line.replay, record, start, message)) {
+    if (!session::ReadPlayableRecord(line.replay, record, start, message)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
         return 2;
     }
@@ -75,12 +75,12 @@ int StartPlayback(const sandbox::CommandLine& line) {
     return 0;
 }
 
-int StartLive(const sandbox::CommandLine& line) {
+int StartLive(const session::CommandLine& line) {
     sandbox::Configure(line.start);
     if (!line.record.empty()) {
         std::string error;
         run.recorder.emplace();
-        if (!run.recorder->Open(kProgram, line.record, sandbox::RecordHeaderFor(line.start),
+        if (!run.recorder->Open(kProgram, line.record, session::RecordHeaderFor(line.start),
                                 error)) {
             std::fprintf(stderr, "%s: cannot record into %s\n", kProgram, error.c_str());
             return 2;
@@ -117,8 +117,8 @@ EMSCRIPTEN_KEEPALIVE const char* quillon_web_statistics() {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-    const sandbox::CommandLine line = sandbox::ParseCommandLine(argc, argv);
-    if (line.action != sandbox::CommandLineAction::kRun) {
+    const session::CommandLine line = session::ParseCommandLine(argc, argv);
+    if (line.action != session::CommandLineAction::kRun) {
         std::fprintf(stderr, "%s: %s\n", kProgram, line.error.c_str());
         return 2;
     }

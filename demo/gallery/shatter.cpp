@@ -96,9 +96,11 @@ ShatterResult ShatterAt(cpShape* whole, cpVect at) {
     std::vector<cpVect> seeds = {at};
     while (static_cast<int>(seeds.size()) < kSeeds) {
         using demo::RoundToInt;
-        const cpVect seed =
-            Vect(platform::Random(RoundToInt(bounds.r), RoundToInt(bounds.l)),
-                 platform::Random(RoundToInt(bounds.t), RoundToInt(bounds.b)));
+        // One draw a statement, y first: the order the pictures were made in, on every
+        // compiler.
+        const int32_t y = platform::Random(RoundToInt(bounds.t), RoundToInt(bounds.b));
+        const int32_t x = platform::Random(RoundToInt(bounds.r), RoundToInt(bounds.l));
+        const cpVect seed = Vect(x, y);
         bool twice = false;
         for (const cpVect& other : seeds) twice = twice || cpwveql(&seed, &other);
         if (!twice) seeds.push_back(seed);
