@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "demo/camera/camera.h"
 #include "demo/demo_math.h"
 #include "demo/draw_procedures.h"
 #include "demo/globals.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/scene_plumbing.h"
+#include "demo/ui/workbench_ui.h"
 #include "engine/engine.h"
 #include "platform/backend.h"
 #include "platform/runtime/runtime.h"
@@ -25,11 +27,15 @@ void RegisterBridgeHooks() {
     platform::AddShutdownHook([] { cpwEnd(); });
 }
 
+// The cursor in the window; a coordinate reported outside keeps its last in-window value.
+int32_t windowX = 0, windowY = 0;
+
 // The start values of the loop's state, so that a second start in one process begins afresh.
 void ResetLoopState() {
     debugToggle = 0;
     pushTarget = nullptr;
     mouseX = mouseY = 0;
+    windowX = windowY = 0;
     grabActive = 0;
     sceneKeyHeld = 0;
     quitRequested = 0;
@@ -43,14 +49,17 @@ void SwitchToNextScene() {
     SwitchToScene(next < group.end ? next : group.first);
 }
 
-// A coordinate reported outside the window keeps its last in-window value.
 void ReadCursor() {
-    const int32_t previousX = mouseX;
-    const int32_t previousY = mouseY;
-    mouseX = platform::CursorX();
-    mouseY = platform::CursorY();
-    if (mouseX < 0) mouseX = previousX;
-    if (mouseY < 0) mouseY = previousY;
+    const int32_t x = platform::CursorX(), y = platform::CursorY();
+    if (x >= 0) windowX = x;
+    if (y >= 0) windowY = y;
+}
+
+// The scene's cursor: the window's through the view.
+void PlaceSceneCursor() {
+    const cpVect scene = camera::ToScene(Vect(windowX, windowY));
+    mouseX = RoundToInt(scene.x);
+    mouseY = RoundToInt(scene.y);
 }
 
 void MoveMouseBody() {
@@ -82,6 +91,7 @@ void BeginRun(const char* program) {
     cpwSetDebugDraw(1);
     pushVelocityX = 100.0;
     Scene* first = sceneList.Select(sandbox::StartSandbox(program, SwitchToScene));
+    ui::StartUi();
     platform::SetWindowTitle(first->name);
     cpwCall(first->init);
     sandbox::TakeSceneSettings();
@@ -168,6 +178,11 @@ void HandleFrameInput() {
     }
 
     ReadCursor();
+    // A pointer on a panel is the UI's alone: the scene keeps its cursor where it was.
+    const bool onUi = ui::RunUiFrame();
+    camera::HandleViewInput(windowX, windowY, !onUi);
+    if (onUi) return;
+    PlaceSceneCursor();
     HandleLeftButton();
     sandbox::HandleRightButton();
 }
@@ -177,9 +192,11 @@ void UpdateCurrentScene() {
     else WalkCurrentSpace();  // paused: the space stands still, but is drawn
 }
 
-void PresentFrame() {
+void PresentFrame(void (*overFrame)(void* context), void* context) {
     sandbox::QueueSandboxDrawing();
     sandbox::Timed(sandbox::Stage::kRender, RenderWorld);
+    ui::DrawUiOverFrame();
+    if (overFrame != nullptr) overFrame(context);
     sandbox::DrawOverFrame();
     sandbox::SaveRequestedScreenshot();
     sandbox::Timed(sandbox::Stage::kPresent, Flip);
@@ -194,6 +211,7 @@ bool RunFrame() {
 
 void FinishDemo() {
     cpwCall(CurrentScene()->destroy);
+    ui::FinishUi();
     sandbox::FinishSandbox();
     platform::ShutdownRuntime();
 }

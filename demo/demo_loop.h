@@ -38,8 +38,9 @@ void QueueHeadUpText();
 void HandleFrameInput();
 // the current scene's update, which steps its space and queues its drawing;
 void UpdateCurrentScene();
-// RenderWorld, then Flip.
-void PresentFrame();
+// RenderWorld, then Flip; `overFrame` (with `context`), when given, draws over the finished
+// frame after the UI's panels, before the notice.
+void PresentFrame(void (*overFrame)(void* context) = nullptr, void* context = nullptr);
 
 // One whole pass. False once a close request was seen; that pass has still run to its end.
 bool RunFrame();

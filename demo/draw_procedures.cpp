@@ -2,17 +2,13 @@
 
 #include <cmath>
 
-#include "demo/demo_math.h"
-#include "engine/engine.h"
+#include "demo/camera/camera.h"
 #include "platform/runtime/runtime.h"
-
-using demo::RoundToInt;
 
 namespace {
 
 void Line(const cpVect& a, const cpVect& b, int32_t colour) {
-    DrawLine(RoundToInt(a.x), RoundToInt(a.y), RoundToInt(b.x), RoundToInt(b.y),
-             static_cast<uint32_t>(colour));
+    camera::SceneLine(a, b, static_cast<uint32_t>(colour));
 }
 
 }  // namespace
@@ -20,8 +16,7 @@ void Line(const cpVect& a, const cpVect& b, int32_t colour) {
 int32_t DrawCircleOutline(const cpVect* centre, double angle, double radius, int32_t colour) {
     const cpVect& c = *centre;
     // One unit larger than the shape, so the outline sits just outside a ball's sprite.
-    DrawCircle(RoundToInt(c.x), RoundToInt(c.y), RoundToInt(radius + 1.0),
-               static_cast<uint32_t>(colour));
+    camera::SceneCircle(c, radius, 1.0, static_cast<uint32_t>(colour));
     // The radius line shows the body's rotation.
     Line(c, cpVect{c.x + radius * std::cos(angle), c.y + radius * std::sin(angle)}, colour);
     return 0;
@@ -39,9 +34,7 @@ int32_t DrawPolygonOutline(int32_t count, const cpVect* vertices, int32_t colour
 }
 
 int32_t DrawObjectSprite(intptr_t sprite, const cpVect* position, double angle) {
-    auto* s = reinterpret_cast<EngineSprite*>(sprite);
-    RotateSprite(s, platform::DegreesFromRadians(angle));
-    DrawSprite(s, RoundToInt(position->x - SpriteWidth(s) / 2.0),
-               RoundToInt(position->y - SpriteHeight(s) / 2.0));
+    camera::SceneSprite(reinterpret_cast<EngineSprite*>(sprite), *position,
+                        platform::DegreesFromRadians(angle));
     return 0;
 }

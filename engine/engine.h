@@ -33,6 +33,8 @@ int32_t KeyReleased(int32_t key);
 int32_t KeyHit(int32_t key);
 int32_t MouseButtonDown(int32_t button);
 int32_t MouseButtonUp(int32_t button);
+// The wheel's motion in the last mouse read (Flip's), 120 a notch, away from the user positive.
+int32_t MouseWheel();
 // Forgets what the keyboard and mouse were last read as, and the presses read: every key and
 // button reads as up and unpressed until the next read, as after the window opened. A run begun again in the open window
 // starts from here.
@@ -59,6 +61,8 @@ int32_t DrawCircle(int32_t x, int32_t y, int32_t radius, uint32_t colour);
 int32_t DrawShade(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour);
 int32_t DrawSprite(EngineSprite* sprite, int32_t x, int32_t y);
 int32_t RotateSprite(EngineSprite* sprite, float degrees);
+// The sprite's scale for the draws queued from now on (1, 1 when created).
+int32_t ScaleSprite(EngineSprite* sprite, float scaleX, float scaleY);
 int32_t SpriteWidth(EngineSprite* sprite);
 int32_t SpriteHeight(EngineSprite* sprite);
 

@@ -65,6 +65,11 @@ int32_t MouseButtonUp(int32_t button) {
     return engine.mouseState.rgbButtons[button] == 0 ? 1 : 0;
 }
 
+int32_t MouseWheel() {
+    if (!engine.mouse) return 0;
+    return engine.mouseState.lZ;
+}
+
 void ForgetInputState() {
     std::memset(engine.keyState, 0, sizeof engine.keyState);
     std::memset(engine.keyPrevState, 0, sizeof engine.keyPrevState);

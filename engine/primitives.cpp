@@ -297,6 +297,13 @@ int32_t RotateSprite(EngineSprite* handle, float degrees) {
     return 1;
 }
 
+int32_t ScaleSprite(EngineSprite* handle, float scaleX, float scaleY) {
+    EngineSprite* sprite = engine.spriteList.Find(handle);
+    if (sprite == nullptr) return 0;
+    sprite->scale = {scaleX, scaleY};
+    return 1;
+}
+
 int32_t SpriteWidth(EngineSprite* handle) {
     int32_t width = 0, height = 0;
     return CurrentSpriteSize(handle, &width, &height) ? width : 0;

@@ -1,6 +1,7 @@
 #include "platform/headless.h"
 
 #include <cstring>
+#include <utility>
 #include <map>
 #include <memory>
 
@@ -80,7 +81,7 @@ public:
         bool inside = x >= 0 && y >= 0;
         out.lX = inside && lastInside_ ? x - lastX_ : 0;
         out.lY = inside && lastInside_ ? y - lastY_ : 0;
-        out.lZ = 0;
+        out.lZ = std::exchange(wheel, 0);
         std::memcpy(out.buttons, buttons, sizeof buttons);
         lastX_ = x;
         lastY_ = y;
@@ -90,6 +91,7 @@ public:
     uint8_t keys[256] = {};
     uint8_t presses[256] = {};
     uint8_t buttons[4] = {};
+    int32_t wheel = 0;
 
 private:
     const HeadlessWindows& windows_;
@@ -159,6 +161,8 @@ void HeadlessBackend::PressKey(int code) {
 void HeadlessBackend::SetMouseButton(int button, bool down) {
     if (button >= 0 && button < 4) impl_->input.buttons[button] = down ? 0x80 : 0;
 }
+
+void HeadlessBackend::TurnWheel(int32_t delta) { impl_->input.wheel += delta; }
 
 void HeadlessBackend::SetCursor(int32_t x, int32_t y) {
     impl_->windows.cursorX = x < 0 ? -1 : x;

@@ -31,8 +31,11 @@ public:
     void PressKey(int code);
     void SetMouseButton(int button, bool down);
     // -1 for outside. The mouse's lX and lY report the cursor's travel between two reads made
-    // while it is inside; lZ stays 0.
+    // while it is inside.
     void SetCursor(int32_t x, int32_t y);
+    // Wheel motion (120 a notch, away from the user positive), reported as the next mouse
+    // read's lZ, as the window's wheel events are.
+    void TurnWheel(int32_t delta);
     void QueueEvent(int32_t event);        // delivered one per PollEvent
 
     // Clock: each Present advances it by this many 100-ns units (166667 = 1/60 s by default);

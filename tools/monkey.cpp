@@ -5,9 +5,11 @@
 #include <set>
 #include <vector>
 
+#include "demo/camera/camera.h"
 #include "demo/demo_loop.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
+#include "demo/sandbox/sandbox.h"
 #include "platform/headless.h"
 #include "platform/input/keycodes.h"
 
@@ -26,9 +28,10 @@ constexpr int32_t kDemoKeys[] = {demo::kKeyD,     demo::kKeyF12,   demo::kKeyLef
 constexpr int32_t kWorkbenchKeys[] = {platform::DIK_T,     platform::DIK_G,
                                       platform::DIK_UP,    platform::DIK_DOWN,
                                       platform::DIK_MINUS, platform::DIK_EQUALS,
-                                      platform::DIK_BACK};
+                                      platform::DIK_BACK,  platform::DIK_U,
+                                      platform::DIK_C};
 constexpr int32_t kOutside = -1;
-constexpr int32_t kLeftButton = 0, kRightButton = 1;
+constexpr int32_t kLeftButton = 0, kRightButton = 1, kMiddleButton = 2;
 
 // Chances per frame, and the longest spans.
 constexpr double kKeyChance = 0.08;
@@ -45,6 +48,14 @@ constexpr int32_t kLongestDrag = 120;
 constexpr double kSwitchWhileDraggingChance = 0.02;
 constexpr double kRightPressChance = 0.02;
 constexpr int32_t kLongestRightHold = 60;  // a held spawning tool spawns every 10 frames
+constexpr double kWheelChance = 0.02;
+constexpr int32_t kMostNotches = 4;        // either way, in one turn
+constexpr double kMiddlePressChance = 0.01;
+constexpr int32_t kLongestMiddleHold = 40;
+// While the panels show, a left press goes to them this often: somewhere in the two columns
+// at the window's sides where they start.
+constexpr double kPanelPressChance = 0.5;
+constexpr int32_t kPanelColumn = 232;
 
 void NoteAnyConstraint(cpBody*, cpConstraint*, void* any) { *static_cast<bool*>(any) = true; }
 
@@ -72,6 +83,8 @@ public:
             MoveCursor();
             UseButton();
             UseRightButton();
+            TurnWheel();
+            UseMiddleButton();
             const Scene* before = CurrentScene();
             const bool dragging = MouseHoldsABody();
             demo::RunFrame();
@@ -169,13 +182,41 @@ private:
         if (bodies.empty() || !Chance(kAimChance)) return;
         cpVect position;
         cpwBodyGetPosition(&position, bodies[Between(0, bodies.size() - 1)]);
-        PlaceCursor(demo::RoundToInt(position.x), demo::RoundToInt(position.y));
+        const cpVect at = camera::ToWindow(position);
+        PlaceCursor(demo::RoundToInt(at.x), demo::RoundToInt(at.y));
+    }
+
+    // A press on the panels: a random place in the columns they start in.
+    void AimAtPanels() {
+        const int32_t x = Between(0, kPanelColumn - 1);
+        PlaceCursor(Chance(0.5) ? x : Size() - 1 - x, Between(44, Size() - 1));
+        ++report_.panelPresses;
+    }
+
+    void TurnWheel() {
+        if (!Chance(kWheelChance)) return;
+        const int32_t notches = Between(1, kMostNotches);
+        input_.TurnWheel((Chance(0.5) ? notches : -notches) * camera::kNotch);
+        ++report_.wheelTurns;
+    }
+
+    void UseMiddleButton() {
+        if (middleUntil_ < 0) {
+            if (!Chance(kMiddlePressChance)) return;
+            input_.SetMouseButton(kMiddleButton, true);
+            middleUntil_ = frame_ + Between(1, kLongestMiddleHold);
+            ++report_.middlePresses;
+        } else if (frame_ >= middleUntil_) {
+            input_.SetMouseButton(kMiddleButton, false);
+            middleUntil_ = -1;
+        }
     }
 
     void UseButton() {
         if (buttonUntil_ < 0) {
             if (!Chance(kPressChance)) return;
-            Aim();
+            if (sandbox::UiShown() && Chance(kPanelPressChance)) AimAtPanels();
+            else Aim();
             input_.SetMouseButton(kLeftButton, true);
             // The button is read at the end of the frame; the grab comes in the next one.
             pressedAt_ = frame_ + 1;
@@ -214,6 +255,7 @@ private:
     int32_t buttonUntil_ = -1;  // the frame the button goes up; -1 while it is up
     int32_t pressedAt_ = -1;    // the frame whose grab a press starts
     int32_t rightUntil_ = -1;   // the frame the right button goes up; -1 while it is up
+    int32_t middleUntil_ = -1;  // the frame the middle button goes up; -1 while it is up
 };
 
 }  // namespace

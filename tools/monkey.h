@@ -3,7 +3,8 @@
 // Keys (the demo's own, the workbench's and any others) go down and up after random spans, the
 // cursor wanders inside the window and leaves it, the left button presses, drags and lets go,
 // F12 comes while dragging, so releases land in the next scene, the right button uses the
-// tool in force; a close request ends it.
+// tool in force, the wheel and the middle button move the view, U shows the panels and the
+// left button then often presses on them; a close request ends it.
 
 #include <cstdint>
 
@@ -22,6 +23,9 @@ struct MonkeyReport {
     int32_t framesOutside = 0;     // frames with the cursor outside the window
     int32_t workbenchKeyPresses = 0;  // of the tool and the settings keys, T to Backspace
     int32_t rightPresses = 0;      // of the right button
+    int32_t wheelTurns = 0;
+    int32_t middlePresses = 0;     // of the middle button, which drags the view
+    int32_t panelPresses = 0;      // left presses aimed at the panels while they show
     int32_t scenesVisited = 0;     // distinct scenes of the list shown, the first one included
 };
 

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: quillon-tour [--frames F>=%d] [--cycles N] [--out DIR] [--seed S]\n"
     "                    [--scene N|NAME | --gallery]\n"
-    "                    [--draw joints,contacts,sleep,bounds,stats,help]\n"
+    "                    [--draw joints,contacts,sleep,bounds,stats,help] [--ui]\n"
     "       quillon-tour --monkey FRAMES [--seed S]\n"
     "       quillon-tour --replay RECORD [--out DIR] [--fingerprints]\n"
     "       quillon-tour --help | --version\n"
@@ -24,12 +24,15 @@ void SayWhatTheMonkeyDid(const tour::MonkeyReport& m, uint64_t seed) {
     std::fprintf(stderr,
                  "quillon-tour: monkey, seed %llu: %d frames, %d key presses, %d scene switches "
                  "(%d while dragging), %d drags, %d frames with the cursor outside, "
-                 "%d workbench key presses, %d right-button presses, %d of %d scenes visited\n",
+                 "%d workbench key presses, %d right-button presses, %d wheel turns, "
+                 "%d middle-button presses, %d presses on the panels, %d of %d scenes visited\n",
                  static_cast<unsigned long long>(seed), static_cast<int>(m.frames),
                  static_cast<int>(m.keyPresses), static_cast<int>(m.sceneSwitches),
                  static_cast<int>(m.switchesWhileDragging), static_cast<int>(m.drags),
                  static_cast<int>(m.framesOutside), static_cast<int>(m.workbenchKeyPresses),
-                 static_cast<int>(m.rightPresses), static_cast<int>(m.scenesVisited),
+                 static_cast<int>(m.rightPresses), static_cast<int>(m.wheelTurns),
+                 static_cast<int>(m.middlePresses), static_cast<int>(m.panelPresses),
+                 static_cast<int>(m.scenesVisited),
                  static_cast<int>(demo::kWholeListCount));
 }
 

@@ -26,6 +26,7 @@ void GiveInput(platform::HeadlessBackend& backend, const replay::FrameInput& inp
     for (int32_t b = 0; b < replay::kMouseButtons; ++b)
         backend.SetMouseButton(b, replay::ButtonPlayedDown(b, input.buttons[b], version));
     backend.SetCursor(input.cursorX, input.cursorY);
+    backend.TurnWheel(input.wheel);
 }
 
 double SecondsNow() {

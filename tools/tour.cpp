@@ -119,6 +119,7 @@ constexpr TourOption kTourOptions[] = {
     {"--frames", kVisits},            {"--cycles", kVisits},          {"--seed", kVisits | kMonkey},
     {"--scene", kVisits | kMonkey},   {"--draw", kVisits | kMonkey},  {"--replay", kReplay},
     {"--gallery", kVisits, true},     {"--fingerprints", kReplay, true},
+    {"--ui", kVisits | kMonkey, true},
 };
 
 // Plain decimal digits (no sign, no space) of a number in [minimum, maximum].
@@ -149,8 +150,10 @@ bool ParseSeed(std::string_view text, uint64_t& seed) {
 // Reads one option's value into `options`; false for a bad value.
 bool ApplyTourOption(std::string_view option, const char* value, TourOptions& options) {
     long long number = 0;
-    if (option == "--gallery" || option == "--fingerprints") {
-        (option == "--gallery" ? options.gallery : options.fingerprints) = true;
+    if (option == "--gallery" || option == "--fingerprints" || option == "--ui") {
+        (option == "--gallery" ? options.gallery
+         : option == "--ui"    ? options.ui
+                               : options.fingerprints) = true;
         return true;
     }
     if (option == "--out" || option == "--replay") {
@@ -305,6 +308,7 @@ TourReport RunTour(const TourOptions& options) {
     sandbox::StartOptions start;
     start.scene = options.gallery ? demo::kSceneCount : std::max(options.scene, 0);
     start.layers = options.layers;
+    start.ui = options.ui;
     // The monkey presses F9 too: its screenshots go to a folder of their own, gone afterwards.
     if (options.monkeyFrames > 0 &&
         (start.screenshots = MakeTemporaryFolder("quillon-monkey")).empty()) {

@@ -23,6 +23,7 @@ struct TourOptions {
     int32_t scene = -1;        // an index of the whole list: visit only that scene; -1: all five
     bool gallery = false;      // visit the gallery's scenes instead of the five
     uint32_t layers = 0;       // the sandbox's layers shown from the start (demo/sandbox/layers.h)
+    bool ui = false;           // the UI's panels shown from the start
     bool help = false;         // print the usage instead
     bool version = false;      // print the version instead (the usage wins)
 };
@@ -30,7 +31,7 @@ struct TourOptions {
 constexpr int32_t kMinimumFrames = 8;  // room for the drag and the two D presses
 
 // Reads --frames F, --cycles N, --out DIR, --seed S, --monkey FRAMES, --fail STEP,
-// --scene N|NAME, --gallery, --draw LIST, --help, --version and --replay FILE. False, with the reason in
+// --scene N|NAME, --gallery, --draw LIST, --ui, --help, --version and --replay FILE. False, with the reason in
 // `error`, for an unknown option or step, a missing, empty or malformed value (numbers are plain
 // digits; a seed may also be 0x and up to 16 hex digits, as records write it), a count of zero, fewer than kMinimumFrames frames, an option given twice, --gallery
 // with --scene, or an option that the mode does not read (--monkey reads --seed, --fail, --scene

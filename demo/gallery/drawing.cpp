@@ -1,5 +1,6 @@
 #include "demo/gallery/drawing.h"
 
+#include "demo/camera/camera.h"
 #include "demo/demo_math.h"
 #include "demo/globals.h"
 #include "demo/sandbox/layers.h"
@@ -10,12 +11,10 @@ namespace gallery {
 
 using demo::RoundToInt;
 
-void Line(cpVect a, cpVect b, uint32_t colour) {
-    DrawLine(RoundToInt(a.x), RoundToInt(a.y), RoundToInt(b.x), RoundToInt(b.y), colour);
-}
+void Line(cpVect a, cpVect b, uint32_t colour) { camera::SceneLine(a, b, colour); }
 
 void Ring(cpVect centre, double radius, uint32_t colour) {
-    DrawCircle(RoundToInt(centre.x), RoundToInt(centre.y), RoundToInt(radius), colour);
+    camera::SceneCircle(centre, radius, 0.0, colour);
 }
 
 void Box(const cpBB& box, uint32_t colour) {
@@ -25,8 +24,10 @@ void Box(const cpBB& box, uint32_t colour) {
     Line({box.l, box.t}, {box.l, box.b}, colour);
 }
 
+// A label stays beside what it names, at its own size.
 void Label(cpVect at, const std::string& text, uint32_t colour) {
-    DrawText(RoundToInt(at.x), RoundToInt(at.y), text, nullptr, colour, 0, 0.0f);
+    const cpVect window = camera::ToWindow(at);
+    DrawText(RoundToInt(window.x), RoundToInt(window.y), text, nullptr, colour, 0, 0.0f);
 }
 
 void JointLines() { sandbox::DrawSpaceLayers(space, sandbox::kJoints); }

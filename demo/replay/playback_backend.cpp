@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "demo/replay/forwarding_windows.h"
 
@@ -15,6 +16,7 @@ constexpr uint8_t kDown = 0x80;
 struct Given {
     FrameInput input;
     std::array<uint8_t, 256> presses{};
+    int32_t wheel = 0;  // a frame's motion waits, as the presses do, for the mouse read
     int32_t version = kRecordVersion;  // the record's: a button reads as down only from the
                                        // version in which it acts, as the replay gives it
     bool live = false;
@@ -68,6 +70,7 @@ public:
         for (int32_t b = 0; b < kMouseButtons; ++b)
             if (ButtonPlayedDown(b, given_.input.buttons[b], given_.version))
                 out.buttons[b] = kDown;
+        out.lZ = std::exchange(given_.wheel, 0);
     }
 
 private:
@@ -121,16 +124,26 @@ void PlaybackBackend::Play(const FrameInput& input) {
     given.input = input;
     for (int32_t k = 0; k < kRecordedKeyCount; ++k)
         if (input.taps[k]) given.presses[kRecordedKeys[k].code] = kDown;
+    given.wheel += input.wheel;
 }
 
 void PlaybackBackend::BeginAgain() {
     parts_->given.input = FrameInput{};
     parts_->given.presses.fill(0);
+    parts_->given.wheel = 0;
 }
 
 void PlaybackBackend::TakeOver() { parts_->given.live = true; }
 bool PlaybackBackend::TakenOver() const { return parts_->given.live; }
 void PlaybackBackend::Show(bool shown) { parts_->display.shown = shown; }
+void PlaybackBackend::ReadRealPointer(int32_t& x, int32_t& y, bool& leftDown) {
+    x = inner_->Windows().CursorX();
+    y = inner_->Windows().CursorY();
+    platform::MouseSnapshot mouse;
+    inner_->Input().ReadMouse(mouse);
+    leftDown = mouse.buttons[0] != 0;
+}
+
 void PlaybackBackend::ReadRealKeys(uint8_t state[256], uint8_t pressed[256]) {
     inner_->Input().ReadKeyboard(state);
     inner_->Input().ReadKeyPresses(pressed);

@@ -40,6 +40,9 @@ public:
     // DirectInput key code, non-zero = down or pressed; until the take-over only the playback
     // reads them, so a press made for it never reaches the demo.
     void ReadRealKeys(uint8_t state[256], uint8_t pressed[256]);
+    // The real pointer, for the playback's own panel: the cursor (-1 outside) and whether
+    // the left button is down.
+    void ReadRealPointer(int32_t& x, int32_t& y, bool& leftDown);
 
 private:
     struct Parts;

@@ -86,9 +86,17 @@ constexpr RecordedKey kVersion3Keys[] = {
     {"W", platform::DIK_W, 3},
     {"E", platform::DIK_E, 3},
 };
+// Version 3's sandbox keys: the UI's panels shown and hidden, the view put back; each acts
+// once a press, and its taps are recorded. What the panels and the view do follows from the
+// cursor, the buttons and the wheel.
+constexpr RecordedKey kVersion3SandboxKeys[] = {
+    {"U", platform::DIK_U, 3},
+    {"C", platform::DIK_C, 3},
+};
 constexpr int32_t kRecordedKeyCount =
     static_cast<int32_t>(std::size(kLoopKeys) + std::size(kSandboxKeys) + kLayerKeyCount +
-                         std::size(kVersion2Keys) + std::size(kVersion3Keys));
+                         std::size(kVersion2Keys) + std::size(kVersion3Keys) +
+                         std::size(kVersion3SandboxKeys));
 
 constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
     std::array<RecordedKey, kRecordedKeyCount> keys{};
@@ -103,6 +111,7 @@ constexpr std::array<RecordedKey, kRecordedKeyCount> ListRecordedKeys() {
         keys[k++] = tapped({layer.keyName, layer.key, 1});
     for (const RecordedKey& key : kVersion2Keys) keys[k++] = tapped(key);
     for (const RecordedKey& key : kVersion3Keys) keys[k++] = key;
+    for (const RecordedKey& key : kVersion3SandboxKeys) keys[k++] = tapped(key);
     return keys;
 }
 
@@ -110,8 +119,9 @@ inline constexpr std::array<RecordedKey, kRecordedKeyCount> kRecordedKeys = List
 
 constexpr int32_t kMouseButtons = 4;
 // The first version in which each button does something: the right button's tools came with
-// version 2, so an older record's right-button presses are replayed as up, as they acted then.
-constexpr int32_t kButtonActsSince[kMouseButtons] = {1, 2, 1, 1};
+// version 2 and the middle button's drag of the view with version 3, so an older record's
+// presses of them are replayed as up, as they acted then.
+constexpr int32_t kButtonActsSince[kMouseButtons] = {1, 2, 3, 1};
 // Whether a replay gives button `button` as down, recorded `down` in a record of `version`.
 constexpr bool ButtonPlayedDown(int32_t button, bool down, int32_t version) {
     return down && version >= kButtonActsSince[button];
@@ -127,6 +137,9 @@ constexpr int32_t SceneCountOf(int32_t version) {
            : version == 2 ? kVersion2SceneCount
                           : kVersion3SceneCount;
 }
+// The version that records the wheel: its motion in a frame, a word of that frame's line alone.
+constexpr int32_t kWheelVersion = 3;
+constexpr int32_t kMostWheel = 32767;  // either way, in a frame; 120 a notch
 constexpr int32_t kOutside = -1;       // a cursor coordinate while the cursor is outside
 constexpr int32_t kMostCursor = 32767;  // client pixels
 constexpr int32_t kMostFrame = INT32_MAX - 1;  // so that the frame count fits too
@@ -139,13 +152,14 @@ constexpr size_t kMostLineBytes = 4096;
 
 // What the demo reads of its input in one frame. Before the first frame: every key and button
 // up, the cursor outside. Taps belong to their frame alone; the rest holds until it changes.
-// Compact (24 bytes), as a replay keeps one for every line.
+// Compact (a few bytes beyond the key bits), as a replay keeps one for every line.
 struct FrameInput {
     std::bitset<kRecordedKeyCount> keys;
     std::bitset<kRecordedKeyCount> taps;  // pressed in the frame, yet up when read
     std::array<bool, kMouseButtons> buttons{};
     int16_t cursorX = kOutside;  // kOutside to kMostCursor
     int16_t cursorY = kOutside;
+    int16_t wheel = 0;  // this frame's motion, -kMostWheel to kMostWheel
     bool operator==(const FrameInput&) const = default;
 };
 

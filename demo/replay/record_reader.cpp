@@ -138,7 +138,8 @@ bool ParsePress(std::string_view word, bool& down) {
 constexpr int32_t kFirstTapRank = kRecordedKeyCount;
 constexpr int32_t kCursorRank = kFirstTapRank + kRecordedKeyCount;
 constexpr int32_t kFirstButtonRank = kCursorRank + 1;
-constexpr int32_t kCloseRank = kFirstButtonRank + kMouseButtons;
+constexpr int32_t kWheelRank = kFirstButtonRank + kMouseButtons;
+constexpr int32_t kCloseRank = kWheelRank + 1;
 
 class FrameLineParser {
 public:
@@ -158,6 +159,8 @@ public:
                 fault = Cursor(i, length);
             } else if (item == "button") {
                 fault = Button(i, length);
+            } else if (item == "wheel") {
+                fault = Wheel(i, length);
             } else if (item == "close") {
                 fault = Place(kCloseRank, "close");
                 frame_.close = true;
@@ -183,7 +186,7 @@ private:
     Fault Place(int32_t rank, const std::string& item) {
         if (rank <= lastRank_)
             return item + " out of order (keys in their order, then their taps, cursor, buttons "
-                          "in order, close; each once)";
+                          "in order, wheel, close; each once)";
         lastRank_ = rank;
         return std::nullopt;
     }
@@ -267,6 +270,24 @@ private:
         return std::nullopt;
     }
 
+    Fault Wheel(size_t at, size_t& length) {
+        if (Fault fault = Take(at, 1, "wheel")) return fault;
+        if (version_ < kWheelVersion)
+            return "the wheel is not in format version " + std::to_string(version_);
+        std::string_view text = words_[at + 1];
+        const bool back = text.size() > 1 && text.front() == '-';
+        if (back) text.remove_prefix(1);
+        int64_t motion = 0;
+        if (!ParseDecimal(text, kMostWheel, motion) || motion == 0)
+            return "wheel " + Shown(words_[at + 1]) + " is out of range (-" +
+                   std::to_string(kMostWheel) + " to " + std::to_string(kMostWheel) +
+                   ", not 0)";
+        if (Fault fault = Place(kWheelRank, "wheel")) return fault;
+        frame_.input.wheel = static_cast<int16_t>(back ? -motion : motion);
+        length = 2;
+        return std::nullopt;
+    }
+
     const Words& words_;
     const int32_t version_;
     RecordedFrame& frame_;
@@ -291,6 +312,7 @@ Fault ParseFrameLine(const Words& words, int32_t version, std::deque<RecordedFra
                    std::to_string(kMostFrameGap) + ")";
         frame.input = frames.back().input;
         frame.input.taps = {};
+        frame.input.wheel = 0;
     }
     frame.frame = static_cast<int32_t>(number);
     if (Fault fault = FrameLineParser(words, version, frame).Parse()) return fault;

@@ -24,13 +24,13 @@ struct RecordHeader {
                                        // before kMathsLineVersion)
 };
 
-// A frame line as a replay keeps it, compact (32 bytes): the input first, so nothing pads it.
+// A frame line as a replay keeps it, compact (40 bytes): the input first, so nothing pads it.
 struct RecordedFrame {
     FrameInput input;    // what the demo read in this frame and, until the next, after it
     int32_t frame = 0;
     bool close = false;  // a close request in this frame (only the last frame has one)
 };
-static_assert(sizeof(RecordedFrame) <= 32, "a kept frame line stays compact");
+static_assert(sizeof(RecordedFrame) <= 40, "a kept frame line stays compact");
 
 struct Record {
     RecordHeader header;

@@ -35,6 +35,7 @@ std::string FrameLine(int32_t frame, const FrameInput& before, const FrameInput&
     for (int32_t b = 0; b < kMouseButtons; ++b)
         if (now.buttons[b] != before.buttons[b])
             line += " button " + std::to_string(b) + press(now.buttons[b]);
+    if (now.wheel != 0) line += " wheel " + std::to_string(now.wheel);
     if (close) line += " close";
     return line + "\n";
 }
@@ -115,6 +116,7 @@ void RecordWriter::AddFrame(int32_t frame, const FrameInput& input, bool close) 
     Put(text + FrameLine(frame, last_, input, close));
     last_ = input;
     last_.taps = {};  // the next frame's line says its own
+    last_.wheel = 0;
     lastWritten_ = frame;
 }
 

@@ -110,8 +110,11 @@ FrameInput RecordingBackend::EndFrame(bool& closeRequested) {
     for (int32_t k = 0; k < kRecordedKeyCount; ++k)
         input.taps[k] = reads.presses && kRecordedKeys[k].tapsSince != 0 && !input.keys[k] &&
                         !before[k] && (*reads.presses)[kRecordedKeys[k].code] != kUp;
-    if (reads.mouse)
+    input.wheel = 0;
+    if (reads.mouse) {
         for (int32_t b = 0; b < kMouseButtons; ++b) input.buttons[b] = reads.mouse->buttons[b] != kUp;
+        input.wheel = static_cast<int16_t>(std::clamp(reads.mouse->lZ, -kMostWheel, kMostWheel));
+    }
     if (reads.cursor) {
         // A record holds a coordinate from kOutside to kMostCursor.
         auto inRange = [](int32_t c) {

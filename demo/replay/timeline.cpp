@@ -29,31 +29,37 @@ constexpr const char* kKeyLines =
 
 int32_t Timeline::Press(const uint8_t keyboard[256], const uint8_t presses[256], int32_t from) {
     int32_t target = from;
-    const int32_t last = std::max(length - 1, 0);
     for (size_t k = 0; k < std::size(kPlaybackKeys); ++k) {
         const PlaybackKey& row = kPlaybackKeys[k];
-        if (!keys.Acts(k, keyboard[row.key] != 0, presses[row.key] != 0)) continue;
-        switch (row.act) {
-            case PlaybackAct::kPause:
-                paused = !paused;
-                stepPending = false;
-                break;
-            case PlaybackAct::kStep:
-                paused = true;
-                stepPending = true;
-                break;
-            case PlaybackAct::kSeekToStart: target = 0; break;
-            case PlaybackAct::kSeekBy: {  // a record may be as long as an int32 counts
-                const int64_t sought = int64_t{target} + row.frames;
-                if (sought > last) paused = true;
-                target = static_cast<int32_t>(std::clamp<int64_t>(sought, 0, last));
-                break;
-            }
-            case PlaybackAct::kFrameBack:
-                if (paused) target = std::max(target - 1, 0);
-                break;
-            case PlaybackAct::kTakeOver: takeOver = true; break;
+        if (keys.Acts(k, keyboard[row.key] != 0, presses[row.key] != 0))
+            target = Act(row.act, row.frames, target);
+    }
+    return target;
+}
+
+int32_t Timeline::Act(PlaybackAct act, int32_t frames, int32_t target) {
+    const int32_t last = std::max(length - 1, 0);
+    switch (act) {
+        case PlaybackAct::kPause:
+            paused = !paused;
+            stepPending = false;
+            break;
+        case PlaybackAct::kStep:
+            paused = true;
+            stepPending = true;
+            break;
+        case PlaybackAct::kSeekToStart: target = 0; break;
+        case PlaybackAct::kSeekBy: {  // a record may be as long as an int32 counts
+            const int64_t sought = int64_t{target} + frames;
+            if (sought > last) paused = true;
+            target = static_cast<int32_t>(std::clamp<int64_t>(sought, 0, last));
+            break;
         }
+        case PlaybackAct::kFrameBack:
+            if (paused) target = std::max(target - 1, 0);
+            break;
+        case PlaybackAct::kTakeOver: takeOver = true; break;
+        case PlaybackAct::kPanel: panelShown = !panelShown; break;
     }
     return target;
 }

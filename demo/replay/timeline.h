@@ -13,7 +13,7 @@ namespace replay {
 
 constexpr int32_t kRecordedFramesPerSecond = 60;  // the demo's pace: a frame a refresh
 
-enum class PlaybackAct { kPause, kStep, kSeekToStart, kSeekBy, kFrameBack, kTakeOver };
+enum class PlaybackAct { kPause, kStep, kSeekToStart, kSeekBy, kFrameBack, kTakeOver, kPanel };
 
 struct PlaybackKey {
     int32_t key;
@@ -31,6 +31,7 @@ constexpr PlaybackKey kPlaybackKeys[] = {
     {platform::DIK_APOSTROPHE, PlaybackAct::kSeekBy, 10 * kRecordedFramesPerSecond},
     {platform::DIK_COMMA, PlaybackAct::kFrameBack, 0},
     {platform::DIK_RETURN, PlaybackAct::kTakeOver, 0},
+    {platform::DIK_U, PlaybackAct::kPanel, 0},
 };
 
 struct Timeline {
@@ -39,6 +40,7 @@ struct Timeline {
     bool paused = false;
     bool stepPending = false;  // one frame may run while paused
     bool takeOver = false;     // the user asked for the session
+    bool panelShown = false;   // the UI's Playback panel in place of the timeline's text
     demo::KeyLatch keys;       // a row of kPlaybackKeys each
 
     // The playback's keys as the keyboard holds them now and as they were pressed since the
@@ -50,6 +52,9 @@ struct Timeline {
     int32_t Press(const uint8_t keyboard[256], const uint8_t presses[256]) {
         return Press(keyboard, presses, position);
     }
+    // One act, a key's or the Playback panel's, on the way to `target` (the frame a seek asks
+    // for so far); the frame asked for after it.
+    int32_t Act(PlaybackAct act, int32_t frames, int32_t target);
 };
 
 // The timeline, with `notice` (a seek's progress) above it when not empty.

@@ -14,6 +14,8 @@ namespace {
 // How long a seek runs unseen before it shows its progress, and then between two showings.
 constexpr int64_t kMomentTicks = 2'500'000;  // a quarter of a second in 100 ns
 
+void DrawPanel(void* panel) { static_cast<ui::PlaybackPanel*>(panel)->Draw(); }
+
 std::string Progress(int32_t position, int32_t target) {
     return "seeking frame " + std::to_string(target) + ": " +
            std::to_string(static_cast<int64_t>(position) * 100 / target) + " %";
@@ -54,7 +56,10 @@ bool WindowPlayback::Start(const char* program, Record record, const sandbox::St
         recorder_->Install(std::move(playback));
     }
     code = 1;
-    return demo::StartDemo(program) == 1;
+    timeline_.panelShown = start.ui;
+    if (demo::StartDemo(program) != 1) return false;
+    panel_.emplace();
+    return true;
 }
 
 bool WindowPlayback::PlayFrame(bool shown, const std::string& notice) {
@@ -62,8 +67,9 @@ bool WindowPlayback::PlayFrame(bool shown, const std::string& notice) {
         backend_->Play(record_.frames[next_++].input);
     demo::HandleFrameInput();
     demo::UpdateCurrentScene();
-    if (shown) DrawTimeline(timeline_, notice);
-    demo::PresentFrame();
+    if (shown && !timeline_.panelShown) DrawTimeline(timeline_, notice);
+    if (shown && timeline_.panelShown) demo::PresentFrame(DrawPanel, &*panel_);
+    else demo::PresentFrame();
     if (recorder_) recorder_->EndFrame();
     ++timeline_.position;
     return quitRequested == 0;
@@ -108,8 +114,12 @@ bool WindowPlayback::StillPass() {
     const bool close = platform::PollWindowEvent() == platform::kEventCloseRequested;
     demo::QueueHeadUpText();
     demo::WalkCurrentSpace();
-    DrawTimeline(timeline_, {});
-    demo::PresentFrame();
+    if (timeline_.panelShown) {
+        demo::PresentFrame(DrawPanel, &*panel_);
+    } else {
+        DrawTimeline(timeline_, {});
+        demo::PresentFrame();
+    }
     if (recorder_) recorder_->SkipFrame();
     return !close;
 }
@@ -124,7 +134,13 @@ bool WindowPlayback::Pass() {
     if (backend_->TakenOver()) return LiveFrame();
     uint8_t keys[256], presses[256];
     backend_->ReadRealKeys(keys, presses);
-    const int32_t target = timeline_.Press(keys, presses);
+    int32_t target = timeline_.Press(keys, presses);
+    if (timeline_.panelShown) {
+        int32_t x = 0, y = 0;
+        bool leftDown = false;
+        backend_->ReadRealPointer(x, y, leftDown);
+        target = panel_->Build(timeline_, target, x, y, leftDown);
+    }
     if (target != timeline_.position && !SeekTo(target)) return false;
     if (timeline_.takeOver || timeline_.position == timeline_.length) {
         backend_->TakeOver();

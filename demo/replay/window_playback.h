@@ -20,6 +20,7 @@
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/timeline.h"
 #include "demo/sandbox/start_options.h"
+#include "demo/ui/playback_panel.h"
 
 namespace replay {
 
@@ -61,6 +62,7 @@ private:
     std::optional<SessionRecorder> recorder_;
     std::string lastProgress_;
     std::optional<RecordedMaths> maths_;  // from the start to the finish
+    std::optional<ui::PlaybackPanel> panel_;  // made once the demo has started
 };
 
 }  // namespace replay

@@ -1,6 +1,7 @@
 // The tools on the bodies already there: delete, explode and inspect.
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "demo/globals.h"
@@ -76,6 +77,22 @@ bool DeleteBody(cpSpace* space, cpBody* body) {
     return true;
 }
 
+namespace {
+
+void NoteHeld(cpBody* body, void* sought) {
+    auto* pair = static_cast<std::pair<cpBody*, bool>*>(sought);
+    if (body == pair->first) pair->second = true;
+}
+
+}  // namespace
+
+bool SpaceHolds(cpSpace* space, cpBody* body) {
+    if (body == cpwSpaceGetStaticBody(space)) return true;
+    std::pair<cpBody*, bool> sought{body, false};
+    cpwSpaceEachBody(space, NoteHeld, &sought);
+    return sought.second;
+}
+
 int32_t RemoveSpawnsOutside(cpSpace* space, const cpBB& world) {
     std::vector<cpBody*> bodies;
     cpwSpaceEachBody(space, KeepDynamicBody, &bodies);
@@ -93,7 +110,7 @@ int32_t RemoveSpawnsOutside(cpSpace* space, const cpBB& world) {
 
 // Collected first: the body iterator locks the space, and a sleeping body may not be woken
 // inside it.
-int32_t Explode(cpSpace* space, cpVect at) {
+int32_t Explode(cpSpace* space, cpVect at, const ToolParameters& with) {
     int32_t pushed = 0;
     std::vector<cpBody*> bodies;
     cpwSpaceEachBody(space, KeepDynamicBody, &bodies);
@@ -101,9 +118,9 @@ int32_t Explode(cpSpace* space, cpVect at) {
         cpVect position, away, direction, impulse;
         cpwBodyGetPosition(&position, body);
         const double distance = cpwvdist(&position, &at);
-        if (distance >= kExplosionRadius) continue;
+        if (distance >= with.explosionRadius) continue;
         cpwvnormalize(&direction, cpwvsub(&away, &position, &at));
-        cpwvmult(&impulse, &direction, kExplosionImpulse * (1.0 - distance / kExplosionRadius));
+        cpwvmult(&impulse, &direction, with.explosionImpulse * (1.0 - distance / with.explosionRadius));
         cpwBodyActivate(body);
         cpwBodyApplyImpulseAtWorldPoint(body, &impulse, &position);
         ++pushed;

@@ -146,6 +146,14 @@ void DrawStatistics(const std::string& text) {
 }
 
 void DrawHelp(uint32_t layers, bool paused, const std::vector<std::string>& tools) {
+    DrawOnBackdrop(kMargin, kBelowHeadUp, Measured(Block(HelpLines(layers, paused, tools))),
+                   kHelpColour, kAlignLeft);
+    DrawOnBackdrop(kViewSize - kMargin, kBelowHeadUp, Measured(Block(SceneLines())), kHelpColour,
+                   kAlignRight);
+}
+
+std::vector<std::string> HelpLines(uint32_t layers, bool paused,
+                                   const std::vector<std::string>& tools) {
     std::vector<std::string> lines(std::begin(kDemoControls), std::end(kDemoControls));
     lines.push_back(paused ? "P  pause: on" : "P  pause: off");
     lines.insert(lines.end(), std::begin(kSandboxControls), std::end(kSandboxControls));
@@ -153,9 +161,7 @@ void DrawHelp(uint32_t layers, bool paused, const std::vector<std::string>& tool
         lines.push_back(Format("%s  %s: %s", entry.keyName, entry.meaning,
                                (layers & entry.layer) ? "on" : "off"));
     lines.insert(lines.end(), tools.begin(), tools.end());
-    DrawOnBackdrop(kMargin, kBelowHeadUp, Measured(Block(lines)), kHelpColour, kAlignLeft);
-    DrawOnBackdrop(kViewSize - kMargin, kBelowHeadUp, Measured(Block(SceneLines())), kHelpColour,
-                   kAlignRight);
+    return lines;
 }
 
 void DrawSettingsPanel(const std::vector<std::string>& lines) {

@@ -21,6 +21,9 @@ std::string StatisticsText(const SpaceFigures& figures, const StageMeans& means,
 void DrawStatistics(const std::string& text);
 // The controls, with `tools` (the tools' lines) after the layers.
 void DrawHelp(uint32_t layers, bool paused, const std::vector<std::string>& tools);
+// The help's lines, as DrawHelp shows them.
+std::vector<std::string> HelpLines(uint32_t layers, bool paused,
+                                   const std::vector<std::string>& tools);
 void DrawSettingsPanel(const std::vector<std::string>& lines);
 // A panel beside the point (x, y), on the side of it towards the middle of the window, so it
 // keeps clear of the panels at the window's edges; inside the window, below the head-up lines.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "demo/camera/camera.h"
 #include "demo/demo_math.h"
 #include "demo/key_latch.h"
 #include "demo/globals.h"
@@ -48,6 +49,7 @@ struct SandboxState {
     std::string statistics;        // the overlay's text, and when it is written anew
     int64_t statisticsDue = 0;
     WorkbenchState bench;          // the right button's tool and the settings
+    bool uiShown = false;          // the UI's panels in place of the text overlays
 };
 
 SandboxState state;
@@ -57,7 +59,7 @@ void TogglePause(uint32_t) {
     state.stepPending = false;
 }
 
-void StepOnce(uint32_t) {
+void StepOnceKey(uint32_t) {
     state.paused = true;
     state.stepPending = true;
 }
@@ -100,20 +102,24 @@ void ChangeValue(uint32_t direction) {
 
 void PutBack(uint32_t) { PutSettingsBack(state.bench, space); }
 
+void ToggleUi(uint32_t) { state.uiShown = !state.uiShown; }
+
+void PutViewBack(uint32_t) { camera::ResetView(); }
+
 struct KeyRow {
     int32_t key;
     void (*act)(uint32_t argument);
     uint32_t argument;
 };
 
-constexpr int kWorkbenchKeys = 7;  // T, G, Up, Down, Minus, Equals, Backspace
+constexpr int kWorkbenchKeys = 9;  // T, G, Up, Down, Minus, Equals, Backspace, U, C
 constexpr int kFixedKeys = 3 + demo::kSceneCount + 2 + 1 + kWorkbenchKeys;
 constexpr int kKeyCount = kFixedKeys + static_cast<int>(std::size(kLayers));
 
 constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
     std::array<KeyRow, kKeyCount> keys{{
         {platform::DIK_P, TogglePause, 0},
-        {platform::DIK_O, StepOnce, 0},
+        {platform::DIK_O, StepOnceKey, 0},
         {platform::DIK_R, Restart, 0},
         {platform::DIK_1, GoToScene, 0},
         {platform::DIK_2, GoToScene, 1},
@@ -130,6 +136,8 @@ constexpr std::array<KeyRow, kKeyCount> MakeKeys() {
         {platform::DIK_MINUS, ChangeValue, kBackwards},
         {platform::DIK_EQUALS, ChangeValue, kForwards},
         {platform::DIK_BACK, PutBack, 0},
+        {platform::DIK_U, ToggleUi, 0},
+        {platform::DIK_C, PutViewBack, 0},
     }};
     int k = kFixedKeys;
     for (const LayerEntry& entry : kLayers) keys[k++] = {entry.key, ToggleLayer, entry.layer};
@@ -155,10 +163,16 @@ int32_t StartSandbox(const char* program, SceneSwitch switchScene) {
     state.bench.tool = start.tool;
     state.bench.version = start.version;
     state.bench.chosen = start.settings;
+    state.uiShown = start.ui;
+    camera::ResetView();
     return start.scene;
 }
 
-void TakeSceneSettings() { sandbox::TakeSceneSettings(state.bench, space); }
+// A new scene's space holds none of the old one's bodies: nothing is inspected any more.
+void TakeSceneSettings() {
+    state.bench.inspected = nullptr;
+    sandbox::TakeSceneSettings(state.bench, space);
+}
 
 // A spawned body this far outside the window is on its way out of the world for good.
 constexpr double kWorldMargin = 600.0;
@@ -203,6 +217,15 @@ bool TimeRuns() {
 
 void QueueSandboxDrawing() {
     DrawSpaceLayers(space, state.layers);
+    // The step may have removed the inspected body since the input stage picked it (a spawn
+    // that left the world): it is drawn only while the space still holds it.
+    if (state.bench.inspected != nullptr && !SpaceHolds(space, state.bench.inspected))
+        state.bench.inspected = nullptr;
+    // The UI's panels stand in for the text overlays and draw PAUSED themselves.
+    if (state.uiShown) {
+        if (state.bench.inspected != nullptr) OutlineInspected(state.bench);
+        return;
+    }
     DrawInspection(state.bench, demo::Vect(mouseX, mouseY));
     if (state.layers & kStats) {
         const int64_t now = ClockTicks();
@@ -250,10 +273,27 @@ void ShowNotice(const std::string& text) {
 const std::string& CurrentStatistics() { return state.statistics; }
 
 bool Timing() {
-    return (state.layers & kStats) != 0 || demo::InBenchmarkGroup(sceneList.Index());
+    return (state.layers & kStats) != 0 || state.uiShown ||
+           demo::InBenchmarkGroup(sceneList.Index());
 }
 
 double MeanStepMilliseconds() { return state.means.MeanMilliseconds(kStepColumn); }
+
+bool UiShown() { return state.uiShown; }
+
+uint32_t CurrentLayers() { return state.layers; }
+
+void SwitchLayer(uint32_t layer) { ToggleLayer(layer); }
+
+bool Paused() { return state.paused; }
+
+void SwitchPause() { TogglePause(0); }
+
+void StepOnce() { StepOnceKey(0); }
+
+WorkbenchState& Workbench() { return state.bench; }
+
+const StageMeans& CurrentStageMeans() { return state.means; }
 
 // The present's time holds the pacer's wait, which the statistics keep apart.
 void NoteStageTicks(Stage stage, int64_t ticks) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "demo/sandbox/start_options.h"
+#include "demo/sandbox/stage_means.h"
 #include "demo/sandbox/workbench.h"
 
 namespace sandbox {
@@ -50,6 +51,17 @@ const std::string& CurrentNotice();
 const WorkbenchState& CurrentWorkbench();
 // Shows `text` on the notice line for two seconds.
 void ShowNotice(const std::string& text);
+
+// The UI's reach into the sandbox (demo/ui): whether it is shown, and what its panels show and
+// change. The tool, its parameters and the settings are the workbench's own fields.
+bool UiShown();
+uint32_t CurrentLayers();
+void SwitchLayer(uint32_t layer);  // as its key does
+bool Paused();
+void SwitchPause();                // as P does
+void StepOnce();                   // as O does
+WorkbenchState& Workbench();
+const StageMeans& CurrentStageMeans();
 
 // The statistics overlay's text as last written; empty before it was first written.
 const std::string& CurrentStatistics();

@@ -13,16 +13,7 @@ namespace sandbox {
 
 namespace {
 
-// What a row's --set value is, and so how it reads, prints and steps.
-enum class Kind {
-    kPair,    // two numbers "X,Y", each within the range; the keys step Y
-    kWhole,   // a whole number within the range
-    kNumber,  // a number within the range
-    kListed,  // one of the ladder's values
-    kOff,     // the word "off"; the keys switch between off and the scene's own
-};
-
-constexpr double kOff = INFINITY;  // a sleep threshold never reached: nothing sleeps
+using Kind = SettingKind;
 
 struct SettingEntry {
     SettingRow row;
@@ -51,7 +42,7 @@ void KeepSleepingBody(cpBody* body, void* sleeping) {
 // With sleep off Chipmunk neither wakes a sleeping body that is touched nor keeps its contact
 // graph, so every sleeper wakes first (collected, as the iteration locks the space).
 void SetSleepThreshold(cpSpace* space, SettingValue value) {
-    if (value.x == kOff) {
+    if (value.x == kSettingOff) {
         std::vector<cpBody*> sleeping;
         cpwSpaceEachBody(space, KeepSleepingBody, &sleeping);
         for (cpBody* body : sleeping) cpwBodyActivate(body);
@@ -103,6 +94,20 @@ bool Within(const SettingEntry& entry, double number) {
     return number >= entry.low && number <= entry.high;
 }
 
+bool Allowed(const SettingEntry& entry, SettingValue value) {
+    switch (entry.kind) {
+        case Kind::kPair: return Within(entry, value.x) && Within(entry, value.y);
+        case Kind::kWhole: return Within(entry, value.x) && value.x == std::floor(value.x);
+        case Kind::kNumber: return Within(entry, value.x);
+        case Kind::kListed:
+            for (double listed : entry.ladder)
+                if (value.x == listed) return true;
+            return false;
+        case Kind::kOff: return value.x == kSettingOff;
+    }
+    return false;
+}
+
 bool ParseValue(const SettingEntry& entry, std::string_view text, SettingValue& value) {
     switch (entry.kind) {
         case Kind::kPair: {
@@ -122,7 +127,7 @@ bool ParseValue(const SettingEntry& entry, std::string_view text, SettingValue& 
                 if (value.x == listed) return true;
             return false;
         case Kind::kOff:
-            value.x = kOff;
+            value.x = kSettingOff;
             return text == "off";
     }
     return false;
@@ -137,7 +142,7 @@ std::string Number(double number) {
 std::string Format(const SettingEntry& entry, SettingValue value,
                    std::string (*number)(double) = Number) {
     if (entry.kind == Kind::kPair) return number(value.x) + "," + number(value.y);
-    if (value.x == kOff) return "off";
+    if (value.x == kSettingOff) return "off";
     return number(value.x);
 }
 
@@ -164,7 +169,7 @@ double Climb(std::span<const double> ladder, double value, int direction) {
 SettingValue Stepped(const SettingEntry& entry, SettingValue value, SettingValue own,
                      int direction) {
     switch (entry.kind) {
-        case Kind::kOff: return direction < 0 ? SettingValue{kOff} : own;
+        case Kind::kOff: return direction < 0 ? SettingValue{kSettingOff} : own;
         case Kind::kPair: value.y = Climb(entry.ladder, value.y, direction); return value;
         default: value.x = Climb(entry.ladder, value.x, direction); return value;
     }
@@ -271,6 +276,25 @@ void StepSettingValue(WorkbenchState& bench, cpSpace* space, int direction) {
     if (next == value) return;
     bench.chosen[entry.row] = next;
     if (entry.apply) entry.apply(space, next);
+}
+
+SettingDescription DescribeSetting(int row) {
+    const SettingEntry& entry = Entry(row);
+    return {entry.name, entry.kind, entry.low, entry.high, entry.ladder};
+}
+
+bool ChooseSetting(WorkbenchState& bench, cpSpace* space, int row, SettingValue value) {
+    const SettingEntry& entry = Entry(row);
+    if (!Allowed(entry, value)) return false;
+    bench.chosen[row] = value;
+    if (entry.apply) entry.apply(space, value);
+    return true;
+}
+
+void PutSettingBack(WorkbenchState& bench, cpSpace* space, int row) {
+    const SettingEntry& entry = Entry(row);
+    bench.chosen[row].reset();
+    if (entry.apply) entry.apply(space, bench.own[row]);
 }
 
 void PutSettingsBack(WorkbenchState& bench, cpSpace* space) {

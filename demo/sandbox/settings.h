@@ -5,8 +5,10 @@
 // holds across scene changes until every row is put back. One table gives each row's name,
 // range, keys' steps and the Chipmunk setter it reaches.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,24 @@
 #include "quillon.h"
 
 namespace sandbox {
+
+// What a row's value is, and so how it reads, prints, steps and shows on the UI.
+enum class SettingKind {
+    kPair,    // two numbers "X,Y", each within the range; the keys step Y
+    kWhole,   // a whole number within the range
+    kNumber,  // a number within the range
+    kListed,  // one of the ladder's values
+    kOff,     // the word "off"; the keys switch between off and the scene's own
+};
+
+inline constexpr double kSettingOff = INFINITY;  // a sleep threshold never reached: nothing sleeps
+
+struct SettingDescription {
+    const char* name;
+    SettingKind kind;
+    double low, high;                // the range of a number (kPair, kWhole, kNumber)
+    std::span<const double> ladder;  // the values the keys step through
+};
 
 // "NAME=VALUE" as --set takes it; false for an unknown name, a malformed value or one out of
 // its row's range.
@@ -42,6 +62,12 @@ void StepWithSettings(const WorkbenchState& bench, cpSpace* space, double timeSt
 void ChooseSettingRow(WorkbenchState& bench, int direction);
 void StepSettingValue(WorkbenchState& bench, cpSpace* space, int direction);
 void PutSettingsBack(WorkbenchState& bench, cpSpace* space);
+
+// The UI's controls: a row's table entry; a value chosen for a row (applied to `space` at
+// once), false and nothing changed for one its row does not take; one row put back.
+SettingDescription DescribeSetting(int row);
+bool ChooseSetting(WorkbenchState& bench, cpSpace* space, int row, SettingValue value);
+void PutSettingBack(WorkbenchState& bench, cpSpace* space, int row);
 
 // The panel's lines: every row with its value, and whether it is the scene's own.
 std::vector<std::string> SettingsPanelLines(const WorkbenchState& bench);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "demo/camera/camera.h"
 #include "demo/demo_math.h"
 #include "demo/draw_procedures.h"
 #include "demo/globals.h"
@@ -28,13 +29,12 @@ constexpr uint32_t kBoundsColour = 0xFF00C0C0;
 constexpr int32_t kAnchorHalf = 2;   // anchor and contact squares, pixels each way
 constexpr double kNormalLength = 8.0;
 
-void Line(cpVect a, cpVect b, uint32_t colour) {
-    DrawLine(demo::RoundToInt(a.x), demo::RoundToInt(a.y), demo::RoundToInt(b.x),
-             demo::RoundToInt(b.y), colour);
-}
+void Line(cpVect a, cpVect b, uint32_t colour) { camera::SceneLine(a, b, colour); }
 
+// A marker of `half` window pixels each way, whatever the zoom.
 void Square(cpVect centre, int32_t half, uint32_t colour) {
-    const int32_t x = demo::RoundToInt(centre.x), y = demo::RoundToInt(centre.y);
+    const cpVect at = camera::ToWindow(centre);
+    const int32_t x = demo::RoundToInt(at.x), y = demo::RoundToInt(at.y);
     DrawLine(x - half, y - half, x + half, y - half, colour);
     DrawLine(x + half, y - half, x + half, y + half, colour);
     DrawLine(x + half, y + half, x - half, y + half, colour);
@@ -211,12 +211,11 @@ int32_t NotePolygon(int32_t count, const cpVect*, int32_t) {
 void DrawShapeBounds(cpShape* shape, void*) {
     cpBB box;
     cpwShapeGetBB(&box, shape);
-    const int32_t l = demo::RoundToInt(box.l), t = demo::RoundToInt(box.t);
-    const int32_t r = demo::RoundToInt(box.r), b = demo::RoundToInt(box.b);
-    DrawLine(l, b, r, b, kBoundsColour);
-    DrawLine(r, b, r, t, kBoundsColour);
-    DrawLine(r, t, l, t, kBoundsColour);
-    DrawLine(l, t, l, b, kBoundsColour);
+    const cpVect lb{box.l, box.b}, rb{box.r, box.b}, rt{box.r, box.t}, lt{box.l, box.t};
+    Line(lb, rb, kBoundsColour);
+    Line(rb, rt, kBoundsColour);
+    Line(rt, lt, kBoundsColour);
+    Line(lt, lb, kBoundsColour);
 }
 
 void DrawBounds(cpSpace* space) { cpwSpaceEachShape(space, DrawShapeBounds, nullptr); }

@@ -17,12 +17,8 @@ namespace {
 char spawnedMark;  // its address is the user data of every spawned body
 
 constexpr double kMass = 1.0;
-constexpr double kBoxSide = 30.0;  // PyramidStack's boxes
-constexpr int32_t kChainLinks = 10;
 constexpr double kLinkLength = 15.0;
 constexpr double kLinkWidth = 4.0;
-constexpr int32_t kFewestCorners = 4;
-constexpr int32_t kMostCorners = 8;
 constexpr int32_t kPolygonReach = 20;  // the points lie within this of the cursor, each way
 
 void CountSpawned(cpBody* body, void* count) {
@@ -94,18 +90,19 @@ int32_t CountSpawnedBodies(cpSpace* space) {
 }
 
 // As PyramidStack builds its boxes.
-Spawned SpawnBox(cpSpace* space, cpVect at, Placing placing) {
+Spawned SpawnBox(cpSpace* space, cpVect at, Placing placing, const ToolParameters& with) {
     if (!RoomFor(space, 1)) return Spawned::kCapReached;
+    const double side = with.boxSide;
     Making box;
-    cpBody* body = box.Body(cpwMomentForBox(kMass, kBoxSide, kBoxSide), at);
-    box.Shape(cpwBoxShapeNew(body, kBoxSide, kBoxSide, 0.5), 0.0, 0.8);
+    cpBody* body = box.Body(cpwMomentForBox(kMass, side, side), at);
+    box.Shape(cpwBoxShapeNew(body, side, side, 0.5), 0.0, 0.8);
     return box.Place(space, placing);
 }
 
 // As Gravity & Bounce's balls are made, without their picture.
-Spawned SpawnBall(cpSpace* space, cpVect at, Placing placing) {
+Spawned SpawnBall(cpSpace* space, cpVect at, Placing placing, const ToolParameters& with) {
     if (!RoomFor(space, 1)) return Spawned::kCapReached;
-    const double radius = platform::Random(20, 10);
+    const double radius = platform::Random(with.largestRadius, with.smallestRadius);
     const cpVect centre = demo::Vect(0, 0);
     Making ball;
     cpBody* body = ball.Body(cpwMomentForCircle(kMass, 0, radius, &centre), at);
@@ -113,14 +110,15 @@ Spawned SpawnBall(cpSpace* space, cpVect at, Placing placing) {
     return ball.Place(space, placing);
 }
 
-// The convex hull of 4 to 8 points drawn from the runtime's numbers, so a replay draws the
-// same; drawn again while the hull has fewer than 4 corners. Its centroid is at the cursor.
-Spawned SpawnPolygon(cpSpace* space, cpVect at, Placing placing) {
+// The convex hull of 4 to 8 points (as the parameters say) drawn from the runtime's numbers,
+// so a replay draws the same; drawn again while the hull has fewer corners than the fewest.
+// Its centroid is at the cursor.
+Spawned SpawnPolygon(cpSpace* space, cpVect at, Placing placing, const ToolParameters& with) {
     if (!RoomFor(space, 1)) return Spawned::kCapReached;
-    const int32_t count = platform::Random(kMostCorners, kFewestCorners);
+    const int32_t count = platform::Random(with.mostCorners, with.fewestCorners);
     std::array<cpVect, kMostCorners> points{}, hull{};
     int corners = 0;
-    while (corners < kFewestCorners) {
+    while (corners < with.fewestCorners) {
         for (int32_t k = 0; k < count; ++k) {
             // y before x, as the tool has always drawn them.
             const int32_t y = platform::Random(2 * kPolygonReach) - kPolygonReach;
@@ -141,16 +139,17 @@ Spawned SpawnPolygon(cpSpace* space, cpVect at, Placing placing) {
     return polygon.Place(space, placing);
 }
 
-// Ten links hanging straight down from the cursor, each pinned to the next at their touching
-// ends and the first to the static body at the cursor. The links share a group, so they do
-// not collide with each other.
-Spawned SpawnChain(cpSpace* space, cpVect at, Placing placing) {
-    if (!RoomFor(space, kChainLinks)) return Spawned::kCapReached;
+// Links (ten unless the parameters say) hanging straight down from the cursor, each pinned to
+// the next at their touching ends and the first to the static body at the cursor. The links
+// share a group, so they do not collide with each other.
+Spawned SpawnChain(cpSpace* space, cpVect at, Placing placing, const ToolParameters& with) {
+    const int32_t count = with.chainLinks;
+    if (!RoomFor(space, count)) return Spawned::kCapReached;
     const double moment = cpwMomentForBox(kMass, kLinkWidth, kLinkLength);
     Making chain;
-    std::array<cpBody*, kChainLinks> links{};
+    std::array<cpBody*, kMostLinks> links{};
     cpShapeFilter filter{0, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES};
-    for (int32_t k = 0; k < kChainLinks; ++k) {
+    for (int32_t k = 0; k < count; ++k) {
         const cpVect top = demo::Vect(at.x, at.y + k * kLinkLength);
         links[k] = chain.Body(moment, demo::Vect(top.x, top.y + kLinkLength / 2));
         if (k == 0) filter.group = reinterpret_cast<cpGroup>(links[k]);
@@ -161,7 +160,7 @@ Spawned SpawnChain(cpSpace* space, cpVect at, Placing placing) {
     const Spawned placed = chain.Place(space, placing);
     if (placed != Spawned::kYes) return placed;
     cpBody* above = cpwSpaceGetStaticBody(space);
-    for (int32_t k = 0; k < kChainLinks; ++k) {
+    for (int32_t k = 0; k < count; ++k) {
         const cpVect top = demo::Vect(at.x, at.y + k * kLinkLength);
         cpwSpaceAddConstraint(space, cpwPivotJointNew(above, links[k], &top));
         above = links[k];

@@ -28,4 +28,10 @@ double StageMeans::MeanMilliseconds(int column) const {
     return static_cast<double>(sum) / count_ / kTicksPerMillisecond;
 }
 
+double StageMeans::LatestMilliseconds(int column) const {
+    if (count_ == 0) return 0.0;
+    return static_cast<double>(kept_[(next_ + kFrames - 1) % kFrames][column]) /
+           kTicksPerMillisecond;
+}
+
 }  // namespace sandbox

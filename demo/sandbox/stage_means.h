@@ -30,6 +30,8 @@ public:
     void StartFrame(int64_t now);
     // Mean milliseconds over the frames kept; 0 before the first.
     double MeanMilliseconds(int column) const;
+    // The last frame's milliseconds, for the UI's plots; 0 before the first.
+    double LatestMilliseconds(int column) const;
 
 private:
     using Sample = std::array<int64_t, kColumns>;

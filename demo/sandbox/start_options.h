@@ -18,6 +18,7 @@ struct StartOptions {
     int32_t tool = 0;     // row of the tool table (tools.h)
     SettingChoices settings;  // --set's rows; the others stay the scene's own
     std::string screenshots;  // the folder F9's screenshots go to; empty: the working one
+    bool ui = false;          // the UI's panels shown from the start
     // The record format whose workbench the run keeps: the newest, or a replayed record's own.
     int32_t version = replay::kRecordVersion;
 };

@@ -33,7 +33,7 @@ struct ToolEntry {
 
 // The step's load is read before each spawn, while the button is held, so a spawn waits
 // until the load falls below the budget again.
-template <Spawned (*spawn)(cpSpace*, cpVect, Placing)>
+template <Spawned (*spawn)(cpSpace*, cpVect, Placing, const ToolParameters&)>
 std::string Spawn(WorkbenchState& bench, cpSpace* space, cpVect at) {
     const bool sparing = Sparing(bench);
     if (sparing) {
@@ -44,7 +44,8 @@ std::string Spawn(WorkbenchState& bench, cpSpace* space, cpVect at) {
                           static_cast<long long>(load.Work()),
                           static_cast<long long>(kMostStepWork));
     }
-    switch (spawn(space, at, sparing ? Placing::kWhereItFits : Placing::kAnywhere)) {
+    switch (spawn(space, at, sparing ? Placing::kWhereItFits : Placing::kAnywhere,
+                  bench.parameters)) {
         case Spawned::kYes: return {};
         case Spawned::kCapReached: return kCapNotice;
         case Spawned::kNoRoom: return kNoRoomNotice;
@@ -58,9 +59,9 @@ std::string Delete(WorkbenchState&, cpSpace* space, cpVect at) {
     return cpwBodyGetType(body) != CP_BODY_TYPE_DYNAMIC ? kStaticNotice : kHeldNotice;
 }
 
-std::string ExplodeAt(WorkbenchState&, cpSpace* space, cpVect at) {
-    if (Explode(space, at) > 0) return {};
-    return Format("explode: no body within %g px", kExplosionRadius);
+std::string ExplodeAt(WorkbenchState& bench, cpSpace* space, cpVect at) {
+    if (Explode(space, at, bench.parameters) > 0) return {};
+    return Format("explode: no body within %g px", bench.parameters.explosionRadius);
 }
 
 std::string Inspect(WorkbenchState& bench, cpSpace* space, cpVect at) {
@@ -133,9 +134,11 @@ std::vector<std::string> ToolHelpLines(const WorkbenchState& bench) {
     return lines;
 }
 
+void OutlineInspected(const WorkbenchState& bench) { OutlineBody(bench.inspected, kInspectColour); }
+
 void DrawInspection(const WorkbenchState& bench, cpVect cursor) {
     if (bench.inspected == nullptr) return;
-    OutlineBody(bench.inspected, kInspectColour);
+    OutlineInspected(bench);
     DrawPanelBeside(demo::RoundToInt(cursor.x), demo::RoundToInt(cursor.y),
                     InspectionLines(bench.inspected));
 }

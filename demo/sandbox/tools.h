@@ -36,22 +36,36 @@ std::string UseTool(WorkbenchState& bench, cpSpace* space, cpVect cursor, bool b
 std::vector<std::string> ToolHelpLines(const WorkbenchState& bench);
 // The present stage: the inspected body's outline and its panel beside `cursor`.
 void DrawInspection(const WorkbenchState& bench, cpVect cursor);
+// The inspected body's outline alone, for the UI's inspect panel.
+void OutlineInspected(const WorkbenchState& bench);
 
 // The spawning tools (spawn_tools.cpp): each puts its bodies at `at`, at rest, marked as
 // spawned, or spawns nothing when they would pass kMostSpawnedBodies or, placed where they
 // fit, when a shape of theirs would overlap a solid shape they collide with.
 enum class Spawned { kYes, kCapReached, kNoRoom };
 enum class Placing { kAnywhere, kWhereItFits };
-Spawned SpawnBox(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere);
-Spawned SpawnBall(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere);
-Spawned SpawnPolygon(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere);
-Spawned SpawnChain(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere);
+Spawned SpawnBox(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere,
+                 const ToolParameters& with = {});
+Spawned SpawnBall(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere,
+                  const ToolParameters& with = {});
+Spawned SpawnPolygon(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere,
+                     const ToolParameters& with = {});
+Spawned SpawnChain(cpSpace* space, cpVect at, Placing placing = Placing::kAnywhere,
+                   const ToolParameters& with = {});
 int32_t CountSpawnedBodies(cpSpace* space);
 bool IsSpawned(cpBody* body);
+// Whether `body` is one of the space's bodies (its own static body among them).
+bool SpaceHolds(cpSpace* space, cpBody* body);
+// The bounds of the tool panel's parameters.
+constexpr double kLeastBoxSide = 4.0, kMostBoxSide = 120.0;
+constexpr int32_t kLeastRadius = 2, kMostRadius = 60;
+// A hull needs 3 points; the point list holds 8; the fewest stay at 6 or below, since 8 drawn
+// points all on their hull come up too rarely to wait for.
+constexpr int32_t kLeastCorners = 3, kMostCorners = 8, kMostFewestCorners = 6;
+constexpr int32_t kLeastLinks = 1, kMostLinks = 40;
+constexpr double kMostExplosionRadius = 600.0, kMostExplosionImpulse = 5000.0;
 
 // The tools on the bodies there (body_tools.cpp).
-constexpr double kExplosionRadius = 150.0;
-constexpr double kExplosionImpulse = 600.0;  // at the cursor, falling off linearly to 0
 // The body the grab would take at `at` (its point query and radius), or null.
 cpBody* BodyUnderCursor(cpSpace* space, cpVect at);
 // Removes a dynamic body the scene does not hold (scene_pictures.h), with its shapes and every
@@ -62,7 +76,7 @@ bool DeleteBody(cpSpace* space, cpBody* body);
 // number removed. The scenes' own bodies stay, so that a scene runs as it always has.
 int32_t RemoveSpawnsOutside(cpSpace* space, const cpBB& world);
 // The number of bodies it pushed.
-int32_t Explode(cpSpace* space, cpVect at);
+int32_t Explode(cpSpace* space, cpVect at, const ToolParameters& with = {});
 // The inspect panel's lines for `body`, as Chipmunk reports its figures.
 std::vector<std::string> InspectionLines(cpBody* body);
 

@@ -33,9 +33,22 @@ struct SettingValue {
 // A value for every row chosen on the command line or the panel; the others are the scene's.
 using SettingChoices = std::array<std::optional<SettingValue>, kSettingCount>;
 
+// What the spawning tools make and how hard explode pushes: today's shapes unless the UI's
+// tool panel changes them.
+struct ToolParameters {
+    double boxSide = 30.0;                     // PyramidStack's boxes
+    int32_t smallestRadius = 10, largestRadius = 20;  // a ball's, drawn from the runtime's numbers
+    int32_t fewestCorners = 4, mostCorners = 8;       // a polygon's points before the hull
+    int32_t chainLinks = 10;
+    double explosionRadius = 150.0;
+    double explosionImpulse = 600.0;  // at the cursor, falling off linearly to 0
+    bool operator==(const ToolParameters&) const = default;
+};
+
 struct WorkbenchState {
     int32_t version = replay::kRecordVersion;  // the record format whose workbench this is
     int32_t tool = 0;             // row of the tool table
+    ToolParameters parameters;
     int32_t heldFrames = -1;      // frames the right button was down before this one; -1: up
     cpBody* inspected = nullptr;  // under the cursor in this frame, while inspect is held
     bool settingsShown = false;

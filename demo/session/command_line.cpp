@@ -50,6 +50,11 @@ bool ApplySet(const char* value, CommandLine& line) {
     return sandbox::ParseSettingChoice(value, line.start.settings);
 }
 
+bool ApplyUi(const char*, CommandLine& line) {
+    line.start.ui = true;
+    return true;
+}
+
 bool ApplyRecord(const char* value, CommandLine& line) {
     line.record = value;
     return *value != '\0';
@@ -83,6 +88,7 @@ constexpr OptionRow kOptions[] = {
     {"--set", "NAME=VALUE", "start with a setting changed (once a setting), one of:", ApplySet,
      sandbox::SettingsUsage, [](const char* value) { return sandbox::SettingNameOf(value); },
      [](const char* value) { return sandbox::SettingTakes(value); }},
+    {"--ui", nullptr, "start with the UI's panels shown (U shows and hides them)", ApplyUi},
     {"--record", "FILE", "record the input into FILE, and the end state into FILE.state",
      ApplyRecord},
     {"--replay", "FILE",
@@ -189,6 +195,7 @@ std::vector<std::string> RecordedOptions(const sandbox::StartOptions& start) {
         words.emplace_back("--set");
         words.push_back(choice);
     }
+    if (start.ui) words.emplace_back("--ui");
     return words;
 }
 

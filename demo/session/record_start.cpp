@@ -18,6 +18,9 @@ bool WrittenByVersion1(const sandbox::StartOptions& start) {
     return RecordedOptions(known) == RecordedOptions(start);
 }
 
+// Before version 3 no record started with the UI's panels shown.
+bool WrittenByVersion2(const sandbox::StartOptions& start) { return !start.ui; }
+
 // The options must be just what a recording run of the record's version writes. False with
 // the reason in `error`.
 bool ReadStartOptions(const replay::RecordHeader& header, sandbox::StartOptions& start,
@@ -43,6 +46,10 @@ bool ReadStartOptions(const replay::RecordHeader& header, sandbox::StartOptions&
     }
     if (header.version == 1 && !WrittenByVersion1(start)) {
         error = "options a version-1 record does not write";
+        return false;
+    }
+    if (header.version <= 2 && !WrittenByVersion2(start)) {
+        error = "options a version-" + std::to_string(header.version) + " record does not write";
         return false;
     }
     return true;

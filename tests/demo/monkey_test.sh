@@ -16,11 +16,12 @@ TMPDIR="$work/tmp" "$tour" --monkey "$frames" --seed "$seed" >"$work/out" 2>"$wo
 [ "$(tail -n 1 "$work/out")" = "This is our end function" ]
 cat "$work/err"
 [ "$(wc -l <"$work/err")" -eq 1 ] || { echo "more on standard error than the summary"; exit 1; }
-read -r switches dragging drags outside workbench right < <(sed -E \
-  's/.* ([0-9]+) scene switches \(([0-9]+) while dragging\), ([0-9]+) drags, ([0-9]+) frames.*, ([0-9]+) workbench key presses, ([0-9]+) right-button presses, [0-9]+ of [0-9]+ scenes visited$/\1 \2 \3 \4 \5 \6/' \
+read -r switches dragging drags outside workbench right wheel middle panels < <(sed -E \
+  's/.* ([0-9]+) scene switches \(([0-9]+) while dragging\), ([0-9]+) drags, ([0-9]+) frames.*, ([0-9]+) workbench key presses, ([0-9]+) right-button presses, ([0-9]+) wheel turns, ([0-9]+) middle-button presses, ([0-9]+) presses on the panels, [0-9]+ of [0-9]+ scenes visited$/\1 \2 \3 \4 \5 \6 \7 \8 \9/' \
   "$work/err")
 grep -q "seed $seed: $((frames + 1)) frames" "$work/err"
-for figure in "$switches" "$dragging" "$drags" "$outside" "$workbench" "$right"; do
+for figure in "$switches" "$dragging" "$drags" "$outside" "$workbench" "$right" "$wheel" \
+    "$middle" "$panels"; do
   [ "$figure" -gt 0 ] || { echo "the monkey left something out"; exit 1; }
 done
 grep -Eq ", ([0-9]+) of \1 scenes visited$" "$work/err" || { echo "the monkey missed a scene"; exit 1; }

@@ -294,6 +294,54 @@ TEST_F(WindowPlaybackTest, ASeekLandsOnTheStateAReplayStoppedThereHas) {
             << "the state after " << frames << " frames differs";
 }
 
+// The Playback panel (U), driven by the user's pointer: the timeline slider dragged and let
+// go seeks to that frame exactly, back and on by the buttons too, and the frame reached is the
+// one a replay stopped there reaches; take over hands the record over.
+TEST_F(WindowPlaybackTest, ThePlaybackPanelsTimelineSeeksExactly) {
+    platform::HeadlessBackend& pointer = user->headless;
+    auto click = [&](int32_t x, int32_t y) {
+        pointer.SetCursor(x, y);
+        Passes(1);
+        pointer.SetMouseButton(0, true);
+        Passes(2);
+        pointer.SetMouseButton(0, false);
+        Passes(2);
+    };
+    Passes(100);
+    Press(platform::DIK_U);
+    Press(platform::DIK_P);
+    const int32_t paused = Position();
+    Passes(3);
+    ASSERT_EQ(Position(), paused);
+    // The slider runs along the panel's first row: dragged from the middle to the left.
+    pointer.SetCursor(274, 77);
+    Passes(1);
+    pointer.SetMouseButton(0, true);
+    for (int32_t x = 270; x >= 220; x -= 10) {
+        pointer.SetCursor(x, 77);
+        Passes(1);
+    }
+    EXPECT_EQ(Position(), paused) << "a seek while the slider is held";
+    pointer.SetMouseButton(0, false);
+    Passes(2);
+    const int32_t sought = Position();
+    EXPECT_LT(sought, paused);
+    EXPECT_GT(sought, 0);
+    std::vector<std::pair<int32_t, std::string>> reached = {{sought, replay::DescribeState(sought)}};
+    click(284, 96);  // a frame on
+    ASSERT_EQ(Position(), sought + 1);
+    click(261, 96);  // a frame back
+    click(261, 96);
+    ASSERT_EQ(Position(), sought - 1);
+    reached.emplace_back(sought - 1, replay::DescribeState(sought - 1));
+    click(330, 96);  // take over
+    EXPECT_FALSE(playback.Playing());
+    End();
+    for (const auto& [frames, state] : reached)
+        EXPECT_TRUE(state == ReplayedState(dir, "cut" + std::to_string(frames), CutAt(text, frames)))
+            << "the state after " << frames << " frames differs";
+}
+
 // A key pressed while a seek runs re-targets it at once, instead of waiting for it to end: a
 // second [ during a seek back goes a second before the frame the first was going to, so both
 // end within the one pass, on the very frame a replay stopped there reaches.

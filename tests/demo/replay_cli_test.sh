@@ -56,6 +56,8 @@ unwritten-set.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --
 tool-option.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --tool hammer\n0\n|:4: bad value for --tool: 'hammer'
 v1-tool.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --tool delete\n0\n|:4: options a version-1 record does not write
 v1-set.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --set sleep=off\n0\n|:4: options a version-1 record does not write
+v2-ui.rec|quillon-record 2\nseed 0x0000000000000005\nscene 1\noptions --ui\n0\n|:4: options a version-2 record does not write
+v1-ui.rec|quillon-record 1\nseed 0x0000000000000005\nscene 1\noptions --ui\n0\n|:4: options a version-1 record does not write
 EOF_TABLE
 refused "$work/missing.rec" ": No such file or directory"
 mkdir "$work/directory.rec"

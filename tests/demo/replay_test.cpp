@@ -93,12 +93,13 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
     header.seed = 0xffffffffffffffffULL;
     header.scene = 5;
     header.options = {"--scene", "5"};
-    replay::FrameInput first, second = Pressed({4, replay::kRecordedKeyCount - 1});  // Backspace
+    replay::FrameInput first, second = Pressed({4, replay::kRecordedKeyCount - 1});  // the last
     first.cursorX = 0;
     first.cursorY = 32767;
     second.cursorX = first.cursorX;
     second.cursorY = first.cursorY;
     second.buttons[1] = true;
+    second.wheel = -240;
     const std::string text = replay::HeaderLines(header) +
                              replay::FrameLine(0, replay::FrameInput{}, first, false) + "60\n" +
                              replay::FrameLine(61, first, second, true);
@@ -130,6 +131,11 @@ TEST(RecordReader, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(record.frames[2].input, replay::FrameInput{});
     EXPECT_TRUE(record.frames[3].input.taps[5]);
     EXPECT_TRUE(replay::ReaderKeepsItsPromises(tapped));
+    // So is the wheel's motion.
+    ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "0 wheel 360\n1 key P down\n", record),
+              std::nullopt);
+    EXPECT_EQ(record.frames[0].input.wheel, 360);
+    EXPECT_EQ(record.frames[1].input.wheel, 0);
     // The widest gap between two frame lines the writer may leave.
     ASSERT_EQ(replay::ParseRecord(replay::HeaderLines(header) + "0\n300\n600 close\n", record),
               std::nullopt);
@@ -141,6 +147,10 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
     const std::string head = "quillon-record 1\nseed 0x0000000000000007\nscene 1\noptions\n";
     const std::string head2 = "quillon-record 2\nseed 0x0000000000000007\nscene 1\noptions\n";
     const std::string head3 = "quillon-record 3\nseed 0x0000000000000007\nscene 1\noptions\n";
+    const std::string framesOf3 = head3 + "maths portable\n";  // where version 3's frames begin
+    const std::string outOfOrder =
+        " out of order (keys in their order, then their taps, cursor, buttons in order, wheel, "
+        "close; each once)";
     const std::string whole = std::to_string(demo::kWholeListCount);
     const std::string beyond = std::to_string(demo::kWholeListCount + 1);
     struct Case {
@@ -203,13 +213,25 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head2 + "0 key Q down\n", 5, "key 'Q' is not in format version 2"},
         {head + "0 key PageDown down\n", 5, "key 'PageDown' is not in format version 1"},
         {head + "0 key Backspace down\n", 5, "key 'Backspace' is not in format version 1"},
+        {head2 + "0 key U down\n", 5, "key 'U' is not in format version 2"},
+        {head2 + "0 wheel 120\n", 5, "the wheel is not in format version 2"},
+        {framesOf3 + "0 wheel 0\n", 6, "wheel 0 is out of range (-32767 to 32767, not 0)"},
+        {framesOf3 + "0 wheel -0\n", 6, "wheel -0 is out of range (-32767 to 32767, not 0)"},
+        {framesOf3 + "0 wheel 32768\n", 6, "wheel 32768 is out of range (-32767 to 32767, not 0)"},
+        {framesOf3 + "0 wheel --1\n", 6, "wheel --1 is out of range (-32767 to 32767, not 0)"},
+        {framesOf3 + "0 wheel\n", 6, "'wheel' needs 1 more word"},
+        {framesOf3 + "0 wheel 120 button 0 down\n", 6,
+         "button 0" + outOfOrder},
+        {framesOf3 + "0 wheel 120 wheel -120\n", 6,
+         "wheel" + outOfOrder},
+        {head2 + "0 tap U\n", 5, "key 'U' is not in format version 2"},
         {head + "0 key D pressed\n", 5, "key D: 'pressed' is neither down nor up"},
         {head + "0 key D up\n", 5, "key D is up already"},
         {head + "0 key D down\n1 key D down\n", 6, "key D is down already"},
         {head + "0 key F12 down key D down\n", 5,
-         "key D out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
+         "key D" + outOfOrder},
         {head + "0 key D down key D up\n", 5,
-         "key D out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
+         "key D" + outOfOrder},
         {head + "0 key D\n", 5, "'key' needs 2 more words"},
         {head + "0 tap P\n", 5, "taps are not in format version 1"},
         {head2 + "0 tap D\n", 5, "taps of key 'D' are not recorded"},
@@ -221,30 +243,26 @@ TEST(RecordReader, RefusesABrokenRecordNamingTheLineAndTheFault) {
         {head2 + "0 key P down\n1 key P up tap P\n", 6,
          "tap P as key P goes up (its press was read)"},
         {head2 + "0 tap O tap P\n", 5,
-         "tap P out of order (keys in their order, then their taps, cursor, buttons in order, "
-         "close; each once)"},
+         "tap P" + outOfOrder},
         {head2 + "0 tap P tap P\n", 5,
-         "tap P out of order (keys in their order, then their taps, cursor, buttons in order, "
-         "close; each once)"},
+         "tap P" + outOfOrder},
         {head2 + "0 tap P key O down\n", 5,
-         "key O out of order (keys in their order, then their taps, cursor, buttons in order, "
-         "close; each once)"},
+         "key O" + outOfOrder},
         {head2 + "0 cursor 1 1 tap P\n", 5,
-         "tap P out of order (keys in their order, then their taps, cursor, buttons in order, "
-         "close; each once)"},
+         "tap P" + outOfOrder},
         {head + "0 cursor 600\n", 5, "'cursor' needs 2 more words"},
         {head + "0 cursor 32768 0\n", 5, "cursor 32768 0 is out of range (-1 to 32767)"},
         {head + "0 cursor 5 -2\n", 5, "cursor 5 -2 is out of range (-1 to 32767)"},
         {head + "0 cursor -1 -1\n", 5, "the cursor does not move"},
         {head + "0 button 0 down cursor 1 1\n", 5,
-         "cursor out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
+         "cursor" + outOfOrder},
         {head + "0 button 4 down\n", 5, "button '4' is out of range (0 to 3)"},
         {head + "0 button 1 up\n", 5, "button 1 is up already"},
         {head + "0 close key D down\n", 5,
-         "key D out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
+         "key D" + outOfOrder},
         {head + "0 close close\n", 5,
-         "close out of order (keys in their order, then their taps, cursor, buttons in order, close; each once)"},
-        {head + "0 wheel 3\n", 5, "unknown item 'wheel'"},
+         "close" + outOfOrder},
+        {head + "0 wheel 3\n", 5, "the wheel is not in format version 1"},
         {head + "0 close\n1\n", 6, "a line after the close request"},
         {head + "0 \n", 5, "an empty word (two spaces, or a space at an end of the line)"},
         {head + "\n", 5, "an empty word (two spaces, or a space at an end of the line)"},
@@ -637,6 +655,84 @@ TEST(RecordedSession, SandboxKeysAndStartOptionsReplayToo) {
     EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
     EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")),
               "quillon-state 1\nframes 107\nscene 2 PyramidTopple");
+    fs::remove_all(dir);
+}
+
+// The UI's panels and the camera used through the cursor, the buttons and the wheel alone, the
+// panels shown by U: a scene clicked, a slider dragged, a layer checked, the palette and a
+// tool's parameter, a spawn and a drag in the scene, a press on a panel over the bodies, the
+// view zoomed and dragged and a drag through it. The replay reaches the identical state; the
+// same record without U's lines (so without the panels) does not.
+TEST(RecordedSession, ASessionUsingThePanelsReplaysToTheIdenticalState) {
+    const fs::path dir = FreshDirectory("ui_session_test");
+    const fs::path record = dir / "ui.rec";
+    {
+        ScriptedSession session(record);
+        ASSERT_TRUE(session.Ok());
+        platform::HeadlessBackend& input = session.Input();
+        int32_t x = 0, y = 0;
+        auto click = [&](int32_t atX, int32_t atY, int button) {
+            input.SetCursor(atX, atY);
+            session.Frames(1);
+            input.SetMouseButton(button, true);
+            session.Frames(2);
+            input.SetMouseButton(button, false);
+            session.Frames(2);
+        };
+        auto drag = [&](int32_t atX, int32_t atY, int32_t dx, int32_t dy, int frames) {
+            x = atX;
+            y = atY;
+            input.SetCursor(x, y);
+            session.Frames(1);
+            input.SetMouseButton(0, true);
+            session.Move(x, y, dx, dy, frames);
+            input.SetMouseButton(0, false);
+            session.Frames(2);
+        };
+        session.Frames(3);
+        session.Key(platform::DIK_U);
+        session.Frames(2);
+        click(60, 89 + 16 * 4, 0);            // Gravity & Bounce
+        session.Frames(40);
+        drag(560, 76, -8, 0, 6);              // gravity's y, down towards 0
+        click(16, 506, 0);                    // contacts
+        click(100, 290, 0);                   // ball
+        drag(20, 372, 0, 0, 1);               // the radius range, a press alone
+        click(300, 120, 1);                   // a ball in the air
+        drag(300, 500, 3, -4, 20);            // a drag in the basin
+        drag(100, 420, 4, 0, 10);             // on the Tools panel over the balls
+        input.SetCursor(300, 450);
+        session.Frames(1);
+        input.TurnWheel(3 * 120);             // zoomed in about the basin
+        session.Frames(2);
+        input.SetMouseButton(2, true);        // and the view dragged
+        session.Move(x = 300, y = 450, 5, -2, 10);
+        input.SetMouseButton(2, false);
+        drag(320, 430, -2, -3, 15);           // a drag at that zoom
+        input.TurnWheel(-120);
+        session.Frames(3);
+        click(60, 89 + 16 * 2, 0);            // Tumble
+        session.Frames(20);
+        session.Close();
+    }
+    const std::string text = Contents(record);
+    for (const char* word : {" key U down", " wheel 360", " wheel -120", " button 2 down"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+    const std::string recorded = Contents(replay::StatePath(record.string()));
+    EXPECT_EQ(recorded.substr(0, recorded.find("\nbodies")).substr(recorded.find("\nscene")),
+              "\nscene 3 Tumble");
+    ASSERT_EQ(ReplayInto(record, dir / "replay"), 0);
+    EXPECT_EQ(Contents(dir / "replay" / tour::kReplayState), recorded);
+
+    std::string withoutUi = text;
+    for (const char* line : {" key U down", " key U up"}) {
+        const size_t at = withoutUi.find(line);
+        ASSERT_NE(at, std::string::npos);
+        withoutUi.erase(at, std::strlen(line));
+    }
+    Write(dir / "without-ui.rec", withoutUi);
+    ASSERT_EQ(ReplayInto(dir / "without-ui.rec", dir / "without-ui"), 0);
+    EXPECT_NE(Contents(dir / "without-ui" / tour::kReplayState), recorded);
     fs::remove_all(dir);
 }
 
@@ -1117,7 +1213,7 @@ TEST(RecordingBackend, EveryRecordedKeyIsNamedAfterTheKeyItReads) {
         {"Z", 0x2C},     {"B", 0x30},         {"I", 0x17},      {"H", 0x23},     {"PageUp", 0xC9},
         {"PageDown", 0xD1}, {"T", 0x14},      {"G", 0x22},      {"Up", 0xC8},    {"Down", 0xD0},
         {"Minus", 0x0C}, {"Equals", 0x0D},    {"Backspace", 0x0E}, {"Q", 0x10},   {"W", 0x11},
-        {"E", 0x12},
+        {"E", 0x12},     {"U", 0x16},         {"C", 0x2E},
     };
     ASSERT_EQ(std::size(keys), static_cast<size_t>(replay::kRecordedKeyCount));
     auto owned = std::make_unique<platform::HeadlessBackend>();

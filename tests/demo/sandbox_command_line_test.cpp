@@ -262,10 +262,10 @@ TEST(DemoCommandLine, RefusesWithWhatWasWrong) {
 TEST(DemoCommandLine, UsageNamesEveryOptionOnItsOwnLine) {
     const std::string usage = session::Usage("quillon-demo");
     EXPECT_EQ(usage.rfind("usage: quillon-demo [--scene N|NAME] [--paused] [--draw LIST] "
-                          "[--tool NAME] [--set NAME=VALUE] [--record FILE] [--replay FILE] "
-                          "[--help] [--version]\n", 0), 0u);
+                          "[--tool NAME] [--set NAME=VALUE] [--ui] [--record FILE] "
+                          "[--replay FILE] [--help] [--version]\n", 0), 0u);
     for (const char* line : {"\n  --scene N|NAME ", "\n  --paused ", "\n  --draw LIST ",
-                             "\n  --tool NAME ", "\n  --set NAME=VALUE ", "\n  --record FILE ",
+                             "\n  --tool NAME ", "\n  --set NAME=VALUE ", "\n  --ui ", "\n  --record FILE ",
                              "\n  --replay FILE ", "\n  --help ", "\n  --version "})
         EXPECT_NE(usage.find(line), std::string::npos) << line;
     EXPECT_NE(usage.find("\n    spawn-box, spawn-ball, spawn-polygon, spawn-chain, delete, "

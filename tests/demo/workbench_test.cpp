@@ -424,7 +424,7 @@ TEST(WorkbenchExplode, ChangesVelocitiesByTheFalloffAndWakesSleepers) {
     for (const Before& b : before) {
         const double d = cpwvdist(&b.position, &centre);
         const double share = d < 150 ? 1 - d / 150 : 0;
-        const double dv = sandbox::kExplosionImpulse * share / cpwBodyGetMass(b.body);
+        const double dv = sandbox::ToolParameters{}.explosionImpulse * share / cpwBodyGetMass(b.body);
         const cpVect v = Velocity(b.body);
         EXPECT_NEAR(v.x, b.velocity.x + dv * (b.position.x - centre.x) / d, 1e-9);
         EXPECT_NEAR(v.y, b.velocity.y + dv * (b.position.y - centre.y) / d, 1e-9);
