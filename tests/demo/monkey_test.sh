@@ -15,6 +15,9 @@ TMPDIR="$work/tmp" "$tour" --monkey "$frames" --seed "$seed" >"$work/out" 2>"$wo
 [ "$(head -n 1 "$work/out")" = "Quillon Version: 20170831" ]
 [ "$(tail -n 1 "$work/out")" = "This is our end function" ]
 cat "$work/err"
+# Chipmunk's own warnings (a collision that took many EPA iterations, say) are notes of its
+# debug build, and the step went on: each is three lines, left out here. Its errors abort.
+sed -i '/^Chipmunk warning: /,+2d' "$work/err"
 [ "$(wc -l <"$work/err")" -eq 1 ] || { echo "more on standard error than the summary"; exit 1; }
 read -r switches dragging drags outside workbench right wheel middle panels < <(sed -E \
   's/.* ([0-9]+) scene switches \(([0-9]+) while dragging\), ([0-9]+) drags, ([0-9]+) frames.*, ([0-9]+) workbench key presses, ([0-9]+) right-button presses, ([0-9]+) wheel turns, ([0-9]+) middle-button presses, ([0-9]+) presses on the panels, [0-9]+ of [0-9]+ scenes visited$/\1 \2 \3 \4 \5 \6 \7 \8 \9/' \
