@@ -6,9 +6,9 @@
 namespace platform {
 namespace {
 
-// The page's script owns the canvas: it draws the bytes and then runs its own frame hook.
+// The page's script owns the canvas: it draws the bytes where they lie in the module's memory.
 EM_JS(void, PutCanvasImage, (const uint32_t* rgba, int width, int height), {
-    Module["putFrame"](HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+    Module["putFrame"](rgba, width, height);
 });
 
 }  // namespace
@@ -30,10 +30,11 @@ void SwapToRgba(const uint32_t* xrgb, uint32_t* rgba, int32_t count) {
 }
 
 void CanvasPresenter::Present(PixelStore& frame, int width, int height, bool) {
-    const int32_t count = width * height;
-    rgba_.resize(static_cast<size_t>(count));
-    SwapToRgba(frame.Pixels().data(), rgba_.data(), count);
-    PutCanvasImage(rgba_.data(), width, height);
+    // A flip, as the headless presenter's: the frame is swapped where it was drawn, one pass
+    // over memory that is still in the caches, and the back buffer goes on in the other store.
+    frame.Exchange(shown_);
+    SwapToRgba(shown_.data(), shown_.data(), width * height);
+    PutCanvasImage(shown_.data(), width, height);
     ++presented_;
 }
 
