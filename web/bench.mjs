@@ -33,9 +33,9 @@ function nativeFrames() {
 
 // The overlay's stage means (each over its last 60 frames) added up over blocks of 60 frames.
 function addMeans(module, sums) {
-  const text = module.UTF8ToString(module._quillon_web_statistics());
-  for (const match of text.matchAll(/(step|walk|render|present) ([0-9.]+) ms/g))
-    sums[match[1]] = (sums[match[1]] ?? 0) + Number(match[2]);
+  ['step', 'walk', 'render', 'present'].forEach((stage, k) => {
+    sums[stage] = (sums[stage] ?? 0) + module._quillon_web_stage_milliseconds(k);
+  });
 }
 
 // One scene in a fresh page, twice. Paced: its first frames as the animation frames show them,
@@ -91,7 +91,8 @@ const sizes = Object.fromEntries(['quillon.wasm', 'quillon.js', 'quillon.data'].
 const firstPage = await browser.newPage();
 await firstPage.goto(url);
 await firstPage.waitForFunction(() => window.quillon?.firstFrameMs !== null);
-const firstFrameMs = await firstPage.evaluate(() => window.quillon.firstFrameMs);
+const { firstFrameMs, isolated } = await firstPage.evaluate(
+  () => ({ firstFrameMs: window.quillon.firstFrameMs, isolated: window.crossOriginIsolated }));
 await firstPage.close();
 
 const sum = (means) => stages.reduce((total, s) => total + (means[s] ?? 0), 0);
@@ -112,6 +113,7 @@ for (let scene = 1; scene <= Object.keys(native).length; scene++) {
 const total = Object.values(sizes).reduce((a, b) => a + b, 0);
 console.log(`\nsizes gzip -9: ${Object.entries(sizes).map(([f, n]) => `${f} ${(n / 1e6).toFixed(2)} MB`).join(', ')}; together ${(total / 1e6).toFixed(2)} MB (at most 3)`);
 console.log(`first frame ${firstFrameMs.toFixed(0)} ms after the page's load began (at most 1000)`);
+console.log(`the page's clock: ${isolated ? 'cross-origin isolated, to 5 µs' : 'coarsened to 100 µs'}`);
 await browser.close();
 server.close();
 process.exit(missed > 0 || total > 3e6 || firstFrameMs > 1000 ? 1 : 0);

@@ -112,10 +112,10 @@ EMSCRIPTEN_KEEPALIVE int quillon_web_playing() {
     return run.running && run.playback && run.playback->Playing() ? 1 : 0;
 }
 
-// The statistics overlay's text as last written (its stages' means over the last frames),
-// for the page's benchmark.
-EMSCRIPTEN_KEEPALIVE const char* quillon_web_statistics() {
-    return sandbox::CurrentStatistics().c_str();
+// The statistics overlay's mean of a stage (0 step, 1 walk, 2 render, 3 present) over its
+// last 60 frames, in ms, for the page's benchmark.
+EMSCRIPTEN_KEEPALIVE double quillon_web_stage_milliseconds(int stage) {
+    return sandbox::StageMeanMilliseconds(static_cast<sandbox::Stage>(stage));
 }
 
 // Runs `frames` passes of the loop at once, between two animation frames, as the native

@@ -241,6 +241,10 @@ void ShowNotice(const std::string& text) {
 
 const std::string& CurrentStatistics() { return state.statistics; }
 
+double StageMeanMilliseconds(Stage stage) {
+    return state.means.MeanMilliseconds(static_cast<int>(stage));
+}
+
 bool Timing() { return (state.layers & kStats) != 0; }
 
 // The present's time holds the pacer's wait, which the statistics keep apart.

@@ -52,6 +52,8 @@ const std::string& CurrentStatistics();
 
 // The stages the statistics overlay times.
 enum class Stage { kStep, kWalk, kRender, kPresent };
+// A stage's mean over the overlay's last frames, in ms, unrounded.
+double StageMeanMilliseconds(Stage stage);
 bool Timing();
 void NoteStageTicks(Stage stage, int64_t ticks);
 int64_t ClockTicks();
