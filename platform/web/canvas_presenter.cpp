@@ -14,15 +14,22 @@ EM_JS(void, PutCanvasImage, (const uint32_t* rgba, int width, int height), {
 }  // namespace
 
 void SwapToRgba(const uint32_t* xrgb, uint32_t* rgba, int32_t count) {
-    // Little-endian B, G, R, X bytes to R, G, B and an opaque alpha, four pixels at a time.
+    // Little-endian B, G, R, X bytes to R, G, B and an opaque alpha, sixteen pixels a step.
     const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
-    int32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
+    const auto four = [&](int32_t i) {
         const v128_t p = wasm_v128_load(xrgb + i);
         const v128_t swapped =
             wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
         wasm_v128_store(rgba + i, wasm_v128_or(swapped, opaque));
+    };
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        four(i);
+        four(i + 4);
+        four(i + 8);
+        four(i + 12);
     }
+    for (; i + 4 <= count; i += 4) four(i);
     for (; i < count; ++i) {
         const uint32_t p = xrgb[i];
         rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
