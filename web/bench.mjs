@@ -1,6 +1,6 @@
 // The page's benchmark: each scene of the five and the gallery in headless Chromium, its
 // stages (step, walk, render, present) in ms a frame as the page's statistics overlay measures
-// them, against the native headless frame of the same scene (quillon-bench's Frame/<Scene>)
+// them (with the overlay hidden, as the native frames draw no overlay), against the native headless frame of the same scene (quillon-bench's Frame/<Scene>)
 // run just before: the same frames run back to back as there (the target's figure), and the
 // first 600 frames paced by the animation frames; and the page's size and first frame.
 // Usage: node web/bench.mjs [WEB_BUILD [NATIVE_BUILD]] (default build-web, build).
@@ -49,11 +49,12 @@ async function pageFrames(browser, url, scene, backToBack) {
   const result = await page.evaluate(async ([scene, frames, block, backToBack, addMeansSource]) => {
     const addMeans = new Function(`return ${addMeansSource}`)();
     const quillon = window.quillon;
-    const args = ['--scene', String(scene), '--draw', 'stats'];
+    // The overlay hidden, as in the native benchmark's frames, its timing on.
+    const args = ['--scene', String(scene)];
     const average = (sums, blocks) =>
       Object.fromEntries(Object.entries(sums).map(([k, v]) => [k, v / blocks]));
     quillon.module._quillon_web_finish();
-    await quillon.start(args).then(() => {});
+    (await quillon.start(args))._quillon_web_time_stages();
     const paced = {};
     let blocks = 0;
     const start = quillon.frames;
@@ -70,6 +71,7 @@ async function pageFrames(browser, url, scene, backToBack) {
     const pacedMeans = average(paced, blocks);
     quillon.module._quillon_web_finish();
     const module = await quillon.start(args);
+    module._quillon_web_time_stages();
     const warm = {};
     const warmBlocks = Math.ceil(backToBack / block);
     for (let b = 0; b < warmBlocks; b++) {

@@ -118,6 +118,9 @@ EMSCRIPTEN_KEEPALIVE double quillon_web_stage_milliseconds(int stage) {
     return sandbox::StageMeanMilliseconds(static_cast<sandbox::Stage>(stage));
 }
 
+// Times the run's stages for quillon_web_stage_milliseconds with the overlay hidden.
+EMSCRIPTEN_KEEPALIVE void quillon_web_time_stages() { sandbox::TimeStagesUnshown(); }
+
 // Runs `frames` passes of the loop at once, between two animation frames, as the native
 // benchmark runs its frames back to back (each pass steps the scene once, whatever the clock
 // says, so these are the frames the animation frames would have shown); stops when the run

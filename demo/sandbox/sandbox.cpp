@@ -46,6 +46,7 @@ struct SandboxState {
     StageMeans means;
     std::string statistics;        // the overlay's text, and when it is written anew
     int64_t statisticsDue = 0;
+    bool timedUnshown = false;     // the stages timed with the overlay hidden
     WorkbenchState bench;          // the right button's tool and the settings
 };
 
@@ -245,7 +246,12 @@ double StageMeanMilliseconds(Stage stage) {
     return state.means.MeanMilliseconds(static_cast<int>(stage));
 }
 
-bool Timing() { return (state.layers & kStats) != 0; }
+bool Timing() { return (state.layers & kStats) != 0 || state.timedUnshown; }
+
+void TimeStagesUnshown() {
+    state.timedUnshown = true;
+    state.means.Clear();
+}
 
 // The present's time holds the pacer's wait, which the statistics keep apart.
 void NoteStageTicks(Stage stage, int64_t ticks) {

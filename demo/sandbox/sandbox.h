@@ -54,6 +54,9 @@ const std::string& CurrentStatistics();
 enum class Stage { kStep, kWalk, kRender, kPresent };
 // A stage's mean over the overlay's last frames, in ms, unrounded.
 double StageMeanMilliseconds(Stage stage);
+// From now on until the sandbox finishes, the stages are timed as for the overlay whether it
+// shows or not: the page's benchmark times frames drawn as the native benchmark draws them.
+void TimeStagesUnshown();
 bool Timing();
 void NoteStageTicks(Stage stage, int64_t ticks);
 int64_t ClockTicks();
