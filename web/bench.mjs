@@ -1,7 +1,8 @@
 // The page's benchmark: each scene of the five and the gallery in headless Chromium, its
-// stages (step, walk, render, present) in ms a frame over its first 600 frames as the page's
-// statistics overlay measures them, against the native headless frame of the same scene
-// (quillon-bench's Frame/<Scene>) run just before; and the page's size and first frame.
+// stages (step, walk, render, present) in ms a frame as the page's statistics overlay measures
+// them (with the overlay hidden, as the native frames draw no overlay), against the native headless frame of the same scene (quillon-bench's Frame/<Scene>)
+// run just before: the same frames run back to back as there (the target's figure), and the
+// first 600 frames paced by the animation frames; and the page's size and first frame.
 // Usage: node web/bench.mjs [WEB_BUILD [NATIVE_BUILD]] (default build-web, build).
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -25,36 +26,60 @@ function nativeFrames() {
   for (const row of JSON.parse(json).benchmarks) {
     const scene = row.name.split('/')[1];
     rows[scene] = Object.fromEntries(stages.map((stage) => [stage, row[stage] * 1000]));
+    rows[scene].iterations = row.iterations;
   }
   return rows;
 }
 
-// One scene in a fresh page: the mean of the overlay's 60-frame means over its first frames.
-async function pageFrames(browser, url, scene) {
+// The overlay's stage means (each over its last 60 frames) added up over blocks of 60 frames.
+function addMeans(module, sums) {
+  ['step', 'walk', 'render', 'present'].forEach((stage, k) => {
+    sums[stage] = (sums[stage] ?? 0) + module._quillon_web_stage_milliseconds(k);
+  });
+}
+
+// One scene in a fresh page, twice. Paced: its first frames as the animation frames show them,
+// each after the idle rest of a 60 Hz frame. Back to back: the scene started again in the warm
+// page (its code compiled and tiered up, the caches warm) and as many frames of it run at once
+// as the native benchmark ran, from the scene's start as there: the same frames, run as there.
+async function pageFrames(browser, url, scene, backToBack) {
   const page = await browser.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.quillon?.frames > 0);
-  const result = await page.evaluate(async ([scene, frames, block]) => {
+  const result = await page.evaluate(async ([scene, frames, block, backToBack, addMeansSource]) => {
+    const addMeans = new Function(`return ${addMeansSource}`)();
     const quillon = window.quillon;
+    // The overlay hidden, as in the native benchmark's frames, its timing on.
+    const args = ['--scene', String(scene)];
+    const average = (sums, blocks) =>
+      Object.fromEntries(Object.entries(sums).map(([k, v]) => [k, v / blocks]));
     quillon.module._quillon_web_finish();
-    await quillon.start(['--scene', String(scene), '--draw', 'stats']).then(() => {});
-    const sums = {};
+    (await quillon.start(args))._quillon_web_time_stages();
+    const paced = {};
     let blocks = 0;
     const start = quillon.frames;
     await new Promise((done) => {
       quillon.frameHook = (module) => {
         const shown = quillon.frames - start;
         if (shown === 0 || shown % block !== 0) return;
-        const text = module.UTF8ToString(module._quillon_web_statistics());
-        for (const match of text.matchAll(/(step|walk|render|present) ([0-9.]+) ms/g))
-          sums[match[1]] = (sums[match[1]] ?? 0) + Number(match[2]);
+        addMeans(module, paced);
         blocks++;
         if (shown >= frames) done();
       };
     });
     quillon.frameHook = null;
-    return { title: document.title, means: Object.fromEntries(Object.entries(sums).map(([k, v]) => [k, v / blocks])) };
-  }, [scene, frames, block]);
+    const pacedMeans = average(paced, blocks);
+    quillon.module._quillon_web_finish();
+    const module = await quillon.start(args);
+    module._quillon_web_time_stages();
+    const warm = {};
+    const warmBlocks = Math.ceil(backToBack / block);
+    for (let b = 0; b < warmBlocks; b++) {
+      module._quillon_web_run_frames(block);
+      addMeans(module, warm);
+    }
+    return { title: document.title, paced: pacedMeans, warm: average(warm, warmBlocks) };
+  }, [scene, frames, block, backToBack, addMeans.toString()]);
   await page.close();
   return result;
 }
@@ -68,25 +93,29 @@ const sizes = Object.fromEntries(['quillon.wasm', 'quillon.js', 'quillon.data'].
 const firstPage = await browser.newPage();
 await firstPage.goto(url);
 await firstPage.waitForFunction(() => window.quillon?.firstFrameMs !== null);
-const firstFrameMs = await firstPage.evaluate(() => window.quillon.firstFrameMs);
+const { firstFrameMs, isolated } = await firstPage.evaluate(
+  () => ({ firstFrameMs: window.quillon.firstFrameMs, isolated: window.crossOriginIsolated }));
 await firstPage.close();
 
-console.log('| scene | ' + stages.map((s) => `${s} page / native ms`).join(' | ') + ' | frame ratio |');
-console.log('|---|' + stages.map(() => '---:').join('|') + '|---:|');
+const sum = (means) => stages.reduce((total, s) => total + (means[s] ?? 0), 0);
+const cells = (mine, theirs) => stages.map((s) => `${(mine[s] ?? 0).toFixed(3)} / ${theirs[s].toFixed(3)}`).join(' | ');
+console.log('| scene | frames | ' + stages.map((s) => `${s} page / native ms`).join(' | ')
+  + ' | frame ratio | paced: ' + stages.join(', ') + ' ms | paced ratio |');
+console.log('|---|---:|' + stages.map(() => '---:').join('|') + '|---:|---|---:|');
 let missed = 0;
 for (let scene = 1; scene <= Object.keys(native).length; scene++) {
-  const { title, means } = await pageFrames(browser, url, scene);
   const key = Object.keys(native)[scene - 1];
-  const mine = stages.reduce((sum, s) => sum + (means[s] ?? 0), 0);
-  const theirs = stages.reduce((sum, s) => sum + native[key][s], 0);
-  const ratio = mine / theirs;
+  const theirs = native[key];
+  const { title, paced, warm } = await pageFrames(browser, url, scene, theirs.iterations);
+  const ratio = sum(warm) / sum(theirs);
   if (ratio > limit) missed++;
-  console.log(`| ${title} | ` + stages.map((s) => `${(means[s] ?? 0).toFixed(2)} / ${native[key][s].toFixed(2)}`).join(' | ')
-    + ` | ${ratio.toFixed(2)}${ratio > limit ? ' (over ' + limit + ')' : ''} |`);
+  console.log(`| ${title} | ${theirs.iterations} | ${cells(warm, theirs)} | ${ratio.toFixed(2)}${ratio > limit ? ' (over ' + limit + ')' : ''}`
+    + ` | ${stages.map((s) => (paced[s] ?? 0).toFixed(2)).join(', ')} | ${(sum(paced) / sum(theirs)).toFixed(2)} |`);
 }
 const total = Object.values(sizes).reduce((a, b) => a + b, 0);
 console.log(`\nsizes gzip -9: ${Object.entries(sizes).map(([f, n]) => `${f} ${(n / 1e6).toFixed(2)} MB`).join(', ')}; together ${(total / 1e6).toFixed(2)} MB (at most 3)`);
 console.log(`first frame ${firstFrameMs.toFixed(0)} ms after the page's load began (at most 1000)`);
+console.log(`the page's clock: ${isolated ? 'cross-origin isolated, to 5 µs' : 'coarsened to 100 µs'}`);
 await browser.close();
 server.close();
 process.exit(missed > 0 || total > 3e6 || firstFrameMs > 1000 ? 1 : 0);

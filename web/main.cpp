@@ -31,6 +31,9 @@ struct PageRun {
 PageRun run;
 
 EM_JS(void, TellRunEnded, (int code), { Module["runEnded"](code); });
+// The page's own work of a frame (its downloads, its tests' hook), kept out of the frame's
+// present.
+EM_JS(void, TellPassEnded, (), { Module["passEnded"](); });
 
 // The demo's exit, as the window's close gives it: the record and its state written whole.
 void EndRun() {
@@ -56,6 +59,7 @@ void Pass() {
         goesOn = demo::RunFrame();
         if (run.recorder) run.recorder->EndFrame();
     }
+    TellPassEnded();
     if (!goesOn) EndRun();
 }
 
@@ -108,10 +112,21 @@ EMSCRIPTEN_KEEPALIVE int quillon_web_playing() {
     return run.running && run.playback && run.playback->Playing() ? 1 : 0;
 }
 
-// The statistics overlay's text as last written (its stages' means over the last frames),
-// for the page's benchmark.
-EMSCRIPTEN_KEEPALIVE const char* quillon_web_statistics() {
-    return sandbox::CurrentStatistics().c_str();
+// The statistics overlay's mean of a stage (0 step, 1 walk, 2 render, 3 present) over its
+// last 60 frames, in ms, for the page's benchmark.
+EMSCRIPTEN_KEEPALIVE double quillon_web_stage_milliseconds(int stage) {
+    return sandbox::StageMeanMilliseconds(static_cast<sandbox::Stage>(stage));
+}
+
+// Times the run's stages for quillon_web_stage_milliseconds with the overlay hidden.
+EMSCRIPTEN_KEEPALIVE void quillon_web_time_stages() { sandbox::TimeStagesUnshown(); }
+
+// Runs `frames` passes of the loop at once, between two animation frames, as the native
+// benchmark runs its frames back to back (each pass steps the scene once, whatever the clock
+// says, so these are the frames the animation frames would have shown); stops when the run
+// ends. For the page's benchmark.
+EMSCRIPTEN_KEEPALIVE void quillon_web_run_frames(int frames) {
+    for (int i = 0; i < frames && run.running; ++i) Pass();
 }
 
 }  // extern "C"

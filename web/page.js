@@ -7,7 +7,10 @@ const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
 const statusLine = document.getElementById('status');
 const recordPath = '/session/quillon.rec';
-let image = null;  // the canvas's frame, one for every frame of that size
+// The frames' ImageData over the module's memory, by address (the presenter flips between two
+// stores); made again when the memory grows, which replaces its buffer.
+let images = new Map();
+let imagesBuffer = null;
 const outputDir = '/out';
 
 // What the browser tests read: the running module, the frames shown, the records saved.
@@ -38,12 +41,22 @@ async function start(args, files = {}) {
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     sizeCanvas: (width, height) => { canvas.width = width; canvas.height = height; },
-    putFrame: (bytes, width, height) => {
-      if (image?.width !== width || image?.height !== height) image = new ImageData(width, height);
-      image.data.set(bytes);
+    putFrame: (address, width, height) => {
+      const buffer = module.HEAPU8.buffer;
+      if (buffer !== imagesBuffer) {
+        images = new Map();
+        imagesBuffer = buffer;
+      }
+      let image = images.get(address);
+      if (image?.width !== width || image?.height !== height) {
+        image = new ImageData(new Uint8ClampedArray(buffer, address, width * height * 4), width, height);
+        images.set(address, image);
+      }
       context.putImageData(image, 0, 0);
       page.frames++;
       if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+    },
+    passEnded: () => {
       takeOutputFiles(module);
       if (page.frameHook) page.frameHook(module);
     },

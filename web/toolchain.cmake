@@ -7,7 +7,8 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${QUILLON_WEB_DEPS}")
 set(PKG_CONFIG_EXECUTABLE "" CACHE FILEPATH "No host pkg-config for the web target" FORCE)
 
 # Chipmunk's hash keys as wide as natively, in Chipmunk and in everything that includes its
-# headers; no contraction, as in the native build. SIMD for the compositor's 128-bit path.
-set(web_flags "-DCP_HASH_VALUE_TYPE=uint64_t -ffp-contract=off -msimd128 -msse2")
+# headers; no contraction, as in the native build. SIMD for the compositor's 128-bit path; bulk
+# memory so that a clear or a copy is one memory.fill or memory.copy instead of a loop.
+set(web_flags "-DCP_HASH_VALUE_TYPE=uint64_t -ffp-contract=off -msimd128 -msse2 -mbulk-memory")
 set(CMAKE_C_FLAGS_INIT "${web_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${web_flags}")

@@ -31,7 +31,7 @@ const std::array<GalleryScene, kBenchmarkCount> kBenchmarkScenes = std::to_array
 
 void DrawStepFigures() {
     const std::string figures =
-        sandbox::Format("step %.2f ms, %d bodies", sandbox::MeanStepMilliseconds(),
+        sandbox::Format("step %.2f ms, %d bodies", sandbox::StageMeanMilliseconds(sandbox::Stage::kStep),
                         demo::CountBodies(space));
     Label({355, 580}, figures);
 }

@@ -48,6 +48,7 @@ struct SandboxState {
     StageMeans means;
     std::string statistics;        // the overlay's text, and when it is written anew
     int64_t statisticsDue = 0;
+    bool timedUnshown = false;     // the stages timed with the overlay hidden
     WorkbenchState bench;          // the right button's tool and the settings
     bool uiShown = false;          // the UI's panels in place of the text overlays
 };
@@ -272,12 +273,19 @@ void ShowNotice(const std::string& text) {
 
 const std::string& CurrentStatistics() { return state.statistics; }
 
+double StageMeanMilliseconds(Stage stage) {
+    return state.means.MeanMilliseconds(static_cast<int>(stage));
+}
+
 bool Timing() {
-    return (state.layers & kStats) != 0 || state.uiShown ||
+    return (state.layers & kStats) != 0 || state.uiShown || state.timedUnshown ||
            demo::InBenchmarkGroup(sceneList.Index());
 }
 
-double MeanStepMilliseconds() { return state.means.MeanMilliseconds(kStepColumn); }
+void TimeStagesUnshown() {
+    state.timedUnshown = true;
+    state.means.Clear();
+}
 
 bool UiShown() { return state.uiShown; }
 

@@ -68,9 +68,12 @@ const std::string& CurrentStatistics();
 
 // The stages the statistics overlay times, and the Benchmark group's scenes too.
 enum class Stage { kStep, kWalk, kRender, kPresent };
+// A stage's mean over the overlay's last frames, in ms, unrounded.
+double StageMeanMilliseconds(Stage stage);
+// From now on until the sandbox finishes, the stages are timed as for the overlay whether it
+// shows or not: the page's benchmark times frames drawn as the native benchmark draws them.
+void TimeStagesUnshown();
 bool Timing();
-// The step's mean milliseconds over the last frames timed; 0 before the first.
-double MeanStepMilliseconds();
 void NoteStageTicks(Stage stage, int64_t ticks);
 int64_t ClockTicks();
 

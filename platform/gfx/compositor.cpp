@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include "platform/gfx/pixel_format.h"
 
@@ -772,7 +775,13 @@ struct RowBounds {
     static __m128i FirstCentresAtOrAbove(__m128d lo) {
         const __m128d x = _mm_min_pd(_mm_max_pd(_mm_sub_pd(lo, _mm_set1_pd(0.5)), _mm_set1_pd(-1e9)),
                                      _mm_set1_pd(1e9));
+#if defined(__wasm_simd128__)
+        // emscripten's _mm_cvttpd_epi32 goes through lrint lane by lane; inside the clamped
+        // range the saturating truncation is the same truncation, high lanes 0 as there.
+        const __m128i truncated = static_cast<__m128i>(wasm_i32x4_trunc_sat_f64x2_zero(x));
+#else
         const __m128i truncated = _mm_cvttpd_epi32(x);
+#endif
         const __m128d below = _mm_cmplt_pd(_mm_cvtepi32_pd(truncated), x);
         return _mm_sub_epi32(truncated, _mm_shuffle_epi32(_mm_castpd_si128(below),
                                                           _MM_SHUFFLE(3, 1, 2, 0)));

@@ -420,6 +420,22 @@ TEST(SandboxStatistics, SwitchedOnAgainTheMeansStartAfresh) {
     EXPECT_EQ(sandbox::CurrentStatistics(), fresh);
 }
 
+// The stages timed for a benchmark with the overlay hidden: the frames are those drawn
+// without the timing, and no overlay text is written.
+TEST(SandboxStatistics, TimedUnshownTheFramesStayTheSame) {
+    std::vector<uint32_t> untimed;
+    {
+        DemoRun run;
+        run.Frames(20);
+        untimed = run.LastFrame();
+    }
+    DemoRun run;
+    sandbox::TimeStagesUnshown();
+    run.Frames(20);
+    EXPECT_EQ(run.LastFrame(), untimed);
+    EXPECT_EQ(sandbox::CurrentStatistics(), "");
+}
+
 class SandboxScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {

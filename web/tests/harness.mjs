@@ -18,7 +18,10 @@ export async function servePage() {
     const path = asked === '/' ? '/index.html' : asked;
     try {
       const body = await readFile(join(pageDir, path));
-      response.writeHead(200, { 'Content-Type': types[extname(path)] ?? 'application/octet-stream' });
+      // Cross-origin isolated (the page loads nothing from elsewhere), so that the page's clock
+      // reads to 5 µs rather than Chromium's coarsened 100 µs.
+      response.writeHead(200, { 'Content-Type': types[extname(path)] ?? 'application/octet-stream',
+        'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' });
       response.end(body);
     } catch {
       response.writeHead(404);
