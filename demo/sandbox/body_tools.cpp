@@ -128,8 +128,44 @@ int32_t Explode(cpSpace* space, cpVect at, const ToolParameters& with) {
     return pushed;
 }
 
+namespace {
+
+// What Chipmunk says a constraint is, in the joints' own words.
+const char* ConstraintKind(const cpConstraint* constraint) {
+    struct Kind {
+        cpBool (*is)(const cpConstraint*);
+        const char* name;
+    };
+    static constexpr Kind kKinds[] = {
+        {cpwConstraintIsPinJoint, "pin"},
+        {cpwConstraintIsSlideJoint, "slide"},
+        {cpwConstraintIsPivotJoint, "pivot"},
+        {cpwConstraintIsGrooveJoint, "groove"},
+        {cpwConstraintIsDampedSpring, "spring"},
+        {cpwConstraintIsDampedRotarySpring, "rotary spring"},
+        {cpwConstraintIsRotaryLimitJoint, "rotary limit"},
+        {cpwConstraintIsRatchetJoint, "ratchet"},
+        {cpwConstraintIsGearJoint, "gear"},
+        {cpwConstraintIsSimpleMotor, "motor"},
+    };
+    for (const Kind& kind : kKinds)
+        if (kind.is(constraint)) return kind.name;
+    return "constraint";
+}
+
+// ": pivot, gear", after the count of the constraints.
+std::string ConstraintKinds(const std::vector<cpConstraint*>& constraints) {
+    std::string kinds;
+    for (cpConstraint* constraint : constraints)
+        kinds += std::string(kinds.empty() ? ": " : ", ") + ConstraintKind(constraint);
+    return kinds;
+}
+
+}  // namespace
+
 std::vector<std::string> InspectionLines(cpBody* body) {
     const std::vector<cpShape*> shapes = ShapesOf(body);
+    const std::vector<cpConstraint*> constraints = ConstraintsOf(body);
     cpVect position, velocity;
     cpwBodyGetPosition(&position, body);
     cpwBodyGetVelocity(&velocity, body);
@@ -143,7 +179,7 @@ std::vector<std::string> InspectionLines(cpBody* body) {
         "angular velocity " + Fixed(cpwBodyGetAngularVelocity(body), 4) + " rad/s",
         cpwBodyIsSleeping(body) ? "sleeping" : "awake",
         Format("shapes %zu", shapes.size()) + ShapeKinds(shapes),
-        Format("constraints %zu", ConstraintsOf(body).size()),
+        Format("constraints %zu", constraints.size()) + ConstraintKinds(constraints),
         Format("arbiters %zu", ArbitersOf(body).size()),
     };
 }

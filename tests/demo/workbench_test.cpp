@@ -459,7 +459,7 @@ TEST(WorkbenchInspect, WhileHeldOutlinesTheBodyAndShowsWhatChipmunkReports) {
                       return std::string(p);
                   }(),
                   "angle 0.0000 rad", "velocity 3.00, -4.00", "angular velocity 0.2500 rad/s",
-                  "awake", "shapes 1: polygon of 4", "constraints 2", "arbiters 0"}));
+                  "awake", "shapes 1: polygon of 4", "constraints 2: gear, pivot", "arbiters 0"}));
     const int32_t x = demo::RoundToInt(at.x), y = demo::RoundToInt(at.y);
     const Frame plain = (run.Frames(1), run.LastFrame());
     EXPECT_EQ(CountColour(plain, 0xFF60FF), 0);
