@@ -30,7 +30,8 @@ struct PanelPlace {
 };
 
 constexpr float kLeftWidth = 178, kRightWidth = 232;
-constexpr float kRightX = 600 - kRightWidth - 2;
+constexpr float kWindowSide = 600;
+constexpr float kRightX = kWindowSide - kRightWidth - 2;
 constexpr PanelPlace kScenesPlace{"Scenes", 2, 46, kLeftWidth, 196, true};
 constexpr PanelPlace kToolsPlace{"Tools", 2, 244, kLeftWidth, 190, true};
 constexpr PanelPlace kLayersPlace{"Layers", 2, 436, kLeftWidth, 162, true};
@@ -42,33 +43,38 @@ constexpr PanelPlace kInspectPlace{"Inspect", kLeftWidth + 4, 400, kRightX - kLe
                                    true};
 constexpr uint32_t kInspectColour = 0xFFFF60FF;
 
-// Begins the panel where it starts; every frame it is kept below the head-up lines.
+// Begins the panel where it starts; every frame it is kept below the head-up lines and, as far
+// as it fits, inside the window (Help unfolded at the bottom moves up to show whole).
 bool BeginPanel(const PanelPlace& place) {
     ImGui::SetNextWindowPos(ImVec2(place.x, place.y), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(place.width, place.height), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowCollapsed(!place.open, ImGuiCond_FirstUseEver);
     const bool open = ImGui::Begin(place.title, nullptr, ImGuiWindowFlags_NoSavedSettings);
     const ImVec2 at = ImGui::GetWindowPos();
-    if (at.y < kBelowHeadUp) ImGui::SetWindowPos(ImVec2(at.x, kBelowHeadUp));
+    const ImVec2 size = ImGui::GetWindowSize();
+    const float x = std::clamp(at.x, 0.0f, std::max(0.0f, kWindowSide - size.x));
+    const float y = std::max<float>(kBelowHeadUp, std::min(at.y, kWindowSide - size.y));
+    if (x != at.x || y != at.y) ImGui::SetWindowPos(ImVec2(x, y));
     return open;
 }
 
 void ScenesPanel(PanelState& state) {
     if (BeginPanel(kScenesPlace)) {
         const int32_t current = sceneList.Index();
-        auto group = [&](const char* name, bool gallery) {
+        auto group = [&](const char* name, int32_t first) {
             ImGui::TextDisabled("%s", name);
-            for (int32_t k = 0; k < demo::kWholeListCount; ++k) {
-                if (demo::InGallery(k) != gallery) continue;
+            for (int32_t k = first; k < demo::GroupOf(first).end; ++k) {
                 char label[96];
                 std::snprintf(label, sizeof label, "%2d  %s", k + 1, demo::SceneName(k));
                 if (ImGui::Selectable(label, k == current) && k != current)
                     state.chosenScene = k;
             }
         };
-        group("the five", false);
+        group("the five", 0);
         ImGui::Separator();
-        group("gallery", true);
+        group("gallery", demo::kSceneCount);
+        ImGui::Separator();
+        group("Benchmark group", demo::kGalleryEnd);
     }
     ImGui::End();
 }
