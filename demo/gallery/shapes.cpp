@@ -53,7 +53,9 @@ void AddHull() {
         const double x = platform::Random(20, -20);
         p = Vect(x, y);
     }
-    cpVect hull[kHullPoints];
+    // One vertex more than the points: Chipmunk's hull reads one past the end of its buffer
+    // when its last partition is empty (the value is not used).
+    cpVect hull[kHullPoints + 1];
     const int count = cpwConvexHull(kHullPoints, points, hull, nullptr, 0.0);
     cpVect centroid;
     cpwCentroidForPoly(&centroid, count, hull);

@@ -64,8 +64,7 @@ void SetUpSlice() {
     AddPiece(Rectangle(70, kFloor - 160, 80, 100), kDensity, nullptr);
     AddPiece(Rectangle(230, kFloor - 200, 40, 200), kDensity, nullptr);
     AddPiece(Rectangle(300, kFloor - 90, 120, 90), kDensity, nullptr);
-    // Stones: hulls of random points round a centre, one in each eighth of a turn, so no two
-    // are the same point.
+    // Stones: hulls of random points round a centre, one in each eighth of a turn.
     for (int k = 0; k < 4; ++k) {
         const cpVect centre = Vect(470 + 75 * (k % 2), kFloor - 40 - 80 * (k / 2));
         std::vector<cpVect> points(8);
@@ -76,7 +75,9 @@ void SetUpSlice() {
             cpwvmult(&spoke, &direction, platform::Random(28, 18));
             points[p] = demo::Add(centre, spoke);
         }
-        Outline hull(points.size());
+        // One vertex more than the points: Chipmunk's hull reads one past the end of its
+        // buffer when its last partition is empty (the value is not used).
+        Outline hull(points.size() + 1);
         const int count = cpwConvexHull(static_cast<int>(points.size()), points.data(),
                                         hull.data(), nullptr, 0);
         hull.resize(static_cast<size_t>(count));

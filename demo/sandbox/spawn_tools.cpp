@@ -116,7 +116,10 @@ Spawned SpawnBall(cpSpace* space, cpVect at, Placing placing, const ToolParamete
 Spawned SpawnPolygon(cpSpace* space, cpVect at, Placing placing, const ToolParameters& with) {
     if (!RoomFor(space, 1)) return Spawned::kCapReached;
     const int32_t count = platform::Random(with.mostCorners, with.fewestCorners);
-    std::array<cpVect, kMostCorners> points{}, hull{};
+    // The hull one vertex longer: Chipmunk's hull reads one past the end of its buffer when its
+    // last partition is empty (the value is not used).
+    std::array<cpVect, kMostCorners> points{};
+    std::array<cpVect, kMostCorners + 1> hull{};
     int corners = 0;
     while (corners < with.fewestCorners) {
         for (int32_t k = 0; k < count; ++k) {
