@@ -1,11 +1,11 @@
 #include "platform/headless.h"
 
-#include <cstring>
 #include <utility>
 #include <map>
 #include <memory>
 
 #include "platform/present/png_file.h"
+#include "platform/scripted_input.h"
 
 namespace platform {
 namespace {
@@ -65,40 +65,6 @@ private:
     std::map<int, Window> windows_;
 };
 
-class HeadlessInput : public InputSource {
-public:
-    explicit HeadlessInput(const HeadlessWindows& windows) : windows_(windows) {}
-
-    void ReadKeyboard(uint8_t state[256]) override { std::memcpy(state, keys, sizeof keys); }
-    void ReadKeyPresses(uint8_t pressed[256]) override {
-        std::memcpy(pressed, presses, sizeof presses);
-        std::memset(presses, 0, sizeof presses);
-    }
-
-    // Movement is the cursor's travel since the last read, while it stays in the window.
-    void ReadMouse(MouseSnapshot& out) override {
-        int32_t x = windows_.CursorX(), y = windows_.CursorY();
-        bool inside = x >= 0 && y >= 0;
-        out.lX = inside && lastInside_ ? x - lastX_ : 0;
-        out.lY = inside && lastInside_ ? y - lastY_ : 0;
-        out.lZ = std::exchange(wheel, 0);
-        std::memcpy(out.buttons, buttons, sizeof buttons);
-        lastX_ = x;
-        lastY_ = y;
-        lastInside_ = inside;
-    }
-
-    uint8_t keys[256] = {};
-    uint8_t presses[256] = {};
-    uint8_t buttons[4] = {};
-    int32_t wheel = 0;
-
-private:
-    const HeadlessWindows& windows_;
-    int32_t lastX_ = -1, lastY_ = -1;
-    bool lastInside_ = false;
-};
-
 class HeadlessClock : public Clock {
 public:
     int64_t Now() override { return now; }
@@ -137,7 +103,7 @@ private:
 struct HeadlessBackend::Impl {
     explicit Impl(Backend& backend) : windows(backend), input(windows), presenter(clock) {}
     HeadlessWindows windows;
-    HeadlessInput input;
+    ScriptedInput input;
     HeadlessClock clock;
     HeadlessPresenter presenter;
 };

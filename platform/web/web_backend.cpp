@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/scripted_input.h"
 #include "platform/web/canvas_presenter.h"
 #include "platform/web/dom_keys.h"
 
@@ -72,40 +73,6 @@ private:
     std::string title_;
 };
 
-class DomInput : public InputSource {
-public:
-    explicit DomInput(const CanvasWindows& windows) : windows_(windows) {}
-
-    void ReadKeyboard(uint8_t state[256]) override { std::memcpy(state, keys, sizeof keys); }
-    void ReadKeyPresses(uint8_t pressed[256]) override {
-        std::memcpy(pressed, presses, sizeof presses);
-        std::memset(presses, 0, sizeof presses);
-    }
-    // Movement is the cursor's travel since the last read, while it stays over the canvas.
-    void ReadMouse(MouseSnapshot& out) override {
-        const bool inside = windows_.Inside();
-        const int32_t x = windows_.cursorX, y = windows_.cursorY;
-        out.lX = inside && lastInside_ ? x - lastX_ : 0;
-        out.lY = inside && lastInside_ ? y - lastY_ : 0;
-        out.lZ = wheel;
-        wheel = 0;
-        std::memcpy(out.buttons, buttons, sizeof buttons);
-        lastX_ = x;
-        lastY_ = y;
-        lastInside_ = inside;
-    }
-
-    uint8_t keys[256] = {};
-    uint8_t presses[256] = {};
-    uint8_t buttons[4] = {};
-    int32_t wheel = 0;
-
-private:
-    const CanvasWindows& windows_;
-    int32_t lastX_ = -1, lastY_ = -1;
-    bool lastInside_ = false;
-};
-
 class PageClock : public Clock {
 public:
     int64_t Now() override { return std::llround(emscripten_get_now() * kTicksPerMillisecond); }
@@ -130,7 +97,7 @@ public:
     Clock& Time() override { return clock; }
 
     CanvasWindows windows;
-    DomInput input;
+    ScriptedInput input;
     CanvasPresenter presenter;
     PageClock clock;
 };
