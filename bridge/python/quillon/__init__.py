@@ -58,23 +58,13 @@ def vect(x, y):
     return cpVect(x, y)  # noqa: F405
 
 
-def _address(value):
-    if value is None:
-        return 0
-    if isinstance(value, int):
-        return value
-    if isinstance(value, ctypes.Structure):
-        return ctypes.addressof(value)
-    return ctypes.cast(value, ctypes.c_void_p).value or 0
-
-
 def _is_pointer(kind):
     return kind is ctypes.c_void_p or hasattr(kind, "contents")
 
 
 def _owner(kind, value):
     """The kept callbacks' owner for an object pointer of ctypes type `kind`."""
-    return (kind._type_, _address(value))
+    return (kind._type_, _checks.address(value))
 
 
 def _holds_callback(name):
@@ -133,7 +123,7 @@ def _free_space(function):
         static = lib.cpwSpaceGetStaticBody(space) if space else None
         function(space)
         if static:
-            _checks.forget_all(cpBody, [_address(static)])
+            _checks.forget_all(cpBody, [_checks.address(static)])
     return free
 
 
@@ -160,24 +150,25 @@ _SPACE_OF = {cpBody: lib.cpwBodyGetSpace, cpConstraint: lib.cpwConstraintGetSpac
 def _owners_in(space):
     """The owners of kept callbacks that cpwRemoveAll(space) frees: its bodies (not its
     static body) and constraints."""
-    space = _address(space)
-    static = _address(lib.cpwSpaceGetStaticBody(ctypes.cast(space, ctypes.POINTER(cpSpace))))
+    space = _checks.address(space)
+    static = _checks.address(
+        lib.cpwSpaceGetStaticBody(ctypes.cast(space, ctypes.POINTER(cpSpace))))
     return [(kind, address) for kind, address in _callbacks.owners()
             if kind in _SPACE_OF and address != static
-            and _address(_SPACE_OF[kind](ctypes.cast(address, ctypes.POINTER(kind)))) == space]
+            and _checks.address(_SPACE_OF[kind](ctypes.cast(address, ctypes.POINTER(kind)))) == space]
 
 
 def _contents(space):
     """(kind, addresses) of the shapes, constraints and bodies cpwRemoveAll(space) frees."""
-    space = ctypes.cast(_address(space), ctypes.POINTER(cpSpace))
-    static = _address(lib.cpwSpaceGetStaticBody(space))
+    space = ctypes.cast(_checks.address(space), ctypes.POINTER(cpSpace))
+    static = _checks.address(lib.cpwSpaceGetStaticBody(space))
     found = []
     for kind, each, iterator in ((cpShape, lib.cpwSpaceEachShape, cpSpaceShapeIteratorFunc),
                                  (cpConstraint, lib.cpwSpaceEachConstraint,
                                   cpSpaceConstraintIteratorFunc),
                                  (cpBody, lib.cpwSpaceEachBody, cpSpaceBodyIteratorFunc)):
         addresses = []
-        each(space, iterator(lambda item, data: addresses.append(_address(item))), None)
+        each(space, iterator(lambda item, data: addresses.append(_checks.address(item))), None)
         found.append((kind, [where for where in addresses if kind is not cpBody
                              or where != static]))
     return found
@@ -219,7 +210,7 @@ def _add_post_step(entry, function):
     kind = entry.argtypes[1]
 
     def add(space, func, key, data):
-        owner, slot = _owner(entry.argtypes[0], space), (entry.name, _address(key))
+        owner, slot = _owner(entry.argtypes[0], space), (entry.name, _checks.address(key))
         holder = []
         callback = _callbacks.wrap(kind, func,
                                    ran=lambda: _callbacks.spent(owner, slot, holder[0]))
@@ -238,7 +229,7 @@ _handler_spaces = {}
 def _note_handler_space(entry):
     """After cpwSpaceAdd...Handler: the handler's callbacks are the space's."""
     def after(args, result):
-        _handler_spaces[_address(result)] = _owner(entry.argtypes[0], args[0])
+        _handler_spaces[_checks.address(result)] = _owner(entry.argtypes[0], args[0])
     return after
 
 
