@@ -153,9 +153,11 @@ def _owners_in(space):
     space = _checks.address(space)
     static = _checks.address(
         lib.cpwSpaceGetStaticBody(ctypes.cast(space, ctypes.POINTER(cpSpace))))
+    def in_space(kind, address):
+        handle = ctypes.cast(address, ctypes.POINTER(kind))
+        return _checks.address(_SPACE_OF[kind](handle)) == space
     return [(kind, address) for kind, address in _callbacks.owners()
-            if kind in _SPACE_OF and address != static
-            and _checks.address(_SPACE_OF[kind](ctypes.cast(address, ctypes.POINTER(kind)))) == space]
+            if kind in _SPACE_OF and address != static and in_space(kind, address)]
 
 
 def _contents(space):
