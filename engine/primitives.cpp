@@ -351,6 +351,25 @@ uint32_t Blend(uint32_t pixel, uint32_t shade, uint32_t alpha) {
     return DivideLanesBy255(redBlue) | DivideLanesBy255(green) << 8;
 }
 
+
+// Hands `draw` the back buffer and its description when `queue` holds anything, then empties
+// the queue, drawn or not.
+template <class Queue, class Draw>
+void DrawQueueIntoBackBuffer(Queue& queue, Draw&& draw) {
+    if (queue.Empty()) return;
+    IDirect3DSurface9* backBuffer = nullptr;
+    if (engine.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer) == 0 &&
+        backBuffer != nullptr) {
+        D3DSURFACE_DESC desc;
+        backBuffer->GetDesc(&desc);
+        draw(backBuffer, desc);
+        backBuffer->Release();
+    }
+    queue.Clear();
+}
+
+}  // namespace
+
 // A row of pixels shaded as Blend shades each: four at a time in SSE2's 16-bit lanes (the
 // same arithmetic, the same bytes), the rest one by one.
 void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha) {
@@ -378,24 +397,6 @@ void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha) {
 #endif
     for (; x < count; ++x) row[x] = Blend(row[x], shade, alpha);
 }
-
-// Hands `draw` the back buffer and its description when `queue` holds anything, then empties
-// the queue, drawn or not.
-template <class Queue, class Draw>
-void DrawQueueIntoBackBuffer(Queue& queue, Draw&& draw) {
-    if (queue.Empty()) return;
-    IDirect3DSurface9* backBuffer = nullptr;
-    if (engine.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer) == 0 &&
-        backBuffer != nullptr) {
-        D3DSURFACE_DESC desc;
-        backBuffer->GetDesc(&desc);
-        draw(backBuffer, desc);
-        backBuffer->Release();
-    }
-    queue.Clear();
-}
-
-}  // namespace
 
 void DrawShadeQueue() {
     DrawQueueIntoBackBuffer(engine.shadeQueue, [](IDirect3DSurface9* backBuffer,

@@ -1,6 +1,13 @@
 #pragma once
-// The render-pass steps that draw and empty the sprite, shade and primitive queues.
+// The render-pass steps that draw and empty the sprite, shade and primitive queues, and the
+// span they shade with.
+
+#include <cstdint>
 
 void DrawSpriteQueue();
 void DrawPrimitiveQueue();
 void DrawShadeQueue();
+
+// `count` X8R8G8B8 pixels from `row` with one colour (X8R8G8B8) over them at `alpha`, each
+// channel rounded to the nearest.
+void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha);

@@ -4,10 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "engine/primitives.h"
 #include "engine/state.h"
 #include "platform/gfx/d3d9.h"
 
@@ -30,37 +27,15 @@ inline uint32_t BlendOver(uint32_t pixel, uint32_t colour, uint32_t alpha) {
     return r << 16 | g << 8 | b;
 }
 
-// `count` pixels from `row` blended with one colour at one alpha, as BlendOver blends each:
-// four at a time in SSE2's 16-bit lanes (the same arithmetic, the same bytes), the rest one by
-// one.
+// `count` pixels from `row` blended with one colour at one alpha, as BlendOver blends each: the
+// engine's shaded span, with ImGui's colour in the back buffer's byte order.
 void BlendSpan(uint32_t* row, int32_t count, uint32_t colour, uint32_t alpha) {
+    const uint32_t rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
     if (alpha == 255) {
-        std::fill(row, row + count, (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
+        std::fill(row, row + count, rgb);
         return;
     }
-    int32_t x = 0;
-#if defined(__SSE2__)
-    const uint32_t rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - alpha));
-    const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(rgb)), zero);
-    const __m128i added =
-        _mm_add_epi16(_mm_mullo_epi16(channels, _mm_set1_epi16(static_cast<int16_t>(alpha))),
-                      _mm_set1_epi16(128));
-    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
-    auto blend = [&](__m128i half) {
-        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(half, keep), added);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
-    for (; x + 4 <= count; x += 4) {
-        auto* at = reinterpret_cast<__m128i*>(row + x);
-        const __m128i pixels = _mm_loadu_si128(at);
-        const __m128i mixed = _mm_packus_epi16(blend(_mm_unpacklo_epi8(pixels, zero)),
-                                               blend(_mm_unpackhi_epi8(pixels, zero)));
-        _mm_storeu_si128(at, _mm_and_si128(mixed, colourBytes));
-    }
-#endif
-    for (; x < count; ++x) row[x] = BlendOver(row[x], colour, alpha);
+    ShadeRow(row, count, rgb, alpha);
 }
 
 inline uint32_t* Row(const PixelTarget& target, int32_t y) {
