@@ -11,7 +11,6 @@
 #include "demo/globals.h"
 #include "demo/sandbox/tools.h"
 #include "demo/scene_plumbing.h"
-#include "demo/space_census.h"
 #include "platform/runtime/runtime.h"
 
 namespace gallery {
@@ -32,10 +31,17 @@ void AddDrop() {
     else AddBoxBody(at, size, size, 1.0);
 }
 
-void KeepFallen(cpBody* body, void* fallen) {
+// One walk over the space's bodies: how many there are, and those below the floor.
+struct Census {
+    int32_t bodies = 0;
+    std::vector<cpBody*> fallen;
+};
+
+void Count(cpBody* body, void* data) {
+    auto* census = static_cast<Census*>(data);
+    ++census->bodies;
     cpVect at;
-    if (cpwBodyGetPosition(&at, body)->y > kRainFloor)
-        static_cast<std::vector<cpBody*>*>(fallen)->push_back(body);
+    if (cpwBodyGetPosition(&at, body)->y > kRainFloor) census->fallen.push_back(body);
 }
 
 }  // namespace
@@ -54,11 +60,14 @@ void SetUpRain() {
 }
 
 void AfterRainStep() {
-    std::vector<cpBody*> fallen;
-    cpwSpaceEachBody(space, KeepFallen, &fallen);
-    for (cpBody* body : fallen)
-        if (sandbox::DeleteBody(space, body)) ++removed;
-    const int32_t room = kMostRaindrops - demo::CountBodies(space);
+    Census census;
+    cpwSpaceEachBody(space, Count, &census);
+    for (cpBody* body : census.fallen) {
+        if (!sandbox::DeleteBody(space, body)) continue;
+        ++removed;
+        --census.bodies;
+    }
+    const int32_t room = kMostRaindrops - census.bodies;
     for (int32_t k = 0; k < kDropsPerStep && k < room; ++k) AddDrop();
 }
 
