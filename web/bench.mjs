@@ -51,10 +51,18 @@ async function pageFrames(browser, url, scene, backToBack) {
     const quillon = window.quillon;
     // The overlay hidden, as in the native benchmark's frames, its timing on.
     const args = ['--scene', String(scene)];
+    // As quillon-bench enters each scene: the cursor at the window's centre, the random numbers
+    // from its seed, so that the scene's bodies and its frames are the native benchmark's.
+    const enter = (module) => {
+      module._quillon_web_mouse_move(300, 300);
+      module._quillon_web_enter_scene_seeded(1);
+      module._quillon_web_time_stages();
+      return module;
+    };
     const average = (sums, blocks) =>
       Object.fromEntries(Object.entries(sums).map(([k, v]) => [k, v / blocks]));
     quillon.module._quillon_web_finish();
-    (await quillon.start(args))._quillon_web_time_stages();
+    enter(await quillon.start(args));
     const paced = {};
     let blocks = 0;
     const start = quillon.frames;
@@ -70,8 +78,7 @@ async function pageFrames(browser, url, scene, backToBack) {
     quillon.frameHook = null;
     const pacedMeans = average(paced, blocks);
     quillon.module._quillon_web_finish();
-    const module = await quillon.start(args);
-    module._quillon_web_time_stages();
+    const module = enter(await quillon.start(args));
     const warm = {};
     const warmBlocks = Math.ceil(backToBack / block);
     for (let b = 0; b < warmBlocks; b++) {

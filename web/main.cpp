@@ -9,12 +9,14 @@
 #include <string>
 
 #include "demo/demo_loop.h"
+#include "demo/globals.h"
 #include "demo/replay/session_recorder.h"
 #include "demo/replay/window_playback.h"
 #include "demo/sandbox/sandbox.h"
 #include "demo/session/command_line.h"
 #include "demo/session/record_start.h"
 #include "platform/backend.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 
@@ -120,6 +122,14 @@ EMSCRIPTEN_KEEPALIVE double quillon_web_stage_milliseconds(int stage) {
 
 // Times the run's stages for quillon_web_stage_milliseconds with the overlay hidden.
 EMSCRIPTEN_KEEPALIVE void quillon_web_time_stages() { sandbox::TimeStagesUnshown(); }
+
+// Starts the current scene again with the random numbers from `seed`, as the native benchmark
+// enters each scene, so that the page's benchmark runs the frames the native one runs (with the
+// cursor where it puts it). For the page's benchmark.
+EMSCRIPTEN_KEEPALIVE void quillon_web_enter_scene_seeded(int seed) {
+    platform::SeedRandom(static_cast<uint64_t>(seed));
+    demo::SwitchToScene(sceneList.Index());
+}
 
 // Runs `frames` passes of the loop at once, between two animation frames, as the native
 // benchmark runs its frames back to back (each pass steps the scene once, whatever the clock
