@@ -321,7 +321,7 @@ public:
         }
     }
 
-private:
+protected:
     // The four texels around a sample, each pair of neighbours read as one 64-bit word: top
     // holds t00 t01, bottom t10 t11.
     struct Taps {
@@ -392,6 +392,134 @@ private:
         x = _mm_add_epi16(x, _mm_set1_epi16(128));
         x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
         return _mm_packus_epi16(x, x);
+    }
+};
+#endif
+
+#if defined(__SSE2__) && defined(__wasm_simd128__)
+// The sprite span four pixels a step in WebAssembly, where the SSE2 code runs as emulated
+// 128-bit code: the four samples' coordinates, clamps and texel addresses in one vector, their
+// weights spread to their channels by one shuffle each, one solid test for all four, and the
+// pairs blended by SpriteSpanSse2's own lane arithmetic, so the bytes are the same.
+class SpriteSpanWasm : SpriteSpanSse2 {
+public:
+    static void Draw(void* row, int32_t count, SpanStart at, const TexelView& src,
+                     const Shade&) {
+        auto* out = static_cast<uint32_t*>(row);
+        Walk walk{src, at};
+        int32_t i = 0;
+        for (; i + 3 < count; i += 4) {
+            uint32_t* dst = out + i;
+            walk.Four([dst] { return wasm_v128_load(dst); },
+                      [dst](v128_t four) { wasm_v128_store(dst, four); });
+        }
+        // The last one to three pixels: the samples read texels for all four (every address is
+        // clamped into the texture), only these pixels are read and written.
+        const int32_t rest = count - i;
+        if (rest == 0) return;
+        uint32_t* dst = out + i;
+        walk.Four(
+            [dst, rest] {
+                v128_t under = wasm_v128_load32_zero(dst);
+                if (rest > 1) under = wasm_v128_load32_lane(dst + 1, under, 1);
+                if (rest > 2) under = wasm_v128_load32_lane(dst + 2, under, 2);
+                return under;
+            },
+            [dst, rest](v128_t four) {
+                wasm_v128_store32_lane(dst, four, 0);
+                if (rest > 1) wasm_v128_store32_lane(dst + 1, four, 1);
+                if (rest > 2) wasm_v128_store32_lane(dst + 2, four, 2);
+            });
+    }
+
+private:
+    // Four samples a step along the span.
+    struct Walk {
+        Walk(const TexelView& src, SpanStart at)
+            : pixels(src.pixels), stride(src.stride),
+              maxU(wasm_i32x4_splat((src.width - 1) << 16)),
+              maxV(wasm_i32x4_splat((src.height - 1) << 16)),
+              u(Along(at.u, at.du)), v(Along(at.v, at.dv)),
+              stepU(wasm_i32x4_splat(Wrapped(0, at.du, 4))),
+              stepV(wasm_i32x4_splat(Wrapped(0, at.dv, 4))) {}
+
+        // The next four samples over the four pixels `under` reads, handed to `store`. A
+        // sample whose four texels are one opaque colour is that colour; one whose texels are
+        // all clear leaves the pixel as it was; either way the blend gives the same.
+        template <class Under, class Store>
+        void Four(Under under, Store store) {
+            const v128_t zero = wasm_i32x4_splat(0);
+            const v128_t cu = wasm_i32x4_min(wasm_i32x4_max(u, zero), maxU);
+            const v128_t cv = wasm_i32x4_min(wasm_i32x4_max(v, zero), maxV);
+            u = wasm_i32x4_add(u, stepU);
+            v = wasm_i32x4_add(v, stepV);
+            const v128_t index =
+                wasm_i32x4_add(wasm_i32x4_mul(wasm_i32x4_shr(cv, 16), wasm_i32x4_splat(stride)),
+                               wasm_i32x4_shr(cu, 16));
+            const uint32_t* p0 = pixels + wasm_i32x4_extract_lane(index, 0);
+            const uint32_t* p1 = pixels + wasm_i32x4_extract_lane(index, 1);
+            const uint32_t* p2 = pixels + wasm_i32x4_extract_lane(index, 2);
+            const uint32_t* p3 = pixels + wasm_i32x4_extract_lane(index, 3);
+            // Each of two pixels' t00 t01 (top) or t10 t11 (bottom).
+            const v128_t top01 = Words(p0, p1), top23 = Words(p2, p3);
+            const v128_t bottom01 = Words(p0 + stride, p1 + stride);
+            const v128_t bottom23 = Words(p2 + stride, p3 + stride);
+            const v128_t alpha = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+            const v128_t any = wasm_v128_or(wasm_v128_or(top01, top23), wasm_v128_or(bottom01, bottom23));
+            if (!wasm_v128_any_true(wasm_v128_and(any, alpha))) return;
+            if (Solid(top01, bottom01, alpha) && Solid(top23, bottom23, alpha)) {
+                store(wasm_i32x4_shuffle(top01, top23, 0, 2, 4, 6));
+                return;
+            }
+            const v128_t low = wasm_i32x4_splat(0xFF);
+            const v128_t fx = wasm_v128_and(wasm_u32x4_shr(cu, 8), low);
+            const v128_t fy = wasm_v128_and(wasm_u32x4_shr(cv, 8), low);
+            const v128_t pixelsUnder = under();
+            const v128_t first = Blend(Interleaved(top01), Interleaved(bottom01), FirstPair(fx),
+                                       FirstPair(fy), pixelsUnder);
+            const v128_t second = Blend(Interleaved(top23), Interleaved(bottom23), SecondPair(fx),
+                                        SecondPair(fy), wasm_i64x2_shuffle(pixelsUnder, pixelsUnder, 1, 1));
+            store(wasm_i64x2_shuffle(first, second, 0, 2));
+        }
+
+        // Wrapping as the scalar steps wrap.
+        static int32_t Wrapped(int32_t start, int32_t step, int32_t k) {
+            return static_cast<int32_t>(static_cast<uint32_t>(start) +
+                                        static_cast<uint32_t>(step) * static_cast<uint32_t>(k));
+        }
+        static v128_t Along(int32_t start, int32_t step) {
+            return wasm_i32x4_make(start, Wrapped(start, step, 1), Wrapped(start, step, 2),
+                                   Wrapped(start, step, 3));
+        }
+
+        const uint32_t* pixels;
+        int32_t stride;
+        v128_t maxU, maxV, u, v, stepU, stepV;
+    };
+
+    // The 64-bit words at a and b: a0 a1 b0 b1.
+    static v128_t Words(const uint32_t* a, const uint32_t* b) {
+        return wasm_v128_load64_lane(b, wasm_v128_load64_zero(a), 1);
+    }
+
+    // Two pixels' words as SpriteSpanSse2 interleaves them: a0 b0 a1 b1.
+    static v128_t Interleaved(v128_t words) { return wasm_i32x4_shuffle(words, words, 0, 2, 1, 3); }
+
+    // Whether each of two pixels' four texels are one opaque colour.
+    static bool Solid(v128_t top, v128_t bottom, v128_t alpha) {
+        const v128_t across = wasm_i32x4_shuffle(top, top, 1, 0, 3, 2);
+        return wasm_i32x4_all_true(
+            wasm_v128_and(wasm_v128_and(wasm_i32x4_eq(top, bottom), wasm_i32x4_eq(top, across)),
+                          wasm_u32x4_ge(top, alpha)));
+    }
+
+    // The weights of the first or the second two pixels (each below 256, in its lane's low
+    // byte), each spread over its pixel's four 16-bit lanes.
+    static v128_t FirstPair(v128_t w) {
+        return wasm_i8x16_shuffle(w, w, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+    }
+    static v128_t SecondPair(v128_t w) {
+        return wasm_i8x16_shuffle(w, w, 8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
     }
 };
 #endif
@@ -598,6 +726,10 @@ Spans SpansOf() {
 #if defined(QUILLON_AVX2_SPANS)
         if (spanCode == SpanCode::Fastest && HasAvx2())
             return {SpriteSpanAvx2::Draw, SpriteSpanAvx2::DrawAligned};
+#endif
+#if defined(__wasm_simd128__)
+        if (spanCode == SpanCode::Fastest)
+            return {SpriteSpanWasm::Draw, SpriteSpanSse2::DrawAligned};
 #endif
         if (spanCode != SpanCode::Portable)
             return {SpriteSpanSse2::Draw, SpriteSpanSse2::DrawAligned};
