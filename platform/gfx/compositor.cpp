@@ -443,9 +443,7 @@ private:
               stepU(wasm_i32x4_splat(Wrapped(0, at.du, 4))),
               stepV(wasm_i32x4_splat(Wrapped(0, at.dv, 4))) {}
 
-        // The next four samples over the four pixels `under` reads, handed to `store`. A
-        // sample whose four texels are one opaque colour is that colour; one whose texels are
-        // all clear leaves the pixel as it was; either way the blend gives the same.
+        // The next four samples over the four pixels `under` reads, handed to `store`.
         template <class Under, class Store>
         void Four(Under under, Store store) {
             const v128_t zero = wasm_i32x4_splat(0);
@@ -464,22 +462,36 @@ private:
             const v128_t top01 = Words(p0, p1), top23 = Words(p2, p3);
             const v128_t bottom01 = Words(p0 + stride, p1 + stride);
             const v128_t bottom23 = Words(p2 + stride, p3 + stride);
-            const v128_t alpha = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
-            const v128_t any = wasm_v128_or(wasm_v128_or(top01, top23), wasm_v128_or(bottom01, bottom23));
-            if (!wasm_v128_any_true(wasm_v128_and(any, alpha))) return;
-            if (Solid(top01, bottom01, alpha) && Solid(top23, bottom23, alpha)) {
-                store(wasm_i32x4_shuffle(top01, top23, 0, 2, 4, 6));
+            // The four pixels' t00, then their t01, t10 and t11: where each pixel's four are
+            // one opaque colour, the sample (and its blend) is that colour.
+            const v128_t t00 = wasm_i32x4_shuffle(top01, top23, 0, 2, 4, 6);
+            const v128_t t01 = wasm_i32x4_shuffle(top01, top23, 1, 3, 5, 7);
+            const v128_t t10 = wasm_i32x4_shuffle(bottom01, bottom23, 0, 2, 4, 6);
+            const v128_t t11 = wasm_i32x4_shuffle(bottom01, bottom23, 1, 3, 5, 7);
+            const v128_t differ = wasm_v128_or(
+                wasm_v128_or(wasm_v128_xor(t00, t01), wasm_v128_xor(t00, t10)),
+                wasm_v128_or(wasm_v128_xor(t00, t11),
+                             wasm_v128_andnot(wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u)), t00)));
+            if (!wasm_v128_any_true(differ)) {
+                store(t00);
                 return;
             }
+            store(Blended(top01, bottom01, top23, bottom23, cu, cv, under()));
+        }
+
+        // Kept out of line, so that the solid pixels' loop, most of a sprite, keeps its values
+        // in registers.
+        [[gnu::noinline]] static v128_t Blended(v128_t top01, v128_t bottom01, v128_t top23,
+                                                v128_t bottom23, v128_t cu, v128_t cv,
+                                                v128_t under) {
             const v128_t low = wasm_i32x4_splat(0xFF);
             const v128_t fx = wasm_v128_and(wasm_u32x4_shr(cu, 8), low);
             const v128_t fy = wasm_v128_and(wasm_u32x4_shr(cv, 8), low);
-            const v128_t pixelsUnder = under();
             const v128_t first = Blend(Interleaved(top01), Interleaved(bottom01), FirstPair(fx),
-                                       FirstPair(fy), pixelsUnder);
+                                       FirstPair(fy), under);
             const v128_t second = Blend(Interleaved(top23), Interleaved(bottom23), SecondPair(fx),
-                                        SecondPair(fy), wasm_i64x2_shuffle(pixelsUnder, pixelsUnder, 1, 1));
-            store(wasm_i64x2_shuffle(first, second, 0, 2));
+                                        SecondPair(fy), wasm_i64x2_shuffle(under, under, 1, 1));
+            return wasm_i64x2_shuffle(first, second, 0, 2);
         }
 
         // Wrapping as the scalar steps wrap.
@@ -504,14 +516,6 @@ private:
 
     // Two pixels' words as SpriteSpanSse2 interleaves them: a0 b0 a1 b1.
     static v128_t Interleaved(v128_t words) { return wasm_i32x4_shuffle(words, words, 0, 2, 1, 3); }
-
-    // Whether each of two pixels' four texels are one opaque colour.
-    static bool Solid(v128_t top, v128_t bottom, v128_t alpha) {
-        const v128_t across = wasm_i32x4_shuffle(top, top, 1, 0, 3, 2);
-        return wasm_i32x4_all_true(
-            wasm_v128_and(wasm_v128_and(wasm_i32x4_eq(top, bottom), wasm_i32x4_eq(top, across)),
-                          wasm_u32x4_ge(top, alpha)));
-    }
 
     // The weights of the first or the second two pixels (each below 256, in its lane's low
     // byte), each spread over its pixel's four 16-bit lanes.
