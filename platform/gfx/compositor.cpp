@@ -468,10 +468,10 @@ private:
             const v128_t t01 = wasm_i32x4_shuffle(top01, top23, 1, 3, 5, 7);
             const v128_t t10 = wasm_i32x4_shuffle(bottom01, bottom23, 0, 2, 4, 6);
             const v128_t t11 = wasm_i32x4_shuffle(bottom01, bottom23, 1, 3, 5, 7);
+            const v128_t alpha = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
             const v128_t differ = wasm_v128_or(
                 wasm_v128_or(wasm_v128_xor(t00, t01), wasm_v128_xor(t00, t10)),
-                wasm_v128_or(wasm_v128_xor(t00, t11),
-                             wasm_v128_andnot(wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u)), t00)));
+                wasm_v128_or(wasm_v128_xor(t00, t11), wasm_v128_andnot(alpha, t00)));
             if (!wasm_v128_any_true(differ)) {
                 store(t00);
                 return;
@@ -803,9 +803,37 @@ int32_t Ceiling(double x) {
     return static_cast<int32_t>(t + int64_t{static_cast<double>(t) < x});
 }
 
+constexpr double kFixedLimit = 1 << 30;
+
 int32_t ToFixed(double value) {
-    constexpr double kLimit = 1 << 30;
-    return RoundHalfAway(std::clamp(value * 65536.0, -kLimit, kLimit));
+    return RoundHalfAway(std::clamp(value * 65536.0, -kFixedLimit, kFixedLimit));
+}
+
+// ToFixed of a row's first sample position.
+struct FixedPosition {
+    int32_t u, v;
+};
+
+FixedPosition ToFixed(double u, double v) {
+#if defined(__wasm_simd128__)
+    // Both at once and without the lane-by-lane conversions (see FirstCentresAtOrAbove): the
+    // clamp as pmin and pmax pick for std::clamp, the rounding exact in doubles, the whole
+    // numbers read from the low bits of their sums with 1.5 * 2^52.
+    const v128_t limit = wasm_f64x2_splat(kFixedLimit);
+    const v128_t x = wasm_f64x2_pmax(
+        wasm_f64x2_pmin(wasm_f64x2_mul(wasm_f64x2_make(u, v), wasm_f64x2_splat(65536.0)), limit),
+        wasm_f64x2_neg(limit));
+    const v128_t whole = wasm_f64x2_trunc(x);
+    const v128_t fraction = wasm_f64x2_sub(x, whole);
+    const v128_t one = wasm_f64x2_splat(1.0);
+    const v128_t rounded = wasm_f64x2_sub(
+        wasm_f64x2_add(whole, wasm_v128_and(wasm_f64x2_ge(fraction, wasm_f64x2_splat(0.5)), one)),
+        wasm_v128_and(wasm_f64x2_le(fraction, wasm_f64x2_splat(-0.5)), one));
+    const v128_t bits = wasm_f64x2_add(rounded, wasm_f64x2_splat(0x1.8p52));
+    return {wasm_i32x4_extract_lane(bits, 0), wasm_i32x4_extract_lane(bits, 2)};
+#else
+    return {ToFixed(u), ToFixed(v)};
+#endif
 }
 
 // Pixel rows or columns whose centres lie in [lo, hi). Clamping to whole bounds before the
@@ -912,15 +940,18 @@ struct RowBounds {
         const __m128d x = _mm_min_pd(_mm_max_pd(_mm_sub_pd(lo, _mm_set1_pd(0.5)), _mm_set1_pd(-1e9)),
                                      _mm_set1_pd(1e9));
 #if defined(__wasm_simd128__)
-        // emscripten's _mm_cvttpd_epi32 goes through lrint lane by lane; inside the clamped
-        // range the saturating truncation is the same truncation, high lanes 0 as there.
-        const __m128i truncated = static_cast<__m128i>(wasm_i32x4_trunc_sat_f64x2_zero(x));
+        // Conversions to integers go lane by lane in WebAssembly (emscripten's _mm_cvttpd_epi32
+        // through lrint, the saturating truncation as two scalar ones), so: the ceiling, which
+        // the truncation and its correction below compute, in one instruction, and the whole
+        // number read from the low bits of its sum with 1.5 * 2^52, exact for |x| < 2^31.
+        const v128_t whole = wasm_f64x2_add(wasm_f64x2_ceil(x), wasm_f64x2_splat(0x1.8p52));
+        return wasm_i32x4_shuffle(whole, whole, 0, 2, 0, 2);
 #else
         const __m128i truncated = _mm_cvttpd_epi32(x);
-#endif
         const __m128d below = _mm_cmplt_pd(_mm_cvtepi32_pd(truncated), x);
         return _mm_sub_epi32(truncated, _mm_shuffle_epi32(_mm_castpd_si128(below),
                                                           _MM_SHUFFLE(3, 1, 2, 0)));
+#endif
     }
 #endif
 };
@@ -990,9 +1021,9 @@ bool CompositeQuad(SoftSurface& target, const QuadDraw& draw) {
             const int32_t x1 = std::min(clip.right, bounds.end[k]);
             if (x0 >= x1) continue;
             const double centre = x0 + 0.5;
-            batch[spansInBatch++] = {from + k, x0, x1 - x0,
-                                     {ToFixed(bounds.u[k] + a * centre - 0.5),
-                                      ToFixed(bounds.v[k] + c * centre - 0.5), du, dv}};
+            const FixedPosition first =
+                ToFixed(bounds.u[k] + a * centre - 0.5, bounds.v[k] + c * centre - 0.5);
+            batch[spansInBatch++] = {from + k, x0, x1 - x0, {first.u, first.v, du, dv}};
         }
         for (const RowSpan& row : std::span(batch, static_cast<size_t>(spansInBatch))) {
             const SpanStart& at = row.at;

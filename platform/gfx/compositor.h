@@ -38,9 +38,10 @@ struct QuadDraw {
 // reason other than the quad being off the clip (unsupported format, singular placement).
 bool CompositeQuad(SoftSurface& target, const QuadDraw& draw);
 
-// The code CompositeQuad solves rows and draws spans with: the fastest this processor runs,
-// the SSE2 code (what processors without AVX2 run), or the portable one-row, one-pixel code,
-// which every faster path must match byte for byte. Tests compare them.
+// The code CompositeQuad solves rows and draws spans with: the fastest this processor runs
+// (in WebAssembly, its own SIMD code), the SSE2 code (what processors without AVX2 run), or the
+// portable one-row, one-pixel code, which every faster path must match byte for byte. Tests
+// compare them.
 enum class SpanCode { Fastest, Sse2, Portable };
 void UseSpanCode(SpanCode code);
 
