@@ -106,7 +106,8 @@ TEST_P(CompositorTest, GivesThePortableSpansBytes) {
     }
 }
 
-// Fastest is the AVX2 code where the processor has it; Sse2 is what the others run.
+// Fastest is the AVX2 code where the processor has it; Sse2 is what the others run. Built for
+// WebAssembly (web/test runs it under node), Fastest is its own SIMD code, Sse2 the emulated one.
 INSTANTIATE_TEST_SUITE_P(Spans, CompositorTest,
                          ::testing::Values(SpanCode::Fastest, SpanCode::Sse2),
                          [](const auto& info) {
