@@ -479,11 +479,9 @@ private:
             store(Blended(top01, bottom01, top23, bottom23, cu, cv, under()));
         }
 
-        // Kept out of line, so that the solid pixels' loop, most of a sprite, keeps its values
-        // in registers.
-        [[gnu::noinline]] static v128_t Blended(v128_t top01, v128_t bottom01, v128_t top23,
-                                                v128_t bottom23, v128_t cu, v128_t cv,
-                                                v128_t under) {
+        // The four samples blended over the pixels under them.
+        static v128_t Blended(v128_t top01, v128_t bottom01, v128_t top23, v128_t bottom23,
+                              v128_t cu, v128_t cv, v128_t under) {
             const v128_t low = wasm_i32x4_splat(0xFF);
             const v128_t fx = wasm_v128_and(wasm_u32x4_shr(cu, 8), low);
             const v128_t fy = wasm_v128_and(wasm_u32x4_shr(cv, 8), low);
