@@ -432,7 +432,45 @@ public:
             });
     }
 
+    // An aligned span of texels modulated by the colour, four pixels a step where no texel
+    // needs a clamp, the rest through the portable code: each channel times the colour's over
+    // 255 as Modulate computes it (which a colour of whole channels gives too), then blended as
+    // Over blends. Four clear texels leave their pixels as they are; any other clear or opaque
+    // sample blends to the pixel or to itself, so not skipping it changes nothing.
+    static void DrawModulatedAligned(void* row, int32_t count, SpanStart at, const TexelView& src,
+                                     const Shade& shade) {
+        constexpr auto kPortable = DrawAlignedSpan<Pixel32, OverBlend, true, true>;
+        auto* out = static_cast<uint32_t*>(row);
+        const uint32_t* texels =
+            src.pixels + std::clamp(at.v >> 16, 0, src.height - 1) * src.stride;
+        const int32_t u0 = at.u >> 16;
+        const int32_t inFrom = std::clamp(-u0, 0, count);
+        const int32_t inTo = std::clamp(src.width - u0, inFrom, count);
+        if (inFrom > 0) kPortable(out, inFrom, at, src, shade);
+        const v128_t colour =
+            wasm_u16x8_extend_low_u8x16(wasm_i32x4_splat(static_cast<int32_t>(shade.colour)));
+        const v128_t alpha = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+        int32_t i = inFrom;
+        for (; i + 3 < inTo; i += 4) {
+            const v128_t s = wasm_v128_load(texels + u0 + i);
+            if (!wasm_v128_any_true(wasm_v128_and(s, alpha))) continue;
+            const v128_t d = wasm_v128_load(out + i);
+            const v128_t first = Over(Modulated(wasm_u16x8_extend_low_u8x16(s), colour), d);
+            const v128_t second = Over(Modulated(wasm_u16x8_extend_high_u8x16(s), colour),
+                                       wasm_i64x2_shuffle(d, d, 1, 1));
+            wasm_v128_store(out + i, wasm_i64x2_shuffle(first, second, 0, 2));
+        }
+        if (i < count)
+            kPortable(out + i, count - i, {at.u + i * (1 << 16), at.v, at.du, at.dv}, src, shade);
+    }
+
 private:
+    // Each 16-bit channel times the colour's over 255, rounded, as Modulate's Divide255.
+    static v128_t Modulated(v128_t channels, v128_t colour) {
+        const v128_t x = wasm_i16x8_add(wasm_i16x8_mul(channels, colour), wasm_i16x8_splat(128));
+        return wasm_u16x8_shr(wasm_i16x8_add(x, wasm_u16x8_shr(x, 8)), 8);
+    }
+
     // Four samples a step along the span.
     struct Walk {
         Walk(const TexelView& src, SpanStart at)
@@ -722,6 +760,14 @@ SpanCode spanCode = SpanCode::Fastest;
 
 template <class Px, class Blend, bool Modulated, bool SkipClear>
 Spans SpansOf() {
+#if defined(__SSE2__) && defined(__wasm_simd128__)
+    if constexpr (std::is_same_v<Px, Pixel32> && std::is_same_v<Blend, OverBlend> && Modulated &&
+                  SkipClear) {
+        if (spanCode == SpanCode::Fastest)
+            return {DrawSpan<Px, Blend, Modulated, SkipClear>,
+                    SpriteSpanWasm::DrawModulatedAligned};
+    }
+#endif
 #if defined(__SSE2__)
     if constexpr (std::is_same_v<Px, Pixel32> && std::is_same_v<Blend, OverBlend> &&
                   !Modulated && SkipClear) {

@@ -73,6 +73,15 @@ Scene MakeScene(uint32_t seed) {
     return scene;
 }
 
+// The same quads, each modulated by a colour (as text and tinted sprites are): of whole
+// channels, which keep or clear them, or any.
+Scene Tinted(Scene scene, uint32_t seed) {
+    std::mt19937 random(seed);
+    for (size_t i = 0; i < scene.quads.size(); ++i)
+        scene.quads[i].colour = i % 2 == 0 ? 0xFF00FFFFu : static_cast<uint32_t>(random());
+    return scene;
+}
+
 std::vector<uint8_t> Composite(const Scene& scene, SpanCode code, uint32_t seed) {
     UseSpanCode(code);
     SoftSurface target(kTargetWidth, kTargetHeight, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET,
@@ -93,17 +102,19 @@ std::vector<uint8_t> Composite(const Scene& scene, SpanCode code, uint32_t seed)
 class CompositorTest : public ::testing::TestWithParam<SpanCode> {};
 
 TEST_P(CompositorTest, GivesThePortableSpansBytes) {
-    for (uint32_t seed : {1u, 2u, 3u}) {
-        const Scene scene = MakeScene(seed);
-        const std::vector<uint8_t> fast = Composite(scene, GetParam(), seed);
-        const std::vector<uint8_t> portable = Composite(scene, SpanCode::Portable, seed);
-        ASSERT_EQ(fast.size(), portable.size());
-        size_t first = 0;
-        while (first < fast.size() && fast[first] == portable[first]) ++first;
-        EXPECT_EQ(first, fast.size()) << "seed " << seed << ": first differing byte at " << first;
-        // The quads did cover the target: equal buffers are not two untouched ones.
-        EXPECT_NE(fast, Composite(Scene{}, SpanCode::Portable, seed));
-    }
+    for (uint32_t seed : {1u, 2u, 3u})
+        for (bool tinted : {false, true}) {
+            const Scene scene = tinted ? Tinted(MakeScene(seed), seed) : MakeScene(seed);
+            const std::vector<uint8_t> fast = Composite(scene, GetParam(), seed);
+            const std::vector<uint8_t> portable = Composite(scene, SpanCode::Portable, seed);
+            ASSERT_EQ(fast.size(), portable.size());
+            size_t first = 0;
+            while (first < fast.size() && fast[first] == portable[first]) ++first;
+            EXPECT_EQ(first, fast.size()) << "seed " << seed << (tinted ? ", tinted" : "")
+                                          << ": first differing byte at " << first;
+            // The quads did cover the target: equal buffers are not two untouched ones.
+            EXPECT_NE(fast, Composite(Scene{}, SpanCode::Portable, seed));
+        }
 }
 
 // Fastest is the AVX2 code where the processor has it; Sse2 is what the others run. Built for
