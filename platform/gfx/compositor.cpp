@@ -478,8 +478,8 @@ private:
               maxU(wasm_i32x4_splat((src.width - 1) << 16)),
               maxV(wasm_i32x4_splat((src.height - 1) << 16)),
               u(Along(at.u, at.du)), v(Along(at.v, at.dv)),
-              stepU(wasm_i32x4_splat(Wrapped(0, at.du, 4))),
-              stepV(wasm_i32x4_splat(Wrapped(0, at.dv, 4))) {}
+              stepU(wasm_i32x4_shl(wasm_i32x4_splat(at.du), 2)),
+              stepV(wasm_i32x4_shl(wasm_i32x4_splat(at.dv), 2)) {}
 
         // The next four samples over the four pixels `under` reads, handed to `store`.
         template <class Under, class Store>
@@ -530,14 +530,11 @@ private:
             return wasm_i64x2_shuffle(first, second, 0, 2);
         }
 
-        // Wrapping as the scalar steps wrap.
-        static int32_t Wrapped(int32_t start, int32_t step, int32_t k) {
-            return static_cast<int32_t>(static_cast<uint32_t>(start) +
-                                        static_cast<uint32_t>(step) * static_cast<uint32_t>(k));
-        }
+        // The first four samples' coordinate, wrapping as the scalar steps wrap.
         static v128_t Along(int32_t start, int32_t step) {
-            return wasm_i32x4_make(start, Wrapped(start, step, 1), Wrapped(start, step, 2),
-                                   Wrapped(start, step, 3));
+            const v128_t lanes = wasm_i32x4_make(0, 1, 2, 3);
+            return wasm_i32x4_add(wasm_i32x4_splat(start),
+                                  wasm_i32x4_mul(lanes, wasm_i32x4_splat(step)));
         }
 
         const uint32_t* pixels;
