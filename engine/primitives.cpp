@@ -351,7 +351,6 @@ uint32_t Blend(uint32_t pixel, uint32_t shade, uint32_t alpha) {
     return DivideLanesBy255(redBlue) | DivideLanesBy255(green) << 8;
 }
 
-
 // Hands `draw` the back buffer and its description when `queue` holds anything, then empties
 // the queue, drawn or not.
 template <class Queue, class Draw>
@@ -368,6 +367,26 @@ void DrawQueueIntoBackBuffer(Queue& queue, Draw&& draw) {
     queue.Clear();
 }
 
+#if defined(__SSE2__)
+// Blend's arithmetic in SSE2's 16-bit lanes: two pixels' channels at a time, each lane
+// (pixel * keep + shade * alpha + 128) / 255 rounded as DivideLanesBy255 rounds.
+inline __m128i BlendLanes(__m128i pixelChannels, __m128i keep, __m128i shadeTimesAlphaAnd128) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixelChannels, keep), shadeTimesAlphaAnd128);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i ShadeChannels(uint32_t shade) {
+    return _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(shade & 0xFFFFFFu)),
+                             _mm_setzero_si128());
+}
+#endif
+
+// x / 255 rounded to the nearest, as each of DivideLanesBy255's lanes.
+inline uint32_t DivideBy255(uint32_t x) {
+    const uint32_t t = x + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
 }  // namespace
 
 // A row of pixels shaded as Blend shades each: four at a time in SSE2's 16-bit lanes (the
@@ -377,25 +396,66 @@ void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - alpha));
-    const __m128i channels =
-        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(shade & 0xFFFFFFu)), zero);
     const __m128i added =
-        _mm_add_epi16(_mm_mullo_epi16(channels, _mm_set1_epi16(static_cast<int16_t>(alpha))),
+        _mm_add_epi16(_mm_mullo_epi16(ShadeChannels(shade), _mm_set1_epi16(static_cast<int16_t>(alpha))),
                       _mm_set1_epi16(128));
     const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
-    auto blend = [&](__m128i half) {
-        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(half, keep), added);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
     for (; x + 4 <= count; x += 4) {
         auto* at = reinterpret_cast<__m128i*>(row + x);
         const __m128i pixels = _mm_loadu_si128(at);
-        const __m128i mixed = _mm_packus_epi16(blend(_mm_unpacklo_epi8(pixels, zero)),
-                                               blend(_mm_unpackhi_epi8(pixels, zero)));
+        const __m128i mixed =
+            _mm_packus_epi16(BlendLanes(_mm_unpacklo_epi8(pixels, zero), keep, added),
+                             BlendLanes(_mm_unpackhi_epi8(pixels, zero), keep, added));
         _mm_storeu_si128(at, _mm_and_si128(mixed, colourBytes));
     }
 #endif
     for (; x < count; ++x) row[x] = Blend(row[x], shade, alpha);
+}
+
+// Four pixels at a time as ShadeRow's, each with its own opacity in its lanes; four pixels of
+// no coverage are passed over whole, and a pixel of none keeps even its unused byte.
+void ShadeRowByCoverage(uint32_t* row, const uint8_t* coverage, int32_t count, uint32_t shade,
+                        uint32_t alpha) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i channels = ShadeChannels(shade);
+    const __m128i alphaLanes = _mm_set1_epi16(static_cast<int16_t>(alpha));
+    const __m128i rounding = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+    for (; x + 4 <= count; x += 4) {
+        uint32_t four;
+        std::memcpy(&four, coverage + x, sizeof four);
+        if (four == 0) continue;
+        // Each pixel's opacity, alpha * coverage / 255 rounded, in lanes 0-3.
+        const __m128i scaled = BlendLanes(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(four)), zero), alphaLanes,
+            rounding);
+        const __m128i paired = _mm_unpacklo_epi16(scaled, scaled);
+        const __m128i firstTwo = _mm_unpacklo_epi32(paired, paired);
+        const __m128i lastTwo = _mm_unpackhi_epi32(paired, paired);
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i pixels = _mm_loadu_si128(at);
+        auto half = [&](__m128i pixelChannels, __m128i opacity) {
+            const __m128i added =
+                _mm_add_epi16(_mm_mullo_epi16(channels, opacity), rounding);
+            return BlendLanes(pixelChannels, _mm_sub_epi16(full, opacity), added);
+        };
+        const __m128i mixed =
+            _mm_packus_epi16(half(_mm_unpacklo_epi8(pixels, zero), firstTwo),
+                             half(_mm_unpackhi_epi8(pixels, zero), lastTwo));
+        const __m128i untouched = _mm_unpacklo_epi16(_mm_cmpeq_epi16(scaled, zero),
+                                                     _mm_cmpeq_epi16(scaled, zero));
+        const __m128i shaded = _mm_and_si128(mixed, colourBytes);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(untouched, pixels),
+                                          _mm_andnot_si128(untouched, shaded)));
+    }
+#endif
+    for (; x < count; ++x) {
+        const uint32_t opacity = DivideBy255(alpha * coverage[x]);
+        if (opacity != 0) row[x] = Blend(row[x], shade, opacity);
+    }
 }
 
 void DrawShadeQueue() {

@@ -27,10 +27,15 @@ inline uint32_t BlendOver(uint32_t pixel, uint32_t colour, uint32_t alpha) {
     return r << 16 | g << 8 | b;
 }
 
+// ImGui's colour (0xAABBGGRR) as the back buffer's red, green and blue.
+inline uint32_t BackBufferOrder(uint32_t colour) {
+    return (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
 // `count` pixels from `row` blended with one colour at one alpha, as BlendOver blends each: the
-// engine's shaded span, with ImGui's colour in the back buffer's byte order.
+// engine's shaded span.
 void BlendSpan(uint32_t* row, int32_t count, uint32_t colour, uint32_t alpha) {
-    const uint32_t rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    const uint32_t rgb = BackBufferOrder(colour);
     if (alpha == 255) {
         std::fill(row, row + count, rgb);
         return;
@@ -102,12 +107,22 @@ void FillQuad(const PixelTarget& target, const CoverageTexture& texture, const P
         columns[x - left] = std::clamp(static_cast<int32_t>(std::floor(u * texture.width)), 0,
                                        texture.width - 1);
     }
+    // A glyph laid out a texel a pixel reads its texel rows as they are stored.
+    const int32_t count = right - left;
+    const bool texelPerPixel =
+        std::adjacent_find(columns.begin(), columns.end(),
+                           [](int32_t a, int32_t b) { return b != a + 1; }) == columns.end();
+    const uint32_t rgb = BackBufferOrder(colour);
     for (int32_t y = top; y < bottom; ++y) {
         const double v = vTop + (y + 0.5 - y0) * dv;
         const int32_t texelRow = std::clamp(static_cast<int32_t>(std::floor(v * texture.height)),
                                             0, texture.height - 1);
         const uint8_t* coverage = texture.coverage + static_cast<size_t>(texelRow) * texture.width;
         uint32_t* row = Row(target, y);
+        if (texelPerPixel) {
+            ShadeRowByCoverage(row + left, coverage + columns.front(), count, rgb, alpha);
+            continue;
+        }
         for (int32_t x = left; x < right; ++x) {
             const uint32_t combined = DivideBy255(alpha * coverage[columns[x - left]]);
             if (combined != 0) row[x] = BlendOver(row[x], colour, combined);

@@ -155,6 +155,36 @@ TEST_F(PrimitiveTest, EveryPixelOfAWideShadeIsTheRoundedMean) {
         }
 }
 
+// Each pixel at the shade's opacity scaled by its coverage, four at a time or one by one; a
+// pixel whose opacity comes to nothing keeps all four of its bytes, four such pass whole.
+TEST(ShadeRowByCoverage, EveryPixelIsTheRoundedMeanAtItsOwnOpacity) {
+    constexpr int kCount = 43;  // ten groups of four and three alone
+    std::vector<uint8_t> coverage(kCount);
+    for (int x = 0; x < kCount; ++x) coverage[x] = static_cast<uint8_t>(x * 97u * 2654435761u >> 24);
+    for (int x : {0, 1, 2, 3, 9, 20, 21, 22, 23, 40}) coverage[x] = 0;  // a whole group, lone ones
+    coverage[5] = 255;
+    coverage[6] = 1;  // comes to nothing but at full opacity
+    const uint32_t shade = 0x003C9F17;
+    for (const uint32_t alpha : {255u, 0x5Au, 1u}) {
+        std::vector<uint32_t> row(kCount);
+        for (int x = 0; x < kCount; ++x) row[x] = 0xA0000000u | (x * 6151u * 2654435761u >> 8);
+        const std::vector<uint32_t> before = row;
+        ShadeRowByCoverage(row.data(), coverage.data(), kCount, shade, alpha);
+        for (int x = 0; x < kCount; ++x) {
+            const uint32_t opacity = (alpha * coverage[x] + 127) / 255;
+            uint32_t expected = before[x];
+            if (opacity != 0) {
+                expected = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const uint32_t a = (shade >> shift) & 0xFF, b = (before[x] >> shift) & 0xFF;
+                    expected |= ((a * opacity + b * (255 - opacity) + 127) / 255) << shift;
+                }
+            }
+            ASSERT_EQ(row[x], expected) << "alpha " << alpha << ", pixel " << x;
+        }
+    }
+}
+
 TEST_F(PrimitiveTest, OffScreenPartsAreClippedToTheScreenSize) {
     engine.screenWidth = 100;
     engine.screenHeight = 50;
