@@ -142,6 +142,60 @@ Edge MakeEdge(const TriangleVertex& a, const TriangleVertex& b) {
     return {a.x, a.y, dx, dy, (dy == 0 && dx > 0) || dy < 0};
 }
 
+// Narrows [first, last] to the row's pixels inside all three edges from where each crosses
+// the row: exact when no crossing lies within rounding of a pixel centre, since then every
+// pixel's test has the sign its distance from the edge gives; false, the run untouched, when
+// one does (or the row lies on a level edge), for the exact test to decide.
+bool RunFromCrossings(const Edge* const (&edges)[3], double sy, int32_t& first, int32_t& last) {
+    double from = first, to = last;
+    for (const Edge* e : edges) {
+        if (e->dy == 0) {
+            const double w = e->At(from + 0.5, sy);  // the same for the whole row
+            if (w == 0) return false;
+            if (!e->Holds(w)) to = from - 1;
+            continue;
+        }
+        const double offset = e->dx * (sy - e->ay) / e->dy;
+        const double crossing = e->ax + offset - 0.5;
+        // Far beyond the rounding of the test and of the crossing, each some units in the last
+        // place of these magnitudes: a billionth of them.
+        const double margin =
+            1e-9 * (std::abs(e->ax) + std::abs(offset) + std::abs(crossing) + 2);
+        const double below = std::floor(crossing);
+        if (!(crossing - below >= margin && below + 1 - crossing >= margin)) return false;
+        if (e->dy < 0) from = std::max(from, below + 1);
+        else to = std::min(to, below);
+    }
+    if (from > to) {
+        last = first - 1;
+        return true;
+    }
+    first = static_cast<int32_t>(from);
+    last = static_cast<int32_t>(to);
+    return true;
+}
+
+// The row's span from where each edge crosses it, a pixel wider each way, then trimmed by the
+// exact test at its ends: inside a triangle a row's covered pixels are one run.
+void TrimRunByTest(const Edge* const (&edges)[3], double sy, int32_t& first, int32_t& last) {
+    auto inside = [&](int32_t x) {
+        const double sx = x + 0.5;
+        return std::all_of(std::begin(edges), std::end(edges),
+                           [&](const Edge* e) { return e->Holds(e->At(sx, sy)); });
+    };
+    double from = first, to = last;
+    for (const Edge* e : edges) {
+        if (e->dy == 0) continue;
+        const double crossing = e->ax + e->dx * (sy - e->ay) / e->dy - 0.5;
+        if (e->dy < 0) from = std::max(from, std::floor(crossing) - 1);
+        else to = std::min(to, std::ceil(crossing) + 1);
+    }
+    first = static_cast<int32_t>(std::max<double>(from, first));
+    last = static_cast<int32_t>(std::min<double>(to, last));
+    while (first <= last && !inside(first)) ++first;
+    while (last >= first && !inside(last)) --last;
+}
+
 inline double Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
 
 void FillTriangle(const PixelTarget& target, const CoverageTexture& texture,
@@ -168,23 +222,8 @@ void FillTriangle(const PixelTarget& target, const CoverageTexture& texture,
     const Edge* edges[] = {&e0, &e1, &e2};
     for (int32_t y = top; y < bottom; ++y) {
         const double sy = y + 0.5;
-        auto inside = [&](int32_t x) {
-            const double sx = x + 0.5;
-            return e0.Holds(e0.At(sx, sy)) && e1.Holds(e1.At(sx, sy)) && e2.Holds(e2.At(sx, sy));
-        };
-        // The row's span from where each edge crosses it, a pixel wider each way, then trimmed
-        // by the exact test at its ends: inside a triangle a row's covered pixels are one run.
-        double from = left, to = right - 1;
-        for (const Edge* e : edges) {
-            if (e->dy == 0) continue;
-            const double crossing = e->ax + e->dx * (sy - e->ay) / e->dy - 0.5;
-            if (e->dy < 0) from = std::max(from, std::floor(crossing) - 1);
-            else to = std::min(to, std::ceil(crossing) + 1);
-        }
-        int32_t first = static_cast<int32_t>(std::max<double>(from, left));
-        int32_t last = static_cast<int32_t>(std::min<double>(to, right - 1));
-        while (first <= last && !inside(first)) ++first;
-        while (last >= first && !inside(last)) --last;
+        int32_t first = left, last = right - 1;
+        if (!RunFromCrossings(edges, sy, first, last)) TrimRunByTest(edges, sy, first, last);
         if (first > last) continue;
         uint32_t* row = Row(target, y);
         if (oneColour && oneTexel) {
