@@ -13,7 +13,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "engine/circle_outline.h"
@@ -381,6 +381,48 @@ inline __m128i ShadeChannels(uint32_t shade) {
 }
 #endif
 
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define QUILLON_AVX2_SHADE 1
+// BlendLanes on four pixels' channels.
+[[gnu::target("avx2")]] inline __m256i BlendLanes8(__m256i pixelChannels, __m256i keep,
+                                                   __m256i shadeTimesAlphaAnd128) {
+    const __m256i t =
+        _mm256_add_epi16(_mm256_mullo_epi16(pixelChannels, keep), shadeTimesAlphaAnd128);
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// ShadeRow's groups of four two at a time on processors with AVX2, chosen at run time: each
+// 128-bit half does SSE2's lane arithmetic on its four pixels, so the bytes are the same.
+// Answers how many pixels it shaded.
+[[gnu::target("avx2")]] int32_t ShadeEights(uint32_t* row, int32_t count, uint32_t shade,
+                                            uint32_t alpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(255 - alpha));
+    const __m256i channels =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(shade & 0xFFFFFFu)), zero);
+    const __m256i added =
+        _mm256_add_epi16(_mm256_mullo_epi16(channels, _mm256_set1_epi16(static_cast<int16_t>(alpha))),
+                         _mm256_set1_epi16(128));
+    const __m256i colourBytes = _mm256_set1_epi32(0x00FFFFFF);
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        auto* at = reinterpret_cast<__m256i*>(row + x);
+        const __m256i pixels = _mm256_loadu_si256(at);
+        // Unpacking and packing both keep to each 128-bit half, so the pixels keep their order.
+        const __m256i mixed =
+            _mm256_packus_epi16(BlendLanes8(_mm256_unpacklo_epi8(pixels, zero), keep, added),
+                                BlendLanes8(_mm256_unpackhi_epi8(pixels, zero), keep, added));
+        _mm256_storeu_si256(at, _mm256_and_si256(mixed, colourBytes));
+    }
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // x / 255 rounded to the nearest, as each of DivideLanesBy255's lanes.
 inline uint32_t DivideBy255(uint32_t x) {
     const uint32_t t = x + 128;
@@ -389,10 +431,13 @@ inline uint32_t DivideBy255(uint32_t x) {
 
 }  // namespace
 
-// A row of pixels shaded as Blend shades each: four at a time in SSE2's 16-bit lanes (the
+// A row of pixels shaded as Blend shades each: eight or four at a time in 16-bit lanes (the
 // same arithmetic, the same bytes), the rest one by one.
 void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha) {
     int32_t x = 0;
+#if defined(QUILLON_AVX2_SHADE)
+    if (HasAvx2()) x = ShadeEights(row, count, shade, alpha);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - alpha));
