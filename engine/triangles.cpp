@@ -38,27 +38,43 @@ void BlendSpan(uint32_t* row, int32_t count, uint32_t colour, uint32_t alpha) {
     const uint32_t rgb = BackBufferOrder(colour);
     if (alpha == 255) {
         std::fill(row, row + count, rgb);
-        return;
+    } else if (count < 4) {  // a thin triangle's row: shorter than one of the span's groups
+        for (int32_t x = 0; x < count; ++x) row[x] = BlendOver(row[x], colour, alpha);
+    } else {
+        ShadeRow(row, count, rgb, alpha);
     }
-    ShadeRow(row, count, rgb, alpha);
 }
 
 inline uint32_t* Row(const PixelTarget& target, int32_t y) {
     return reinterpret_cast<uint32_t*>(target.pixels + static_cast<size_t>(y) * target.pitch);
 }
 
+// The texel `place` (a texture place times the texture's side) falls in, the first or the last
+// when it lies outside (or is not a number): what flooring it and clamping would give.
+inline int32_t TexelIndex(double place, int32_t side) {
+    if (!(place >= 1)) return 0;
+    return place < side - 1 ? static_cast<int32_t>(place) : side - 1;
+}
+
 inline uint8_t Texel(const CoverageTexture& texture, double u, double v) {
     if (texture.coverage == nullptr) return 255;
-    const int32_t x = std::clamp(static_cast<int32_t>(std::floor(u * texture.width)), 0,
-                                 texture.width - 1);
-    const int32_t y = std::clamp(static_cast<int32_t>(std::floor(v * texture.height)), 0,
-                                 texture.height - 1);
+    const int32_t x = TexelIndex(u * texture.width, texture.width);
+    const int32_t y = TexelIndex(v * texture.height, texture.height);
     return texture.coverage[static_cast<size_t>(y) * texture.width + x];
+}
+
+// std::floor's, through a conversion to a whole number where that holds it.
+inline double Floor(double x) {
+    if (!(std::abs(x) < 1e15)) return std::floor(x);
+    const auto whole = static_cast<double>(static_cast<int64_t>(x));  // toward zero
+    return whole - (whole > x);
 }
 
 // The first pixel whose centre is at or right of `edge`.
 inline int32_t FirstCentreFrom(double edge) {
-    return static_cast<int32_t>(std::ceil(edge - 0.5));
+    const double from = edge - 0.5;
+    const auto whole = static_cast<int32_t>(from);  // toward zero: std::ceil's, a step short
+    return whole + (whole < from);
 }
 
 // Two triangles a-b-c and a-c-d that make an axis-aligned rectangle of one colour whose
@@ -104,8 +120,7 @@ void FillQuad(const PixelTarget& target, const CoverageTexture& texture, const P
     columns.resize(static_cast<size_t>(right - left));
     for (int32_t x = left; x < right; ++x) {
         const double u = uLeft + (x + 0.5 - x0) * du;
-        columns[x - left] = std::clamp(static_cast<int32_t>(std::floor(u * texture.width)), 0,
-                                       texture.width - 1);
+        columns[x - left] = TexelIndex(u * texture.width, texture.width);
     }
     // A glyph laid out a texel a pixel reads its texel rows as they are stored.
     const int32_t count = right - left;
@@ -115,8 +130,7 @@ void FillQuad(const PixelTarget& target, const CoverageTexture& texture, const P
     const uint32_t rgb = BackBufferOrder(colour);
     for (int32_t y = top; y < bottom; ++y) {
         const double v = vTop + (y + 0.5 - y0) * dv;
-        const int32_t texelRow = std::clamp(static_cast<int32_t>(std::floor(v * texture.height)),
-                                            0, texture.height - 1);
+        const int32_t texelRow = TexelIndex(v * texture.height, texture.height);
         const uint8_t* coverage = texture.coverage + static_cast<size_t>(texelRow) * texture.width;
         uint32_t* row = Row(target, y);
         if (texelPerPixel) {
@@ -133,13 +147,14 @@ void FillQuad(const PixelTarget& target, const CoverageTexture& texture, const P
 struct Edge {
     double ax, ay, dx, dy;
     bool topLeft;  // a sample exactly on it is inside
+    double slope;  // dx / dy, where the edge crosses a row against the row's height
     double At(double x, double y) const { return dx * (y - ay) - dy * (x - ax); }
     bool Holds(double w) const { return w > 0 || (w == 0 && topLeft); }
 };
 
 Edge MakeEdge(const TriangleVertex& a, const TriangleVertex& b) {
     const double dx = double{b.x} - a.x, dy = double{b.y} - a.y;
-    return {a.x, a.y, dx, dy, (dy == 0 && dx > 0) || dy < 0};
+    return {a.x, a.y, dx, dy, (dy == 0 && dx > 0) || dy < 0, dy == 0 ? 0 : dx / dy};
 }
 
 // Narrows [first, last] to the row's pixels inside all three edges from where each crosses
@@ -155,13 +170,13 @@ bool RunFromCrossings(const Edge* const (&edges)[3], double sy, int32_t& first, 
             if (!e->Holds(w)) to = from - 1;
             continue;
         }
-        const double offset = e->dx * (sy - e->ay) / e->dy;
+        const double offset = e->slope * (sy - e->ay);
         const double crossing = e->ax + offset - 0.5;
         // Far beyond the rounding of the test and of the crossing, each some units in the last
         // place of these magnitudes: a billionth of them.
         const double margin =
             1e-9 * (std::abs(e->ax) + std::abs(offset) + std::abs(crossing) + 2);
-        const double below = std::floor(crossing);
+        const double below = Floor(crossing);
         if (!(crossing - below >= margin && below + 1 - crossing >= margin)) return false;
         if (e->dy < 0) from = std::max(from, below + 1);
         else to = std::min(to, below);
