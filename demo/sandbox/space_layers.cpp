@@ -1,8 +1,8 @@
 #include "demo/sandbox/space_layers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "demo/camera/camera.h"
@@ -44,12 +44,24 @@ void Square(cpVect centre, int32_t half, uint32_t colour) {
 // Distinct, in the order the walk first met them: iterators over bodies meet a pair's arbiter
 // and a joint from each of its two bodies. The walk's order is the space's own, which follows
 // what was made when; an address order would draw the layers differently from run to run.
+// The seen ones in an open-addressed table at most half full, far cheaper for the thousands of
+// a big pile than a set's node an item.
 template <class T>
 void MakeDistinct(std::vector<T*>& items) {
-    std::unordered_set<T*> seen;
+    int bits = 4;
+    while ((size_t{1} << bits) < 2 * items.size()) ++bits;
+    const size_t mask = (size_t{1} << bits) - 1;
+    std::vector<T*> seen(mask + 1, nullptr);
     size_t kept = 0;
-    for (T* item : items)
-        if (seen.insert(item).second) items[kept++] = item;
+    for (T* item : items) {
+        // Fibonacci hashing: the product's top bits.
+        size_t at = static_cast<size_t>(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(item)) *
+                                        0x9E3779B97F4A7C15ull >> (64 - bits));
+        while (seen[at] != nullptr && seen[at] != item) at = (at + 1) & mask;
+        if (seen[at] != nullptr) continue;
+        seen[at] = item;
+        items[kept++] = item;
+    }
     items.resize(kept);
 }
 
