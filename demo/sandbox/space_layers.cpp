@@ -244,11 +244,22 @@ constexpr SpaceLayer kSpaceLayers[] = {
     {kContacts, DrawContacts},
 };
 
+// What one walk over the bodies gathers for the counts: the bodies by kind, and the joints
+// and arbiters each lists (met from both of their bodies).
+struct Census {
+    SpaceFigures figures;
+    std::vector<cpConstraint*> constraints;
+    std::vector<cpArbiter*> arbiters;
+};
+
 void CountBody(cpBody* body, void* data) {
-    auto* figures = static_cast<SpaceFigures*>(data);
-    if (cpwBodyGetType(body) == CP_BODY_TYPE_STATIC) ++figures->statics;
-    else if (cpwBodyIsSleeping(body)) ++figures->sleeping;
-    else ++figures->awake;
+    auto* census = static_cast<Census*>(data);
+    SpaceFigures& figures = census->figures;
+    if (cpwBodyGetType(body) == CP_BODY_TYPE_STATIC) ++figures.statics;
+    else if (cpwBodyIsSleeping(body)) ++figures.sleeping;
+    else ++figures.awake;
+    cpwBodyEachConstraint(body, KeepOfBody<cpConstraint>, &census->constraints);
+    cpwBodyEachArbiter(body, KeepOfBody<cpArbiter>, &census->arbiters);
 }
 
 }  // namespace
@@ -270,15 +281,20 @@ void DrawSpaceLayers(cpSpace* space, uint32_t layers) {
         if (layers & entry.layer) entry.draw(space);
 }
 
+// The joints and arbiters as Constraints and Arbiters collect them, in the same walk as the
+// bodies are counted in.
 SpaceFigures MeasureSpace(cpSpace* space) {
-    SpaceFigures figures;
+    Census census;
+    SpaceFigures& figures = census.figures;
     figures.statics = 1;  // the space's own static body, which the body iterator leaves out
-    cpwSpaceEachBody(space, CountBody, &figures);
+    cpwSpaceEachConstraint(space, Keep<cpConstraint>, &census.constraints);
+    cpwSpaceEachBody(space, CountBody, &census);
     figures.shapes = demo::CountShapes(space);
-    figures.constraints = static_cast<int32_t>(Constraints(space).size());
-    const std::vector<cpArbiter*> arbiters = Arbiters(space);
-    figures.arbiters = static_cast<int32_t>(arbiters.size());
-    for (cpArbiter* arbiter : arbiters) figures.contactPoints += cpwArbiterGetCount(arbiter);
+    MakeDistinct(census.constraints);
+    figures.constraints = static_cast<int32_t>(census.constraints.size());
+    MakeDistinct(census.arbiters);
+    figures.arbiters = static_cast<int32_t>(census.arbiters.size());
+    for (cpArbiter* arbiter : census.arbiters) figures.contactPoints += cpwArbiterGetCount(arbiter);
     return figures;
 }
 
