@@ -459,9 +459,9 @@ void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha) {
 
 // Four pixels at a time as ShadeRow's, each with its own opacity in its lanes; four pixels of
 // no coverage are passed over whole, and a pixel of none keeps even its unused byte.
-void ShadeRowByCoverage(uint32_t* row, const uint8_t* coverage, int32_t count, uint32_t shade,
-                        uint32_t alpha) {
-    int32_t x = 0;
+void ShadeRectByCoverage(uint32_t* pixels, int32_t pitch, const uint8_t* coverage,
+                         int32_t coverageStride, int32_t width, int32_t height, uint32_t shade,
+                         uint32_t alpha) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i channels = ShadeChannels(shade);
@@ -469,37 +469,41 @@ void ShadeRowByCoverage(uint32_t* row, const uint8_t* coverage, int32_t count, u
     const __m128i rounding = _mm_set1_epi16(128);
     const __m128i full = _mm_set1_epi16(255);
     const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
-    for (; x + 4 <= count; x += 4) {
-        uint32_t four;
-        std::memcpy(&four, coverage + x, sizeof four);
-        if (four == 0) continue;
-        // Each pixel's opacity, alpha * coverage / 255 rounded, in lanes 0-3.
-        const __m128i scaled = BlendLanes(
-            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(four)), zero), alphaLanes,
-            rounding);
-        const __m128i paired = _mm_unpacklo_epi16(scaled, scaled);
-        const __m128i firstTwo = _mm_unpacklo_epi32(paired, paired);
-        const __m128i lastTwo = _mm_unpackhi_epi32(paired, paired);
-        auto* at = reinterpret_cast<__m128i*>(row + x);
-        const __m128i pixels = _mm_loadu_si128(at);
-        auto half = [&](__m128i pixelChannels, __m128i opacity) {
-            const __m128i added =
-                _mm_add_epi16(_mm_mullo_epi16(channels, opacity), rounding);
-            return BlendLanes(pixelChannels, _mm_sub_epi16(full, opacity), added);
-        };
-        const __m128i mixed =
-            _mm_packus_epi16(half(_mm_unpacklo_epi8(pixels, zero), firstTwo),
-                             half(_mm_unpackhi_epi8(pixels, zero), lastTwo));
-        const __m128i untouched = _mm_unpacklo_epi16(_mm_cmpeq_epi16(scaled, zero),
-                                                     _mm_cmpeq_epi16(scaled, zero));
-        const __m128i shaded = _mm_and_si128(mixed, colourBytes);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(untouched, pixels),
-                                          _mm_andnot_si128(untouched, shaded)));
-    }
+    auto half = [&](__m128i pixelChannels, __m128i opacity) {
+        const __m128i added = _mm_add_epi16(_mm_mullo_epi16(channels, opacity), rounding);
+        return BlendLanes(pixelChannels, _mm_sub_epi16(full, opacity), added);
+    };
 #endif
-    for (; x < count; ++x) {
-        const uint32_t opacity = DivideBy255(alpha * coverage[x]);
-        if (opacity != 0) row[x] = Blend(row[x], shade, opacity);
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        const uint8_t* texels = coverage + static_cast<ptrdiff_t>(y) * coverageStride;
+        int32_t x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            uint32_t four;
+            std::memcpy(&four, texels + x, sizeof four);
+            if (four == 0) continue;
+            // Each pixel's opacity, alpha * coverage / 255 rounded, in lanes 0-3.
+            const __m128i scaled = BlendLanes(
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(four)), zero),
+                alphaLanes, rounding);
+            const __m128i paired = _mm_unpacklo_epi16(scaled, scaled);
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            const __m128i under = _mm_loadu_si128(at);
+            const __m128i mixed = _mm_packus_epi16(
+                half(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi32(paired, paired)),
+                half(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi32(paired, paired)));
+            const __m128i none = _mm_cmpeq_epi16(scaled, zero);
+            const __m128i untouched = _mm_unpacklo_epi16(none, none);
+            const __m128i shaded = _mm_and_si128(mixed, colourBytes);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(untouched, under),
+                                              _mm_andnot_si128(untouched, shaded)));
+        }
+#endif
+        for (; x < width; ++x) {
+            const uint32_t opacity = DivideBy255(alpha * texels[x]);
+            if (opacity != 0) row[x] = Blend(row[x], shade, opacity);
+        }
     }
 }
 

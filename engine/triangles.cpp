@@ -77,6 +77,11 @@ inline int32_t FirstCentreFrom(double edge) {
     return whole + (whole < from);
 }
 
+// The texel columns and rows of a textured rectangle, kept from one to the next.
+struct Scratch {
+    std::vector<int32_t> columns, rows;
+};
+
 // Two triangles a-b-c and a-c-d that make an axis-aligned rectangle of one colour whose
 // texture place varies along its axes only (or not at all).
 bool IsAxisQuad(const TriangleVertex* v, const uint16_t* i) {
@@ -91,7 +96,7 @@ bool IsAxisQuad(const TriangleVertex* v, const uint16_t* i) {
 }
 
 void FillQuad(const PixelTarget& target, const CoverageTexture& texture, const PixelClip& clip,
-              const TriangleVertex& a, const TriangleVertex& c, std::vector<int32_t>& columns) {
+              const TriangleVertex& a, const TriangleVertex& c, Scratch& scratch) {
     const double x0 = std::min(a.x, c.x), x1 = std::max(a.x, c.x);
     const double y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
     // The texture place at the rectangle's left and top edges, and its change to the right
@@ -115,28 +120,38 @@ void FillQuad(const PixelTarget& target, const CoverageTexture& texture, const P
             BlendSpan(Row(target, y) + left, right - left, colour, combined);
         return;
     }
-    // Texel columns once for the whole rectangle; each row then reads its texel row.
+    // The texel columns and rows once for the whole rectangle.
     const double du = (uRight - uLeft) / (x1 - x0), dv = (vBottom - vTop) / (y1 - y0);
+    std::vector<int32_t>& columns = scratch.columns;
+    std::vector<int32_t>& rows = scratch.rows;
     columns.resize(static_cast<size_t>(right - left));
     for (int32_t x = left; x < right; ++x) {
         const double u = uLeft + (x + 0.5 - x0) * du;
         columns[x - left] = TexelIndex(u * texture.width, texture.width);
     }
-    // A glyph laid out a texel a pixel reads its texel rows as they are stored.
-    const int32_t count = right - left;
-    const bool texelPerPixel =
-        std::adjacent_find(columns.begin(), columns.end(),
-                           [](int32_t a, int32_t b) { return b != a + 1; }) == columns.end();
-    const uint32_t rgb = BackBufferOrder(colour);
+    rows.resize(static_cast<size_t>(bottom - top));
     for (int32_t y = top; y < bottom; ++y) {
         const double v = vTop + (y + 0.5 - y0) * dv;
-        const int32_t texelRow = TexelIndex(v * texture.height, texture.height);
-        const uint8_t* coverage = texture.coverage + static_cast<size_t>(texelRow) * texture.width;
+        rows[y - top] = TexelIndex(v * texture.height, texture.height);
+    }
+    // A glyph laid out a texel a pixel reads its texels as they are stored.
+    auto consecutive = [](const std::vector<int32_t>& places) {
+        return std::adjacent_find(places.begin(), places.end(), [](int32_t a, int32_t b) {
+                   return b != a + 1;
+               }) == places.end();
+    };
+    if (consecutive(columns) && consecutive(rows)) {
+        ShadeRectByCoverage(Row(target, top) + left, target.pitch / 4,
+                            texture.coverage + static_cast<size_t>(rows.front()) * texture.width +
+                                columns.front(),
+                            texture.width, right - left, bottom - top, BackBufferOrder(colour),
+                            alpha);
+        return;
+    }
+    for (int32_t y = top; y < bottom; ++y) {
+        const uint8_t* coverage =
+            texture.coverage + static_cast<size_t>(rows[y - top]) * texture.width;
         uint32_t* row = Row(target, y);
-        if (texelPerPixel) {
-            ShadeRowByCoverage(row + left, coverage + columns.front(), count, rgb, alpha);
-            continue;
-        }
         for (int32_t x = left; x < right; ++x) {
             const uint32_t combined = DivideBy255(alpha * coverage[columns[x - left]]);
             if (combined != 0) row[x] = BlendOver(row[x], colour, combined);
@@ -273,7 +288,7 @@ void FillTriangle(const PixelTarget& target, const CoverageTexture& texture,
 
 void RasteriseTriangles(const PixelTarget& target, const CoverageTexture& texture,
                         const TriangleBatch* batches, size_t batchCount) {
-    std::vector<int32_t> columns;
+    Scratch scratch;
     for (size_t k = 0; k < batchCount; ++k) {
         const TriangleBatch& batch = batches[k];
         const PixelClip clip{std::max(batch.clip.left, 0), std::max(batch.clip.top, 0),
@@ -285,7 +300,7 @@ void RasteriseTriangles(const PixelTarget& target, const CoverageTexture& textur
         size_t n = 0;
         while (n + 3 <= batch.indexCount) {
             if (n + 6 <= batch.indexCount && IsAxisQuad(v, i + n)) {
-                FillQuad(target, texture, clip, v[i[n]], v[i[n + 2]], columns);
+                FillQuad(target, texture, clip, v[i[n]], v[i[n + 2]], scratch);
                 n += 6;
             } else {
                 FillTriangle(target, texture, clip, v[i[n]], v[i[n + 1]], v[i[n + 2]]);
