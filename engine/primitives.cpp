@@ -400,9 +400,9 @@ inline __m128i ShadeChannels(uint32_t shade) {
     const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(255 - alpha));
     const __m256i channels =
         _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(shade & 0xFFFFFFu)), zero);
+    const __m256i alphaLanes = _mm256_set1_epi16(static_cast<int16_t>(alpha));
     const __m256i added =
-        _mm256_add_epi16(_mm256_mullo_epi16(channels, _mm256_set1_epi16(static_cast<int16_t>(alpha))),
-                         _mm256_set1_epi16(128));
+        _mm256_add_epi16(_mm256_mullo_epi16(channels, alphaLanes), _mm256_set1_epi16(128));
     const __m256i colourBytes = _mm256_set1_epi32(0x00FFFFFF);
     int32_t x = 0;
     for (; x + 8 <= count; x += 8) {
@@ -441,9 +441,9 @@ void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - alpha));
+    const __m128i alphaLanes = _mm_set1_epi16(static_cast<int16_t>(alpha));
     const __m128i added =
-        _mm_add_epi16(_mm_mullo_epi16(ShadeChannels(shade), _mm_set1_epi16(static_cast<int16_t>(alpha))),
-                      _mm_set1_epi16(128));
+        _mm_add_epi16(_mm_mullo_epi16(ShadeChannels(shade), alphaLanes), _mm_set1_epi16(128));
     const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
     for (; x + 4 <= count; x += 4) {
         auto* at = reinterpret_cast<__m128i*>(row + x);

@@ -297,7 +297,8 @@ TEST_F(UiRendererTest, ThinTrianglesCoverTheirSamplesOnce) {
                                {100.5f, 540.5f}})
         v.push_back({x, y, 0, 0, colour});
     const auto corners = static_cast<uint16_t>(v.size() - 7);
-    for (const int k : {0, 1, 2, 2, 3, 0, 4, 5, 6}) indices.push_back(static_cast<uint16_t>(corners + k));
+    for (const int k : {0, 1, 2, 2, 3, 0, 4, 5, 6})
+        indices.push_back(static_cast<uint16_t>(corners + k));
     const auto centre = static_cast<uint16_t>(v.size());
     v.push_back({300.31f, 470.77f, 0, 0, colour});
     constexpr int kCorners = 90;
