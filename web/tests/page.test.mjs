@@ -19,10 +19,10 @@ after(async () => {
   served?.server.close();
 });
 
-// Pixels of the canvas that are not black inside a rectangle.
+// Pixels of the canvas that are not black inside a rectangle, as the canvas shows them.
 function litPixels(page, x, y, width, height) {
-  return page.evaluate(([x, y, w, h]) => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+  return page.evaluate(async ([x, y, w, h]) => {
+    const data = await window.quillon.canvasPixels(x, y, w, h);
     let lit = 0;
     for (let i = 0; i < data.length; i += 4) if (data[i] | data[i + 1] | data[i + 2]) lit++;
     return lit;
@@ -34,9 +34,8 @@ const fpsRows = 18;
 
 // A digest of the picture below the head-up text, whose frame rate follows the clock.
 function sceneDigest(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 40, canvas.width, canvas.height - 40).data;
+  return page.evaluate(async () => {
+    const data = await window.quillon.canvasPixels(0, 40, 600, 560);
     let hash = 0x811c9dc5;
     for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 0x01000193);
     return hash >>> 0;
@@ -154,8 +153,8 @@ test('a session saved from the page replays natively to its state and its last p
   await rightClick(page, box.x + 120, box.y + 100);
   await framesPass(page, 5);
   const { record, state, picture } = await page.evaluate(async () => {
-    const canvas = document.getElementById('screen');
-    const picture = Array.from(canvas.getContext('2d').getImageData(0, 0, 600, 600).data);
+    // The session ends on the frame the canvas shows: none passes between the two.
+    const picture = Array.from(await window.quillon.canvasPixels(0, 0, 600, 600));
     window.quillon.saveRecord();
     await window.quillon.ready;
     const saved = window.quillon.saved.at(-1);
