@@ -79,11 +79,11 @@ async function pageFrames(browser, url, scene, backToBack) {
     });
     quillon.frameHook = null;
     const pacedMeans = average(paced, blocks);
-    const pacedCounts = quillon.frameCounts();
+    quillon.module._quillon_web_finish();
     // The last frame handed over has had time to reach the canvas.
     await new Promise((done) => setTimeout(done, 50));
+    const pacedCounts = quillon.frameCounts();
     const pacedWork = await workSince(work);
-    quillon.module._quillon_web_finish();
     const module = await quillon.start(args);
     module._quillon_web_time_stages();
     const warm = {};

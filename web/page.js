@@ -216,4 +216,11 @@ page.playBytes = playBytes;
 page.canvasPixels = canvasPixels;
 page.presenterWork = presenterWork;
 page.frameCounts = frameCounts;
-page.ready = startLive();
+// Shared memory, which the module's frames reach the presenter through, needs a page served
+// cross-origin isolated.
+if (window.crossOriginIsolated) {
+  page.ready = startLive();
+} else {
+  statusLine.textContent = 'The page must be served cross-origin isolated (as scripts/run-web '
+    + 'serves it): its memory is shared with the worker that draws the picture.';
+}

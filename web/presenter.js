@@ -4,19 +4,30 @@
 // page's thread. Words of the mailbox: the frame's address (0 once read), its width, height.
 let canvas = null;
 let context = null;
-let image = null;     // the canvas's RGBA, an ImageData of the worker's own (not shared)
-let words = null;     // the same bytes as 32-bit words
+let image = null;     // the canvas's RGBA, an ImageData over the conversion's own memory
 let module = null;    // the memory, mailbox and heap view of the module now attached
 let firstFrame = true;
-// The worker's own work a frame (the conversion and the put), for the page's benchmark.
+// The worker's own work a frame (the copy, the conversion and the put), for the page's
+// benchmark.
 const work = { frames: 0, milliseconds: 0 };
 
-// X8R8G8B8 words (bytes B, G, R, X) into R, G, B, 255 bytes.
-function convert(heap, from, pixels, into) {
-  for (let i = 0; i < pixels; i++) {
-    const p = heap[from + i];
-    into[i] = 0xff000000 | ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff);
-  }
+// The conversion of X8R8G8B8 words (bytes B, G, R, X) into R, G, B, 255 bytes, in place in its
+// module's memory, from the page's folder.
+const conversion = WebAssembly.instantiateStreaming(fetch(new URL('to_rgba.wasm', import.meta.url)))
+  .then(({ instance }) => instance.exports);
+let toRgba = null;
+
+// The ImageData that a frame of `width` x `height` is converted in, made again when the size
+// changes or the conversion's memory grows for it.
+function frameImage(width, height) {
+  const { memory, __heap_base: base } = toRgba;
+  const at = (base.value + 15) & ~15;
+  const bytes = width * height * 4;
+  if (at + bytes > memory.buffer.byteLength)
+    memory.grow(Math.ceil((at + bytes - memory.buffer.byteLength) / 65536));
+  if (image?.width !== width || image?.height !== height || image.data.buffer !== memory.buffer)
+    image = new ImageData(new Uint8ClampedArray(memory.buffer, at, bytes), width, height);
+  return image;
 }
 
 // Shows the frame waiting in the mailbox, if one is.
@@ -30,14 +41,14 @@ function showWaiting() {
   // The memory may have grown (on the page's thread) since the view was made.
   if (module.heap.buffer.byteLength !== memory.buffer.byteLength)
     module.heap = new Uint32Array(memory.buffer);
-  if (image?.width !== width || image?.height !== height) {
-    image = new ImageData(width, height);
-    words = new Uint32Array(image.data.buffer);
-  }
-  convert(module.heap, address >>> 2, width * height, words);
+  const frame = frameImage(width, height);
+  const pixels = width * height;
+  new Uint32Array(frame.data.buffer, frame.data.byteOffset, pixels)
+    .set(module.heap.subarray(address >>> 2, (address >>> 2) + pixels));
   // Read: the page's presenter may flip this store back in and draw into it.
   Atomics.store(mailbox, 0, 0);
-  context.putImageData(image, 0, 0);
+  toRgba.to_rgba(frame.data.byteOffset, pixels);
+  context.putImageData(frame, 0, 0);
   work.frames++;
   work.milliseconds += performance.now() - started;
   if (firstFrame) {
@@ -49,6 +60,7 @@ function showWaiting() {
 // Waits for frames on the attached module's mailbox until another module is attached; each
 // frame is shown in a task of its own, after which the canvas's picture is committed.
 async function serve(attached) {
+  toRgba ??= await conversion;
   while (module === attached) {
     const waiting = Atomics.waitAsync(attached.mailbox, 0, 0);
     if (waiting.async) await waiting.value;
@@ -74,7 +86,8 @@ const handlers = {
     serve(module);
   },
   // The canvas's RGBA bytes in a rectangle, the frame waiting (if one is) shown first.
-  pixels({ id, x, y, width, height }) {
+  async pixels({ id, x, y, width, height }) {
+    toRgba ??= await conversion;
     if (module) showWaiting();
     const bytes = context.getImageData(x, y, width, height).data;
     postMessage({ kind: 'pixels', id, bytes }, [bytes.buffer]);
