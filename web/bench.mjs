@@ -56,15 +56,16 @@ async function pageFrames(browser, url, scene, backToBack) {
     const args = ['--scene', String(scene)];
     const average = (sums, blocks) =>
       Object.fromEntries(Object.entries(sums).map(([k, v]) => [k, v / blocks]));
-    // The presenter worker's ms a frame it showed since `from`, and the frames it showed.
-    const workSince = async (from) => {
-      const to = await quillon.presenterWork();
-      const frames = to.frames - from.frames;
-      return { frames, ms: frames ? (to.milliseconds - from.milliseconds) / frames : 0 };
+    // The run ended, the presenter worker's ms a frame it showed of it, and the frames it
+    // showed, once the last frame handed over has had the time to reach the canvas.
+    const endRun = async () => {
+      quillon.module._quillon_web_finish();
+      await new Promise((done) => setTimeout(done, 50));
+      const { frames, milliseconds } = await quillon.presenterWork();
+      return { frames, ms: frames ? milliseconds / frames : 0 };
     };
     quillon.module._quillon_web_finish();
     (await quillon.start(args))._quillon_web_time_stages();
-    let work = await quillon.presenterWork();
     const paced = {};
     let blocks = 0;
     const start = quillon.frames;
@@ -79,22 +80,17 @@ async function pageFrames(browser, url, scene, backToBack) {
     });
     quillon.frameHook = null;
     const pacedMeans = average(paced, blocks);
-    quillon.module._quillon_web_finish();
-    // The last frame handed over has had time to reach the canvas.
-    await new Promise((done) => setTimeout(done, 50));
+    const pacedWork = await endRun();
     const pacedCounts = quillon.frameCounts();
-    const pacedWork = await workSince(work);
     const module = await quillon.start(args);
     module._quillon_web_time_stages();
     const warm = {};
     const warmBlocks = Math.ceil(backToBack / block);
-    work = await quillon.presenterWork();
     for (let b = 0; b < warmBlocks; b++) {
       module._quillon_web_run_frames(block);
       addMeans(module, warm);
     }
-    await new Promise((done) => setTimeout(done, 50));
-    const warmWork = await workSince(work);
+    const warmWork = await endRun();
     return { title: document.title, paced: pacedMeans, warm: average(warm, warmBlocks),
       pacedCounts, pacedWork, warmWork };
   }, [scene, frames, block, backToBack, addMeans.toString()]);

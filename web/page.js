@@ -62,7 +62,8 @@ async function canvasPixels(x, y, width, height) {
   }
 }
 
-// The presenter worker's own work so far: frames shown and their milliseconds.
+// The presenter worker's own work on the running module's frames: frames shown and their
+// milliseconds.
 function presenterWork() { return askPresenter('work'); }
 
 // The running module's frames presented and, of them, handed over to the presenter.

@@ -7,8 +7,8 @@ let context = null;
 let image = null;     // the canvas's RGBA, an ImageData over the conversion's own memory
 let module = null;    // the memory, mailbox and heap view of the module now attached
 let firstFrame = true;
-// The worker's own work a frame (the copy, the conversion and the put), for the page's
-// benchmark.
+// The worker's own work on the attached module's frames (the copy, the conversion and the
+// put), for the page's benchmark.
 const work = { frames: 0, milliseconds: 0 };
 
 // The conversion of X8R8G8B8 words (bytes B, G, R, X) into R, G, B, 255 bytes, in place in its
@@ -58,13 +58,17 @@ function showWaiting() {
 }
 
 // Waits for frames on the attached module's mailbox until another module is attached; each
-// frame is shown in a task of its own, after which the canvas's picture is committed.
+// frame is shown in a task of its own, after which the canvas's picture is committed, and at
+// most one each animation frame, as a display takes them: the frames presented faster wait in
+// the mailbox, and the module's presenter keeps those that find it full.
 async function serve(attached) {
   toRgba ??= await conversion;
   while (module === attached) {
     const waiting = Atomics.waitAsync(attached.mailbox, 0, 0);
     if (waiting.async) await waiting.value;
-    if (module === attached) showWaiting();
+    if (module !== attached) return;
+    showWaiting();
+    await new Promise((done) => requestAnimationFrame(done));
   }
 }
 
@@ -83,6 +87,7 @@ const handlers = {
     module = { memory, mailbox: new Int32Array(memory.buffer, mailbox, 3),
       heap: new Uint32Array(memory.buffer) };
     if (last) Atomics.notify(last.mailbox, 0);
+    Object.assign(work, { frames: 0, milliseconds: 0 });
     serve(module);
   },
   // The canvas's RGBA bytes in a rectangle, the frame waiting (if one is) shown first.
