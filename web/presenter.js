@@ -57,10 +57,14 @@ function showWaiting() {
   }
 }
 
+// The shortest refresh of a display (240 Hz), in ms: no display takes frames more often.
+const shortestRefresh = 4;
+
 // Waits for frames on the attached module's mailbox until another module is attached; each
 // frame is shown in a task of its own, after which the canvas's picture is committed, and at
-// most one each animation frame, as a display takes them: the frames presented faster wait in
-// the mailbox, and the module's presenter keeps those that find it full.
+// most one a display's shortest refresh: frames presented faster than a display shows them
+// (run back to back) wait in the mailbox, and the module's presenter keeps those that find it
+// full, so the worker does not copy them beside the page's thread.
 async function serve(attached) {
   toRgba ??= await conversion;
   while (module === attached) {
@@ -68,7 +72,7 @@ async function serve(attached) {
     if (waiting.async) await waiting.value;
     if (module !== attached) return;
     showWaiting();
-    await new Promise((done) => requestAnimationFrame(done));
+    await new Promise((done) => setTimeout(done, shortestRefresh));
   }
 }
 
