@@ -61,18 +61,20 @@ function showWaiting() {
 const shortestRefresh = 4;
 
 // Waits for frames on the attached module's mailbox until another module is attached; each
-// frame is shown in a task of its own, after which the canvas's picture is committed, and at
-// most one a display's shortest refresh: frames presented faster than a display shows them
-// (run back to back) wait in the mailbox, and the module's presenter keeps those that find it
-// full, so the worker does not copy them beside the page's thread.
+// frame is shown in a task of its own, after which the canvas's picture is committed. A frame
+// that is there already when the worker comes back for the next one was presented while it
+// showed the last: frames come faster than a display shows them (run back to back), so the
+// worker takes the next no sooner than a display's shortest refresh, and the module's
+// presenter keeps the frames that find the mailbox full, rather than have the worker copy
+// them beside the page's thread. Paced by the page's animation frames, it never waits so.
 async function serve(attached) {
   toRgba ??= await conversion;
   while (module === attached) {
     const waiting = Atomics.waitAsync(attached.mailbox, 0, 0);
     if (waiting.async) await waiting.value;
+    else await new Promise((done) => setTimeout(done, shortestRefresh));
     if (module !== attached) return;
     showWaiting();
-    await new Promise((done) => setTimeout(done, shortestRefresh));
   }
 }
 

@@ -138,6 +138,30 @@ test('Ctrl+S downloads the session\'s record, F9 the frame as a PNG', async () =
   await page.close();
 });
 
+test('the shared memory grows while the page runs: frames, F9\'s PNG and the record go on', async () => {
+  const page = await openDemo(browser, served.url, 5);
+  await page.focus('#screen');
+  await holdKey(page, 'F12');  // the topple: its bodies move from the start
+  const grown = await page.evaluate(() => {
+    const module = window.quillon.module;
+    const before = module.wasmMemory.buffer.byteLength;
+    const block = module._malloc(256 << 20);
+    module._free(block);
+    return { block, before, after: module.wasmMemory.buffer.byteLength };
+  });
+  assert.ok(grown.block !== 0 && grown.after > grown.before, `${grown.before} to ${grown.after} bytes`);
+  const moving = await sceneDigest(page);
+  await framesPass(page, 5);
+  assert.notEqual(await sceneDigest(page), moving, 'the canvas still shows new frames');
+  const picture = page.waitForEvent('download');
+  await holdKey(page, 'F9');
+  assert.deepEqual([...readFileSync(await (await picture).path()).subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+  const record = page.waitForEvent('download');
+  await page.keyboard.press('Control+KeyS');
+  assert.match(readFileSync(await (await record).path(), 'utf8'), /^quillon-record 3\nseed /);
+  await page.close();
+});
+
 test('a session saved from the page replays natively to its state and its last picture', async () => {
   const page = await openDemo(browser, served.url, 5);
   const box = await page.locator('#screen').boundingBox();
