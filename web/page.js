@@ -15,7 +15,7 @@ presenter.postMessage({ kind: 'canvas', canvas: offscreen }, [offscreen]);
 const canvasSize = { width: canvas.width, height: canvas.height };
 const outputDir = '/out';
 
-// What the browser tests read: the running module, the frames shown, the records saved.
+// What the browser tests read: the running module, the frames presented, the records saved.
 const page = { module: null, frames: 0, saved: [], firstFrameMs: null, frameHook: null,
   ended: null };
 window.quillon = page;
@@ -91,6 +91,7 @@ function takeOutputFiles(module) {
 }
 
 async function start(args, files = {}) {
+  let modulePresented = 0;  // the module's frames presented, as page.frames has counted them
   const module = await createQuillon({
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
@@ -110,7 +111,6 @@ async function start(args, files = {}) {
       statusLine.textContent = 'The record has ended: save it, or play another.';
     },
   });
-  let modulePresented = 0;
   presenter.postMessage({ kind: 'attach', memory: module.wasmMemory,
     mailbox: module._quillon_web_frame_mailbox() });
   module.FS.mkdir('/session');
