@@ -13,7 +13,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "engine/circle_outline.h"
@@ -351,7 +351,6 @@ uint32_t Blend(uint32_t pixel, uint32_t shade, uint32_t alpha) {
     return DivideLanesBy255(redBlue) | DivideLanesBy255(green) << 8;
 }
 
-
 // Hands `draw` the back buffer and its description when `queue` holds anything, then empties
 // the queue, drawn or not.
 template <class Queue, class Draw>
@@ -368,34 +367,144 @@ void DrawQueueIntoBackBuffer(Queue& queue, Draw&& draw) {
     queue.Clear();
 }
 
+#if defined(__SSE2__)
+// Blend's arithmetic in SSE2's 16-bit lanes: two pixels' channels at a time, each lane
+// (pixel * keep + shade * alpha + 128) / 255 rounded as DivideLanesBy255 rounds.
+inline __m128i BlendLanes(__m128i pixelChannels, __m128i keep, __m128i shadeTimesAlphaAnd128) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixelChannels, keep), shadeTimesAlphaAnd128);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i ShadeChannels(uint32_t shade) {
+    return _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(shade & 0xFFFFFFu)),
+                             _mm_setzero_si128());
+}
+#endif
+
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define QUILLON_AVX2_SHADE 1
+// BlendLanes on four pixels' channels.
+[[gnu::target("avx2")]] inline __m256i BlendLanes8(__m256i pixelChannels, __m256i keep,
+                                                   __m256i shadeTimesAlphaAnd128) {
+    const __m256i t =
+        _mm256_add_epi16(_mm256_mullo_epi16(pixelChannels, keep), shadeTimesAlphaAnd128);
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// ShadeRow's groups of four two at a time on processors with AVX2, chosen at run time: each
+// 128-bit half does SSE2's lane arithmetic on its four pixels, so the bytes are the same.
+// Answers how many pixels it shaded.
+[[gnu::target("avx2")]] int32_t ShadeEights(uint32_t* row, int32_t count, uint32_t shade,
+                                            uint32_t alpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(255 - alpha));
+    const __m256i channels =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(shade & 0xFFFFFFu)), zero);
+    const __m256i alphaLanes = _mm256_set1_epi16(static_cast<int16_t>(alpha));
+    const __m256i added =
+        _mm256_add_epi16(_mm256_mullo_epi16(channels, alphaLanes), _mm256_set1_epi16(128));
+    const __m256i colourBytes = _mm256_set1_epi32(0x00FFFFFF);
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        auto* at = reinterpret_cast<__m256i*>(row + x);
+        const __m256i pixels = _mm256_loadu_si256(at);
+        // Unpacking and packing both keep to each 128-bit half, so the pixels keep their order.
+        const __m256i mixed =
+            _mm256_packus_epi16(BlendLanes8(_mm256_unpacklo_epi8(pixels, zero), keep, added),
+                                BlendLanes8(_mm256_unpackhi_epi8(pixels, zero), keep, added));
+        _mm256_storeu_si256(at, _mm256_and_si256(mixed, colourBytes));
+    }
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// x / 255 rounded to the nearest, as each of DivideLanesBy255's lanes.
+inline uint32_t DivideBy255(uint32_t x) {
+    const uint32_t t = x + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
 }  // namespace
 
-// A row of pixels shaded as Blend shades each: four at a time in SSE2's 16-bit lanes (the
+// A row of pixels shaded as Blend shades each: eight or four at a time in 16-bit lanes (the
 // same arithmetic, the same bytes), the rest one by one.
 void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha) {
     int32_t x = 0;
+#if defined(QUILLON_AVX2_SHADE)
+    if (HasAvx2()) x = ShadeEights(row, count, shade, alpha);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - alpha));
-    const __m128i channels =
-        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(shade & 0xFFFFFFu)), zero);
+    const __m128i alphaLanes = _mm_set1_epi16(static_cast<int16_t>(alpha));
     const __m128i added =
-        _mm_add_epi16(_mm_mullo_epi16(channels, _mm_set1_epi16(static_cast<int16_t>(alpha))),
-                      _mm_set1_epi16(128));
+        _mm_add_epi16(_mm_mullo_epi16(ShadeChannels(shade), alphaLanes), _mm_set1_epi16(128));
     const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
-    auto blend = [&](__m128i half) {
-        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(half, keep), added);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
     for (; x + 4 <= count; x += 4) {
         auto* at = reinterpret_cast<__m128i*>(row + x);
         const __m128i pixels = _mm_loadu_si128(at);
-        const __m128i mixed = _mm_packus_epi16(blend(_mm_unpacklo_epi8(pixels, zero)),
-                                               blend(_mm_unpackhi_epi8(pixels, zero)));
+        const __m128i mixed =
+            _mm_packus_epi16(BlendLanes(_mm_unpacklo_epi8(pixels, zero), keep, added),
+                             BlendLanes(_mm_unpackhi_epi8(pixels, zero), keep, added));
         _mm_storeu_si128(at, _mm_and_si128(mixed, colourBytes));
     }
 #endif
     for (; x < count; ++x) row[x] = Blend(row[x], shade, alpha);
+}
+
+// Four pixels at a time as ShadeRow's, each with its own opacity in its lanes; four pixels of
+// no coverage are passed over whole, and a pixel of none keeps even its unused byte.
+void ShadeRectByCoverage(uint32_t* pixels, int32_t pitch, const uint8_t* coverage,
+                         int32_t coverageStride, int32_t width, int32_t height, uint32_t shade,
+                         uint32_t alpha) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i channels = ShadeChannels(shade);
+    const __m128i alphaLanes = _mm_set1_epi16(static_cast<int16_t>(alpha));
+    const __m128i rounding = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+    auto half = [&](__m128i pixelChannels, __m128i opacity) {
+        const __m128i added = _mm_add_epi16(_mm_mullo_epi16(channels, opacity), rounding);
+        return BlendLanes(pixelChannels, _mm_sub_epi16(full, opacity), added);
+    };
+#endif
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        const uint8_t* texels = coverage + static_cast<ptrdiff_t>(y) * coverageStride;
+        int32_t x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            uint32_t four;
+            std::memcpy(&four, texels + x, sizeof four);
+            if (four == 0) continue;
+            // Each pixel's opacity, alpha * coverage / 255 rounded, in lanes 0-3.
+            const __m128i scaled = BlendLanes(
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(four)), zero),
+                alphaLanes, rounding);
+            const __m128i paired = _mm_unpacklo_epi16(scaled, scaled);
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            const __m128i under = _mm_loadu_si128(at);
+            const __m128i mixed = _mm_packus_epi16(
+                half(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi32(paired, paired)),
+                half(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi32(paired, paired)));
+            const __m128i none = _mm_cmpeq_epi16(scaled, zero);
+            const __m128i untouched = _mm_unpacklo_epi16(none, none);
+            const __m128i shaded = _mm_and_si128(mixed, colourBytes);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(untouched, under),
+                                              _mm_andnot_si128(untouched, shaded)));
+        }
+#endif
+        for (; x < width; ++x) {
+            const uint32_t opacity = DivideBy255(alpha * texels[x]);
+            if (opacity != 0) row[x] = Blend(row[x], shade, opacity);
+        }
+    }
 }
 
 void DrawShadeQueue() {

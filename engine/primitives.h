@@ -11,3 +11,10 @@ void DrawShadeQueue();
 // `count` X8R8G8B8 pixels from `row` with one colour (X8R8G8B8) over them at `alpha`, each
 // channel rounded to the nearest.
 void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha);
+// The same over a rectangle of `width` x `height` pixels (`pitch` pixels from a row to the
+// next) with each pixel's own opacity: `alpha` scaled by the pixel's byte of `coverage`
+// (`coverageStride` bytes a row; x / 255 rounded, as the alpha is itself); a pixel whose
+// opacity comes to 0 is left as it was.
+void ShadeRectByCoverage(uint32_t* pixels, int32_t pitch, const uint8_t* coverage,
+                         int32_t coverageStride, int32_t width, int32_t height, uint32_t shade,
+                         uint32_t alpha);

@@ -27,34 +27,60 @@ inline uint32_t BlendOver(uint32_t pixel, uint32_t colour, uint32_t alpha) {
     return r << 16 | g << 8 | b;
 }
 
+// ImGui's colour (0xAABBGGRR) as the back buffer's red, green and blue.
+inline uint32_t BackBufferOrder(uint32_t colour) {
+    return (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
 // `count` pixels from `row` blended with one colour at one alpha, as BlendOver blends each: the
-// engine's shaded span, with ImGui's colour in the back buffer's byte order.
+// engine's shaded span.
 void BlendSpan(uint32_t* row, int32_t count, uint32_t colour, uint32_t alpha) {
-    const uint32_t rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    const uint32_t rgb = BackBufferOrder(colour);
     if (alpha == 255) {
         std::fill(row, row + count, rgb);
-        return;
+    } else if (count < 4) {  // a thin triangle's row: shorter than one of the span's groups
+        for (int32_t x = 0; x < count; ++x) row[x] = BlendOver(row[x], colour, alpha);
+    } else {
+        ShadeRow(row, count, rgb, alpha);
     }
-    ShadeRow(row, count, rgb, alpha);
 }
 
 inline uint32_t* Row(const PixelTarget& target, int32_t y) {
     return reinterpret_cast<uint32_t*>(target.pixels + static_cast<size_t>(y) * target.pitch);
 }
 
+// The texel `place` (a texture place times the texture's side) falls in, the first or the last
+// when it lies outside (or is not a number): what flooring it and clamping would give.
+inline int32_t TexelIndex(double place, int32_t side) {
+    if (!(place >= 1)) return 0;
+    return place < side - 1 ? static_cast<int32_t>(place) : side - 1;
+}
+
 inline uint8_t Texel(const CoverageTexture& texture, double u, double v) {
     if (texture.coverage == nullptr) return 255;
-    const int32_t x = std::clamp(static_cast<int32_t>(std::floor(u * texture.width)), 0,
-                                 texture.width - 1);
-    const int32_t y = std::clamp(static_cast<int32_t>(std::floor(v * texture.height)), 0,
-                                 texture.height - 1);
+    const int32_t x = TexelIndex(u * texture.width, texture.width);
+    const int32_t y = TexelIndex(v * texture.height, texture.height);
     return texture.coverage[static_cast<size_t>(y) * texture.width + x];
+}
+
+// std::floor's, through a conversion to a whole number where that holds it.
+inline double Floor(double x) {
+    if (!(std::abs(x) < 1e15)) return std::floor(x);
+    const auto whole = static_cast<double>(static_cast<int64_t>(x));  // toward zero
+    return whole - (whole > x);
 }
 
 // The first pixel whose centre is at or right of `edge`.
 inline int32_t FirstCentreFrom(double edge) {
-    return static_cast<int32_t>(std::ceil(edge - 0.5));
+    const double from = edge - 0.5;
+    const auto whole = static_cast<int32_t>(from);  // toward zero: std::ceil's, a step short
+    return whole + (whole < from);
 }
+
+// The texel columns and rows of a textured rectangle, kept from one to the next.
+struct Scratch {
+    std::vector<int32_t> columns, rows;
+};
 
 // Two triangles a-b-c and a-c-d that make an axis-aligned rectangle of one colour whose
 // texture place varies along its axes only (or not at all).
@@ -70,7 +96,7 @@ bool IsAxisQuad(const TriangleVertex* v, const uint16_t* i) {
 }
 
 void FillQuad(const PixelTarget& target, const CoverageTexture& texture, const PixelClip& clip,
-              const TriangleVertex& a, const TriangleVertex& c, std::vector<int32_t>& columns) {
+              const TriangleVertex& a, const TriangleVertex& c, Scratch& scratch) {
     const double x0 = std::min(a.x, c.x), x1 = std::max(a.x, c.x);
     const double y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
     // The texture place at the rectangle's left and top edges, and its change to the right
@@ -94,19 +120,37 @@ void FillQuad(const PixelTarget& target, const CoverageTexture& texture, const P
             BlendSpan(Row(target, y) + left, right - left, colour, combined);
         return;
     }
-    // Texel columns once for the whole rectangle; each row then reads its texel row.
+    // The texel columns and rows once for the whole rectangle.
     const double du = (uRight - uLeft) / (x1 - x0), dv = (vBottom - vTop) / (y1 - y0);
+    std::vector<int32_t>& columns = scratch.columns;
+    std::vector<int32_t>& rows = scratch.rows;
     columns.resize(static_cast<size_t>(right - left));
     for (int32_t x = left; x < right; ++x) {
         const double u = uLeft + (x + 0.5 - x0) * du;
-        columns[x - left] = std::clamp(static_cast<int32_t>(std::floor(u * texture.width)), 0,
-                                       texture.width - 1);
+        columns[x - left] = TexelIndex(u * texture.width, texture.width);
     }
+    rows.resize(static_cast<size_t>(bottom - top));
     for (int32_t y = top; y < bottom; ++y) {
         const double v = vTop + (y + 0.5 - y0) * dv;
-        const int32_t texelRow = std::clamp(static_cast<int32_t>(std::floor(v * texture.height)),
-                                            0, texture.height - 1);
-        const uint8_t* coverage = texture.coverage + static_cast<size_t>(texelRow) * texture.width;
+        rows[y - top] = TexelIndex(v * texture.height, texture.height);
+    }
+    // A glyph laid out a texel a pixel reads its texels as they are stored.
+    auto consecutive = [](const std::vector<int32_t>& places) {
+        return std::adjacent_find(places.begin(), places.end(), [](int32_t a, int32_t b) {
+                   return b != a + 1;
+               }) == places.end();
+    };
+    if (consecutive(columns) && consecutive(rows)) {
+        ShadeRectByCoverage(Row(target, top) + left, target.pitch / 4,
+                            texture.coverage + static_cast<size_t>(rows.front()) * texture.width +
+                                columns.front(),
+                            texture.width, right - left, bottom - top, BackBufferOrder(colour),
+                            alpha);
+        return;
+    }
+    for (int32_t y = top; y < bottom; ++y) {
+        const uint8_t* coverage =
+            texture.coverage + static_cast<size_t>(rows[y - top]) * texture.width;
         uint32_t* row = Row(target, y);
         for (int32_t x = left; x < right; ++x) {
             const uint32_t combined = DivideBy255(alpha * coverage[columns[x - left]]);
@@ -118,13 +162,68 @@ void FillQuad(const PixelTarget& target, const CoverageTexture& texture, const P
 struct Edge {
     double ax, ay, dx, dy;
     bool topLeft;  // a sample exactly on it is inside
+    double slope;  // dx / dy, where the edge crosses a row against the row's height
     double At(double x, double y) const { return dx * (y - ay) - dy * (x - ax); }
     bool Holds(double w) const { return w > 0 || (w == 0 && topLeft); }
 };
 
 Edge MakeEdge(const TriangleVertex& a, const TriangleVertex& b) {
     const double dx = double{b.x} - a.x, dy = double{b.y} - a.y;
-    return {a.x, a.y, dx, dy, (dy == 0 && dx > 0) || dy < 0};
+    return {a.x, a.y, dx, dy, (dy == 0 && dx > 0) || dy < 0, dy == 0 ? 0 : dx / dy};
+}
+
+// Narrows [first, last] to the row's pixels inside all three edges from where each crosses
+// the row: exact when no crossing lies within rounding of a pixel centre, since then every
+// pixel's test has the sign its distance from the edge gives; false, the run untouched, when
+// one does (or the row lies on a level edge), for the exact test to decide.
+bool RunFromCrossings(const Edge* const (&edges)[3], double sy, int32_t& first, int32_t& last) {
+    double from = first, to = last;
+    for (const Edge* e : edges) {
+        if (e->dy == 0) {
+            const double w = e->At(from + 0.5, sy);  // the same for the whole row
+            if (w == 0) return false;
+            if (!e->Holds(w)) to = from - 1;
+            continue;
+        }
+        const double offset = e->slope * (sy - e->ay);
+        const double crossing = e->ax + offset - 0.5;
+        // Far beyond the rounding of the test and of the crossing, each some units in the last
+        // place of these magnitudes: a billionth of them.
+        const double margin =
+            1e-9 * (std::abs(e->ax) + std::abs(offset) + std::abs(crossing) + 2);
+        const double below = Floor(crossing);
+        if (!(crossing - below >= margin && below + 1 - crossing >= margin)) return false;
+        if (e->dy < 0) from = std::max(from, below + 1);
+        else to = std::min(to, below);
+    }
+    if (from > to) {
+        last = first - 1;
+        return true;
+    }
+    first = static_cast<int32_t>(from);
+    last = static_cast<int32_t>(to);
+    return true;
+}
+
+// The row's span from where each edge crosses it, a pixel wider each way, then trimmed by the
+// exact test at its ends: inside a triangle a row's covered pixels are one run.
+void TrimRunByTest(const Edge* const (&edges)[3], double sy, int32_t& first, int32_t& last) {
+    auto inside = [&](int32_t x) {
+        const double sx = x + 0.5;
+        return std::all_of(std::begin(edges), std::end(edges),
+                           [&](const Edge* e) { return e->Holds(e->At(sx, sy)); });
+    };
+    double from = first, to = last;
+    for (const Edge* e : edges) {
+        if (e->dy == 0) continue;
+        const double crossing = e->ax + e->dx * (sy - e->ay) / e->dy - 0.5;
+        if (e->dy < 0) from = std::max(from, std::floor(crossing) - 1);
+        else to = std::min(to, std::ceil(crossing) + 1);
+    }
+    first = static_cast<int32_t>(std::max<double>(from, first));
+    last = static_cast<int32_t>(std::min<double>(to, last));
+    while (first <= last && !inside(first)) ++first;
+    while (last >= first && !inside(last)) --last;
 }
 
 inline double Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
@@ -153,23 +252,8 @@ void FillTriangle(const PixelTarget& target, const CoverageTexture& texture,
     const Edge* edges[] = {&e0, &e1, &e2};
     for (int32_t y = top; y < bottom; ++y) {
         const double sy = y + 0.5;
-        auto inside = [&](int32_t x) {
-            const double sx = x + 0.5;
-            return e0.Holds(e0.At(sx, sy)) && e1.Holds(e1.At(sx, sy)) && e2.Holds(e2.At(sx, sy));
-        };
-        // The row's span from where each edge crosses it, a pixel wider each way, then trimmed
-        // by the exact test at its ends: inside a triangle a row's covered pixels are one run.
-        double from = left, to = right - 1;
-        for (const Edge* e : edges) {
-            if (e->dy == 0) continue;
-            const double crossing = e->ax + e->dx * (sy - e->ay) / e->dy - 0.5;
-            if (e->dy < 0) from = std::max(from, std::floor(crossing) - 1);
-            else to = std::min(to, std::ceil(crossing) + 1);
-        }
-        int32_t first = static_cast<int32_t>(std::max<double>(from, left));
-        int32_t last = static_cast<int32_t>(std::min<double>(to, right - 1));
-        while (first <= last && !inside(first)) ++first;
-        while (last >= first && !inside(last)) --last;
+        int32_t first = left, last = right - 1;
+        if (!RunFromCrossings(edges, sy, first, last)) TrimRunByTest(edges, sy, first, last);
         if (first > last) continue;
         uint32_t* row = Row(target, y);
         if (oneColour && oneTexel) {
@@ -204,7 +288,7 @@ void FillTriangle(const PixelTarget& target, const CoverageTexture& texture,
 
 void RasteriseTriangles(const PixelTarget& target, const CoverageTexture& texture,
                         const TriangleBatch* batches, size_t batchCount) {
-    std::vector<int32_t> columns;
+    Scratch scratch;
     for (size_t k = 0; k < batchCount; ++k) {
         const TriangleBatch& batch = batches[k];
         const PixelClip clip{std::max(batch.clip.left, 0), std::max(batch.clip.top, 0),
@@ -216,7 +300,7 @@ void RasteriseTriangles(const PixelTarget& target, const CoverageTexture& textur
         size_t n = 0;
         while (n + 3 <= batch.indexCount) {
             if (n + 6 <= batch.indexCount && IsAxisQuad(v, i + n)) {
-                FillQuad(target, texture, clip, v[i[n]], v[i[n + 2]], columns);
+                FillQuad(target, texture, clip, v[i[n]], v[i[n + 2]], scratch);
                 n += 6;
             } else {
                 FillTriangle(target, texture, clip, v[i[n]], v[i[n + 1]], v[i[n + 2]]);

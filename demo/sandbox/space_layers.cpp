@@ -1,8 +1,8 @@
 #include "demo/sandbox/space_layers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "demo/camera/camera.h"
@@ -44,12 +44,24 @@ void Square(cpVect centre, int32_t half, uint32_t colour) {
 // Distinct, in the order the walk first met them: iterators over bodies meet a pair's arbiter
 // and a joint from each of its two bodies. The walk's order is the space's own, which follows
 // what was made when; an address order would draw the layers differently from run to run.
+// The seen ones in an open-addressed table at most half full, far cheaper for the thousands of
+// a big pile than a set's node an item.
 template <class T>
 void MakeDistinct(std::vector<T*>& items) {
-    std::unordered_set<T*> seen;
+    int bits = 4;
+    while ((size_t{1} << bits) < 2 * items.size()) ++bits;
+    const size_t mask = (size_t{1} << bits) - 1;
+    std::vector<T*> seen(mask + 1, nullptr);
     size_t kept = 0;
-    for (T* item : items)
-        if (seen.insert(item).second) items[kept++] = item;
+    for (T* item : items) {
+        // Fibonacci hashing: the product's top bits.
+        size_t at = static_cast<size_t>(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(item)) *
+                                        0x9E3779B97F4A7C15ull >> (64 - bits));
+        while (seen[at] != nullptr && seen[at] != item) at = (at + 1) & mask;
+        if (seen[at] != nullptr) continue;
+        seen[at] = item;
+        items[kept++] = item;
+    }
     items.resize(kept);
 }
 
@@ -232,11 +244,22 @@ constexpr SpaceLayer kSpaceLayers[] = {
     {kContacts, DrawContacts},
 };
 
+// What one walk over the bodies gathers for the counts: the bodies by kind, and the joints
+// and arbiters each lists (met from both of their bodies).
+struct Census {
+    SpaceFigures figures;
+    std::vector<cpConstraint*> constraints;
+    std::vector<cpArbiter*> arbiters;
+};
+
 void CountBody(cpBody* body, void* data) {
-    auto* figures = static_cast<SpaceFigures*>(data);
-    if (cpwBodyGetType(body) == CP_BODY_TYPE_STATIC) ++figures->statics;
-    else if (cpwBodyIsSleeping(body)) ++figures->sleeping;
-    else ++figures->awake;
+    auto* census = static_cast<Census*>(data);
+    SpaceFigures& figures = census->figures;
+    if (cpwBodyGetType(body) == CP_BODY_TYPE_STATIC) ++figures.statics;
+    else if (cpwBodyIsSleeping(body)) ++figures.sleeping;
+    else ++figures.awake;
+    cpwBodyEachConstraint(body, KeepOfBody<cpConstraint>, &census->constraints);
+    cpwBodyEachArbiter(body, KeepOfBody<cpArbiter>, &census->arbiters);
 }
 
 }  // namespace
@@ -258,15 +281,20 @@ void DrawSpaceLayers(cpSpace* space, uint32_t layers) {
         if (layers & entry.layer) entry.draw(space);
 }
 
+// The joints and arbiters as Constraints and Arbiters collect them, in the same walk as the
+// bodies are counted in.
 SpaceFigures MeasureSpace(cpSpace* space) {
-    SpaceFigures figures;
+    Census census;
+    SpaceFigures& figures = census.figures;
     figures.statics = 1;  // the space's own static body, which the body iterator leaves out
-    cpwSpaceEachBody(space, CountBody, &figures);
+    cpwSpaceEachConstraint(space, Keep<cpConstraint>, &census.constraints);
+    cpwSpaceEachBody(space, CountBody, &census);
     figures.shapes = demo::CountShapes(space);
-    figures.constraints = static_cast<int32_t>(Constraints(space).size());
-    const std::vector<cpArbiter*> arbiters = Arbiters(space);
-    figures.arbiters = static_cast<int32_t>(arbiters.size());
-    for (cpArbiter* arbiter : arbiters) figures.contactPoints += cpwArbiterGetCount(arbiter);
+    MakeDistinct(census.constraints);
+    figures.constraints = static_cast<int32_t>(census.constraints.size());
+    MakeDistinct(census.arbiters);
+    figures.arbiters = static_cast<int32_t>(census.arbiters.size());
+    for (cpArbiter* arbiter : census.arbiters) figures.contactPoints += cpwArbiterGetCount(arbiter);
     return figures;
 }
 

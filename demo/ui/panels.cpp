@@ -271,29 +271,45 @@ void SettingsPanel() {
     ImGui::End();
 }
 
-void KineticEnergy(cpBody* body, void* sum) {
-    if (cpwBodyGetType(body) != CP_BODY_TYPE_DYNAMIC) return;
+// What a sample reads of each body, in one walk.
+struct BodySample {
+    int32_t awake = 0, sleeping = 0;
+    double energy = 0;  // the dynamic bodies' kinetic energy
+};
+
+void SampleBody(cpBody* body, void* data) {
+    const cpBodyType type = cpwBodyGetType(body);
+    if (type == CP_BODY_TYPE_STATIC) return;
+    auto* sample = static_cast<BodySample*>(data);
+    ++(cpwBodyIsSleeping(body) ? sample->sleeping : sample->awake);
+    if (type != CP_BODY_TYPE_DYNAMIC) return;
     cpVect velocity;
     cpwBodyGetVelocity(&velocity, body);
     const double spin = cpwBodyGetAngularVelocity(body);
-    *static_cast<double*>(sum) +=
+    sample->energy +=
         0.5 * cpwBodyGetMass(body) * (velocity.x * velocity.x + velocity.y * velocity.y) +
         0.5 * cpwBodyGetMoment(body) * spin * spin;
 }
 
-void Sample(PanelState& state, const sandbox::SpaceFigures& figures) {
+void Sample(PanelState& state) {
+    if (state.countDue-- == 0) {
+        state.figures = sandbox::MeasureSpace(space);
+        state.countDue = PanelState::kSamplesACount - 1;
+    }
+    BodySample bodies;
+    cpwSpaceEachBody(space, SampleBody, &bodies);
+    state.figures.awake = bodies.awake;
+    state.figures.sleeping = bodies.sleeping;
     const sandbox::StageMeans& means = sandbox::CurrentStageMeans();
-    double energy = 0;
-    cpwSpaceEachBody(space, KineticEnergy, &energy);
     const float samples[PanelState::kPlotCount] = {
         float(means.LatestMilliseconds(sandbox::kStepColumn)),
         float(means.LatestMilliseconds(sandbox::kWalkColumn)),
         float(means.LatestMilliseconds(sandbox::kRenderColumn)),
         float(means.LatestMilliseconds(sandbox::kPresentColumn)),
         float(means.LatestMilliseconds(sandbox::kFrameColumn)),
-        float(figures.awake),
-        float(figures.sleeping),
-        float(energy),
+        float(bodies.awake),
+        float(bodies.sleeping),
+        float(bodies.energy),
     };
     for (int k = 0; k < PanelState::kPlotCount; ++k) state.plots[k][state.plotNext] = samples[k];
     state.plotNext = (state.plotNext + 1) % PanelState::kPlotFrames;
@@ -301,8 +317,7 @@ void Sample(PanelState& state, const sandbox::SpaceFigures& figures) {
 
 void StatisticsPanel(PanelState& state) {
     if (state.sampleDue-- == 0) {
-        state.figures = sandbox::MeasureSpace(space);
-        Sample(state, state.figures);
+        Sample(state);
         state.sampleDue = PanelState::kSampleFrames - 1;
     }
     const sandbox::SpaceFigures& f = state.figures;

@@ -21,6 +21,7 @@
 #include "platform/input/keycodes.h"
 #include "platform/present/png_file.h"
 #include "tests/demo/demo_run.h"
+#include "tests/demo/test_files.h"
 #include "tests/file_size_limit.h"
 
 namespace {
@@ -439,12 +440,9 @@ TEST(SandboxStatistics, TimedUnshownTheFramesStayTheSame) {
 class SandboxScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("quillon-screenshot-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                                 ->random_seed()) +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
+        directory_ = test_files::FreshDirectory(
+            std::string("quillon-screenshot-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(directory_);
     }

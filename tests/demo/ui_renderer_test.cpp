@@ -42,14 +42,31 @@ Picture Background() {
 
 double Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
 
+double Cross(double ax, double ay, double bx, double by, double px, double py) {
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+// Whether the sample lies in the triangle (corners clockwise on screen), by signed areas,
+// taking the edges it lies on only when they are left or top edges; each corner's weight.
+bool ReferenceCovers(const TriangleVertex* const (&corner)[3], double px, double py,
+                     double (&weight)[3]) {
+    bool inside = true;
+    for (int k = 0; k < 3; ++k) {
+        const TriangleVertex& from = *corner[(k + 1) % 3];
+        const TriangleVertex& to = *corner[(k + 2) % 3];
+        weight[k] = Cross(from.x, from.y, to.x, to.y, px, py);
+        const double dx = double{to.x} - from.x, dy = double{to.y} - from.y;
+        const bool takesEdge = dy < 0 || (dy == 0 && dx > 0);
+        if (weight[k] < 0 || (weight[k] == 0 && !takesEdge)) inside = false;
+    }
+    return inside;
+}
+
 // The reference: the sample point inside by signed areas, taking the edges a sample lies on
 // only when they are left or top edges of the triangle as drawn clockwise on screen.
 void ReferenceTriangle(Picture& picture, const CoverageTexture& texture, const PixelClip& clip,
                        TriangleVertex a, TriangleVertex b, TriangleVertex c) {
-    auto cross = [](double ax, double ay, double bx, double by, double px, double py) {
-        return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
-    };
-    double area = cross(a.x, a.y, b.x, b.y, c.x, c.y);
+    double area = Cross(a.x, a.y, b.x, b.y, c.x, c.y);
     if (area == 0) return;
     if (area < 0) {
         std::swap(b, c);
@@ -58,18 +75,8 @@ void ReferenceTriangle(Picture& picture, const CoverageTexture& texture, const P
     const TriangleVertex* corner[3] = {&a, &b, &c};
     for (int y = std::max(clip.top, 0); y < std::min(clip.bottom, kSize); ++y) {
         for (int x = std::max(clip.left, 0); x < std::min(clip.right, kSize); ++x) {
-            const double px = x + 0.5, py = y + 0.5;
             double weight[3];
-            bool inside = true;
-            for (int k = 0; k < 3; ++k) {
-                const TriangleVertex& from = *corner[(k + 1) % 3];
-                const TriangleVertex& to = *corner[(k + 2) % 3];
-                weight[k] = cross(from.x, from.y, to.x, to.y, px, py);
-                const double dx = double{to.x} - from.x, dy = double{to.y} - from.y;
-                const bool takesEdge = dy < 0 || (dy == 0 && dx > 0);
-                if (weight[k] < 0 || (weight[k] == 0 && !takesEdge)) inside = false;
-            }
-            if (!inside) continue;
+            if (!ReferenceCovers(corner, x + 0.5, y + 0.5, weight)) continue;
             double rgba[4] = {0, 0, 0, 0}, u = 0, v = 0;
             for (int k = 0; k < 3; ++k) {
                 const double l = weight[k] / area;
@@ -260,6 +267,74 @@ TEST_F(UiRendererTest, SharedEdgesCoverEachPixelOnce) {
         covered += pixel != 0;
     }
     EXPECT_EQ(covered, 80 * 80);  // the top and left rows of centres in, the others out
+}
+
+// Thin triangles as the panels' plots make them (a line a pixel wide as two triangles split
+// along its diagonal, sloped and steep) and a fan of long thin ones about one corner, their
+// corners anywhere between pixel centres, and triangles whose edges pass through centres: every
+// pixel whose centre one of them holds is blended once, and no other.
+TEST_F(UiRendererTest, ThinTrianglesCoverTheirSamplesOnce) {
+    const uint32_t colour = IM_COL32(255, 255, 255, 128);
+    std::vector<TriangleVertex> v;
+    std::vector<uint16_t> indices;
+    auto line = [&](float x0, float y0, float x1, float y1) {
+        const float length = std::hypot(x1 - x0, y1 - y0);
+        const float nx = (y1 - y0) / length * 0.5f, ny = -(x1 - x0) / length * 0.5f;
+        const auto first = static_cast<uint16_t>(v.size());
+        for (const auto& [x, y] : {std::pair{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny},
+                                  {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}})
+            v.push_back({x, y, 0, 0, colour});
+        for (const int k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(first + k));
+    };
+    for (int k = 0; k < 40; ++k) {
+        const float x = 20.3f + 14 * k, y = 100.17f + 37 * std::sin(k * 1.7f);
+        line(x, y, x + 9.6f, y + 23 * std::sin(k * 0.9f + 0.4f));  // the plots' segments
+        line(x, 250.5f, x + 1.25f * std::sin(k * 1.3f), 310.5f + k);  // steep ones
+    }
+    // Corners on pixel centres: a square split along its diagonal, a triangle of slope two.
+    for (const auto& [x, y] : {std::pair{40.5f, 500.5f}, {80.5f, 500.5f}, {80.5f, 540.5f},
+                               {40.5f, 540.5f}, {100.5f, 500.5f}, {120.5f, 540.5f},
+                               {100.5f, 540.5f}})
+        v.push_back({x, y, 0, 0, colour});
+    const auto corners = static_cast<uint16_t>(v.size() - 7);
+    for (const int k : {0, 1, 2, 2, 3, 0, 4, 5, 6})
+        indices.push_back(static_cast<uint16_t>(corners + k));
+    const auto centre = static_cast<uint16_t>(v.size());
+    v.push_back({300.31f, 470.77f, 0, 0, colour});
+    constexpr int kCorners = 90;
+    for (int k = 0; k <= kCorners; ++k) {
+        const double angle = k * 3.14159265358979 / kCorners;  // a half disc below the lines
+        const double radius = 110 + 15 * std::sin(k * 2.3);
+        v.push_back({static_cast<float>(300.31 + radius * std::cos(angle)),
+                     static_cast<float>(470.77 - radius * std::sin(angle) * 0.6), 0, 0, colour});
+        if (k > 0)
+            for (const int corner : {0, k, k + 1})
+                indices.push_back(static_cast<uint16_t>(centre + corner));
+    }
+    const uint8_t full = 255;
+    const CoverageTexture opaque{&full, 1, 1};
+    const TriangleBatch batch{v.data(), indices.data(), indices.size(), {0, 0, kSize, kSize}};
+    Picture drawn;
+    RasteriseTriangles(drawn.Target(), opaque, &batch, 1);
+    std::vector<bool> held(kSize * kSize);
+    for (size_t n = 0; n + 3 <= indices.size(); n += 3) {
+        const TriangleVertex* corner[3] = {&v[indices[n]], &v[indices[n + 1]], &v[indices[n + 2]]};
+        if (Cross(corner[0]->x, corner[0]->y, corner[1]->x, corner[1]->y, corner[2]->x,
+                  corner[2]->y) < 0)
+            std::swap(corner[1], corner[2]);
+        auto [low, high] = std::minmax({corner[0]->y, corner[1]->y, corner[2]->y});
+        auto [leftmost, rightmost] = std::minmax({corner[0]->x, corner[1]->x, corner[2]->x});
+        for (int y = int(low); y <= int(high); ++y)
+            for (int x = int(leftmost); x <= int(rightmost); ++x) {
+                double weight[3];
+                if (ReferenceCovers(corner, x + 0.5, y + 0.5, weight)) held[y * kSize + x] = true;
+            }
+    }
+    int wrong = 0;
+    for (int k = 0; k < kSize * kSize; ++k)
+        wrong += drawn.pixels[k] != (held[k] ? 0x808080u : 0u);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(std::count(held.begin(), held.end(), true), 10000);
 }
 
 }  // namespace

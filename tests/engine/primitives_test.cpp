@@ -155,6 +155,45 @@ TEST_F(PrimitiveTest, EveryPixelOfAWideShadeIsTheRoundedMean) {
         }
 }
 
+// Each pixel at the shade's opacity scaled by its coverage, four at a time or one by one, row
+// by row; a pixel whose opacity comes to nothing keeps all four of its bytes, four such pass
+// whole, and nothing outside the rectangle changes.
+TEST(ShadeRectByCoverage, EveryPixelIsTheRoundedMeanAtItsOwnOpacity) {
+    constexpr int kWidth = 43;  // ten groups of four and three alone
+    constexpr int kPitch = 50, kStride = 61, kHeight = 3;
+    std::vector<uint8_t> coverage(kStride * kHeight);
+    for (size_t k = 0; k < coverage.size(); ++k)
+        coverage[k] = static_cast<uint8_t>(k * 97u * 2654435761u >> 24);
+    for (int x : {0, 1, 2, 3, 9, 20, 21, 22, 23, 40}) coverage[x] = 0;  // a whole group, lone ones
+    coverage[5] = 255;
+    coverage[6] = 1;  // comes to nothing but at full opacity
+    const uint32_t shade = 0x003C9F17;
+    for (const uint32_t alpha : {255u, 0x5Au, 1u}) {
+        std::vector<uint32_t> pixels(kPitch * kHeight);
+        for (size_t k = 0; k < pixels.size(); ++k)
+            pixels[k] = 0xA0000000u | (k * 6151u * 2654435761u >> 8);
+        const std::vector<uint32_t> before = pixels;
+        ShadeRectByCoverage(pixels.data(), kPitch, coverage.data(), kStride, kWidth, kHeight,
+                            shade, alpha);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kPitch; ++x) {
+                const uint32_t under = before[y * kPitch + x];
+                const uint32_t opacity =
+                    x < kWidth ? (alpha * coverage[y * kStride + x] + 127) / 255 : 0;
+                uint32_t expected = under;
+                if (opacity != 0) {
+                    expected = 0;
+                    for (int shift = 0; shift < 24; shift += 8) {
+                        const uint32_t a = (shade >> shift) & 0xFF, b = (under >> shift) & 0xFF;
+                        expected |= ((a * opacity + b * (255 - opacity) + 127) / 255) << shift;
+                    }
+                }
+                ASSERT_EQ(pixels[y * kPitch + x], expected)
+                    << "alpha " << alpha << ", pixel " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(PrimitiveTest, OffScreenPartsAreClippedToTheScreenSize) {
     engine.screenWidth = 100;
     engine.screenHeight = 50;
