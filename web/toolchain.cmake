@@ -14,3 +14,6 @@ set(PKG_CONFIG_EXECUTABLE "" CACHE FILEPATH "No host pkg-config for the web targ
 set(web_flags "-DCP_HASH_VALUE_TYPE=uint64_t -ffp-contract=off -msimd128 -msse2 -mbulk-memory -pthread")
 set(CMAKE_C_FLAGS_INIT "${web_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${web_flags}")
+# Shared memory that grows makes emscripten's glue check its heap views on each access (its
+# warning says so); the glue's accesses are few (the file system, the page's calls), so quiet.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wno-pthreads-mem-growth")

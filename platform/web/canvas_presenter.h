@@ -2,11 +2,11 @@
 // Shows a frame in the page's canvas, which the page's presenter worker owns: on the calling
 // thread only a flip of two stores, as the headless presenter's, and the shown store's address
 // handed to the worker through the frame mailbox in the module's shared memory. The worker
-// copies the X8R8G8B8 pixels out, turns them into the canvas's RGBA and puts them, no more
-// often than a display refreshes. Until it has copied the last frame handed
-// over, a new one is not handed over (as a swap chain drops the frames its display cannot
-// take) and the back buffer stays the caller's, so the store the worker reads is never drawn
-// into. The browser's animation frame paces the calls, so the presenter never waits.
+// copies the X8R8G8B8 pixels out, turns them into the canvas's RGBA and puts them (frames run
+// back to back, no more often than a display refreshes). Until it has copied the last frame
+// handed over, a new one is not handed over (as a swap chain drops the frames its display
+// cannot take) and the back buffer stays the caller's, so the store the worker reads is never
+// drawn into. The browser's animation frame paces the calls, so the presenter never waits.
 
 #include <atomic>
 #include <cstdint>
