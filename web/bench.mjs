@@ -1,8 +1,11 @@
 // The page's benchmark: each scene of the five and the gallery in headless Chromium, its
 // stages (step, walk, render, present) in ms a frame as the page's statistics overlay measures
-// them (with the overlay hidden, as the native frames draw no overlay), against the native headless frame of the same scene (quillon-bench's Frame/<Scene>)
-// run just before: the same frames run back to back as there (the target's figure), and the
-// first 600 frames paced by the animation frames; and the page's size and first frame.
+// them (with the overlay hidden, as the native frames draw no overlay), against the native
+// headless frame of the same scene (quillon-bench's Frame/<Scene>) run just before: the same
+// frames run back to back as there (the target's figure), and the first 600 frames paced by
+// the animation frames; beside the present on the page's thread, the presenter worker's own
+// time a frame it shows, and whether the paced frames all reach the canvas; and the page's
+// size and first frame.
 // Usage: node web/bench.mjs [WEB_BUILD [NATIVE_BUILD]] (default build-web, build).
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -61,6 +64,14 @@ async function pageFrames(browser, url, scene, backToBack) {
     };
     const average = (sums, blocks) =>
       Object.fromEntries(Object.entries(sums).map(([k, v]) => [k, v / blocks]));
+    // The run ended, the presenter worker's ms a frame it showed of it, and the frames it
+    // showed, once the last frame handed over has had the time to reach the canvas.
+    const endRun = async () => {
+      quillon.module._quillon_web_finish();
+      await new Promise((done) => setTimeout(done, 50));
+      const { frames, milliseconds } = await quillon.presenterWork();
+      return { frames, ms: frames ? milliseconds / frames : 0 };
+    };
     quillon.module._quillon_web_finish();
     enter(await quillon.start(args));
     const paced = {};
@@ -77,7 +88,8 @@ async function pageFrames(browser, url, scene, backToBack) {
     });
     quillon.frameHook = null;
     const pacedMeans = average(paced, blocks);
-    quillon.module._quillon_web_finish();
+    const pacedWork = await endRun();
+    const pacedCounts = quillon.frameCounts();
     const module = enter(await quillon.start(args));
     const warm = {};
     const warmBlocks = Math.ceil(backToBack / block);
@@ -85,7 +97,9 @@ async function pageFrames(browser, url, scene, backToBack) {
       module._quillon_web_run_frames(block);
       addMeans(module, warm);
     }
-    return { title: document.title, paced: pacedMeans, warm: average(warm, warmBlocks) };
+    const warmWork = await endRun();
+    return { title: document.title, paced: pacedMeans, warm: average(warm, warmBlocks),
+      pacedCounts, pacedWork, warmWork };
   }, [scene, frames, block, backToBack, addMeans.toString()]);
   await page.close();
   return result;
@@ -107,22 +121,34 @@ await firstPage.close();
 const sum = (means) => stages.reduce((total, s) => total + (means[s] ?? 0), 0);
 const cells = (mine, theirs) => stages.map((s) => `${(mine[s] ?? 0).toFixed(3)} / ${theirs[s].toFixed(3)}`).join(' | ');
 console.log('| scene | frames | ' + stages.map((s) => `${s} page / native ms`).join(' | ')
-  + ' | frame ratio | paced: ' + stages.join(', ') + ' ms | paced ratio |');
-console.log('|---|---:|' + stages.map(() => '---:').join('|') + '|---:|---|---:|');
+  + ' | frame ratio | presenter worker ms a frame shown (frames) | paced: ' + stages.join(', ')
+  + ' ms | paced ratio | paced: presenter worker ms | paced frames presented / handed over / shown |');
+console.log('|---|---:|' + stages.map(() => '---:').join('|') + '|---:|---:|---|---:|---:|---:|');
 let missed = 0;
+// Scenes whose paced frames did not nearly all reach the canvas: two animation frames now and
+// then fall within one of the worker's shows (seen once in 27,000 frames) and the mailbox keeps
+// the second, as a display shows one frame a refresh; more than one in a hundred means the
+// presenter or the worker is broken.
+let starved = 0;
 for (let scene = 1; scene <= Object.keys(native).length; scene++) {
   const key = Object.keys(native)[scene - 1];
   const theirs = native[key];
-  const { title, paced, warm } = await pageFrames(browser, url, scene, theirs.iterations);
+  const { title, paced, warm, pacedCounts, pacedWork, warmWork } =
+    await pageFrames(browser, url, scene, theirs.iterations);
   const ratio = sum(warm) / sum(theirs);
   if (ratio > limit) missed++;
+  const { presented, handed } = pacedCounts;
+  if (Math.min(handed, pacedWork.frames) < 0.99 * presented) starved++;
   console.log(`| ${title} | ${theirs.iterations} | ${cells(warm, theirs)} | ${ratio.toFixed(2)}${ratio > limit ? ' (over ' + limit + ')' : ''}`
-    + ` | ${stages.map((s) => (paced[s] ?? 0).toFixed(2)).join(', ')} | ${(sum(paced) / sum(theirs)).toFixed(2)} |`);
+    + ` | ${warmWork.ms.toFixed(3)} (${warmWork.frames})`
+    + ` | ${stages.map((s) => (paced[s] ?? 0).toFixed(2)).join(', ')} | ${(sum(paced) / sum(theirs)).toFixed(2)}`
+    + ` | ${pacedWork.ms.toFixed(3)} | ${presented} / ${handed} / ${pacedWork.frames} |`);
 }
 const total = Object.values(sizes).reduce((a, b) => a + b, 0);
 console.log(`\nsizes gzip -9: ${Object.entries(sizes).map(([f, n]) => `${f} ${(n / 1e6).toFixed(2)} MB`).join(', ')}; together ${(total / 1e6).toFixed(2)} MB (at most 3)`);
 console.log(`first frame ${firstFrameMs.toFixed(0)} ms after the page's load began (at most 1000)`);
 console.log(`the page's clock: ${isolated ? 'cross-origin isolated, to 5 µs' : 'coarsened to 100 µs'}`);
+console.log(`scenes in which more than 1 % of the paced frames did not reach the canvas: ${starved}`);
 await browser.close();
 server.close();
-process.exit(missed > 0 || total > 3e6 || firstFrameMs > 1000 ? 1 : 0);
+process.exit(missed > 0 || starved > 0 || total > 3e6 || firstFrameMs > 1000 ? 1 : 0);

@@ -1,22 +1,76 @@
-// The page around the demo's module: it hands the canvas the module's frames, forwards the
-// canvas's key and mouse events, saves the session's record and the screenshots as
-// downloads, and starts the module again to play a record loaded from a file.
+// The page around the demo's module: it hands the canvas to the presenter worker, which shows
+// the module's frames, forwards the canvas's key and mouse events, saves the session's record
+// and the screenshots as downloads, and starts the module again to play a record loaded from
+// a file.
 import createQuillon from './quillon.js';
 
 const canvas = document.getElementById('screen');
-const context = canvas.getContext('2d');
 const statusLine = document.getElementById('status');
 const recordPath = '/session/quillon.rec';
-// The frames' ImageData over the module's memory, by address (the presenter flips between two
-// stores); made again when the memory grows, which replaces its buffer.
-let images = new Map();
-let imagesBuffer = null;
+// The canvas belongs to the worker from now on: its size is set there, and kept here for the
+// mouse's coordinates.
+const presenter = new Worker(new URL('presenter.js', import.meta.url), { type: 'module' });
+const offscreen = canvas.transferControlToOffscreen();
+presenter.postMessage({ kind: 'canvas', canvas: offscreen }, [offscreen]);
+const canvasSize = { width: canvas.width, height: canvas.height };
 const outputDir = '/out';
 
-// What the browser tests read: the running module, the frames shown, the records saved.
+// What the browser tests read: the running module, the frames presented, the records saved.
 const page = { module: null, frames: 0, saved: [], firstFrameMs: null, frameHook: null,
   ended: null };
 window.quillon = page;
+
+// The presenter's answers: the canvas's pixels asked for, its own work's time, its first frame.
+const answers = new Map();
+let asked = 0;
+function askPresenter(kind, request = {}) {
+  const id = ++asked;
+  presenter.postMessage({ kind, id, ...request });
+  return new Promise((resolve) => answers.set(id, resolve));
+}
+presenter.onmessage = ({ data }) => {
+  if (data.kind === 'first frame') {
+    page.firstFrameMs = data.at - performance.timeOrigin;
+    return;
+  }
+  answers.get(data.id)(data);
+  answers.delete(data.id);
+};
+
+// The mailbox's words (canvas_presenter.h): the frame handed over, its size, the frames
+// presented, the frames handed over, and the number of the last one handed over.
+function mailboxWords(module) {
+  return new Int32Array(module.wasmMemory.buffer, module._quillon_web_frame_mailbox(), 6);
+}
+const mailboxPresented = 3;
+const mailboxHanded = 4;
+const mailboxLastHanded = 5;
+
+// The canvas's RGBA bytes in a rectangle as the newest frame presented shows them: when its
+// present found the presenter busy (so it was not handed over) or frames pass while the bytes
+// are read, they are read again after the next frame.
+async function canvasPixels(x, y, width, height) {
+  for (;;) {
+    const frames = page.frames;
+    const words = page.module && mailboxWords(page.module);
+    if (!words || words[mailboxPresented] === words[mailboxLastHanded]) {
+      const { bytes } = await askPresenter('pixels', { x, y, width, height });
+      if (page.frames === frames) return bytes;
+    } else {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+    }
+  }
+}
+
+// The presenter worker's own work on the running module's frames: frames shown and their
+// milliseconds.
+function presenterWork() { return askPresenter('work'); }
+
+// The running module's frames presented and, of them, handed over to the presenter.
+function frameCounts() {
+  const words = mailboxWords(page.module);
+  return { presented: words[mailboxPresented], handed: words[mailboxHanded] };
+}
 
 function download(name, bytes) {
   const link = document.createElement('a');
@@ -37,26 +91,18 @@ function takeOutputFiles(module) {
 }
 
 async function start(args, files = {}) {
+  let modulePresented = 0;  // the module's frames presented, as page.frames has counted them
   const module = await createQuillon({
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    sizeCanvas: (width, height) => { canvas.width = width; canvas.height = height; },
-    putFrame: (address, width, height) => {
-      const buffer = module.HEAPU8.buffer;
-      if (buffer !== imagesBuffer) {
-        images = new Map();
-        imagesBuffer = buffer;
-      }
-      let image = images.get(address);
-      if (image?.width !== width || image?.height !== height) {
-        image = new ImageData(new Uint8ClampedArray(buffer, address, width * height * 4), width, height);
-        images.set(address, image);
-      }
-      context.putImageData(image, 0, 0);
-      page.frames++;
-      if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+    sizeCanvas: (width, height) => {
+      Object.assign(canvasSize, { width, height });
+      presenter.postMessage({ kind: 'size', width, height });
     },
     passEnded: () => {
+      const presented = mailboxWords(module)[mailboxPresented];
+      page.frames += presented - modulePresented;
+      modulePresented = presented;
       takeOutputFiles(module);
       if (page.frameHook) page.frameHook(module);
     },
@@ -65,6 +111,8 @@ async function start(args, files = {}) {
       statusLine.textContent = 'The record has ended: save it, or play another.';
     },
   });
+  presenter.postMessage({ kind: 'attach', memory: module.wasmMemory,
+    mailbox: module._quillon_web_frame_mailbox() });
   module.FS.mkdir('/session');
   module.FS.mkdir(outputDir);
   for (const [path, bytes] of Object.entries(files)) module.FS.writeFile(path, bytes);
@@ -129,8 +177,8 @@ canvas.addEventListener('blur', () => page.module?._quillon_web_release_all());
 
 function canvasPoint(event) {
   const box = canvas.getBoundingClientRect();
-  return [Math.floor((event.clientX - box.left) * canvas.width / box.width),
-          Math.floor((event.clientY - box.top) * canvas.height / box.height)];
+  return [Math.floor((event.clientX - box.left) * canvasSize.width / box.width),
+          Math.floor((event.clientY - box.top) * canvasSize.height / box.height)];
 }
 canvas.addEventListener('mousemove', (event) => page.module?._quillon_web_mouse_move(...canvasPoint(event)));
 canvas.addEventListener('mouseleave', () => page.module?._quillon_web_mouse_move(-1, -1));
@@ -166,4 +214,14 @@ canvas.addEventListener('drop', (event) => {
 page.start = start;
 page.saveRecord = saveRecord;
 page.playBytes = playBytes;
-page.ready = startLive();
+page.canvasPixels = canvasPixels;
+page.presenterWork = presenterWork;
+page.frameCounts = frameCounts;
+// Shared memory, which the module's frames reach the presenter through, needs a page served
+// cross-origin isolated.
+if (window.crossOriginIsolated) {
+  page.ready = startLive();
+} else {
+  statusLine.textContent = 'The page must be served cross-origin isolated (as scripts/run-web '
+    + 'serves it): its memory is shared with the worker that draws the picture.';
+}

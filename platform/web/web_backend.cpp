@@ -154,8 +154,6 @@ EMSCRIPTEN_KEEPALIVE void quillon_web_release_all() {
     std::memset(serving->input.buttons, 0, sizeof serving->input.buttons);
 }
 
-EMSCRIPTEN_KEEPALIVE int quillon_web_presented() {
-    return serving == nullptr ? 0 : serving->presenter.Presented();
-}
+EMSCRIPTEN_KEEPALIVE const void* quillon_web_frame_mailbox() { return &platform::PageMailbox(); }
 
 }  // extern "C"

@@ -17,6 +17,6 @@ void quillon_web_mouse_button(int domButton, int down);
 void quillon_web_wheel(int notches);
 // The canvas lost the focus: every key and button reads as up.
 void quillon_web_release_all();
-// Frames shown so far.
-int quillon_web_presented();
+// The address of the frame mailbox the page's presenter worker reads (canvas_presenter.h).
+const void* quillon_web_frame_mailbox();
 }

@@ -19,10 +19,10 @@ after(async () => {
   served?.server.close();
 });
 
-// Pixels of the canvas that are not black inside a rectangle.
+// Pixels of the canvas that are not black inside a rectangle, as the canvas shows them.
 function litPixels(page, x, y, width, height) {
-  return page.evaluate(([x, y, w, h]) => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+  return page.evaluate(async ([x, y, w, h]) => {
+    const data = await window.quillon.canvasPixels(x, y, w, h);
     let lit = 0;
     for (let i = 0; i < data.length; i += 4) if (data[i] | data[i + 1] | data[i + 2]) lit++;
     return lit;
@@ -34,9 +34,8 @@ const fpsRows = 18;
 
 // A digest of the picture below the head-up text, whose frame rate follows the clock.
 function sceneDigest(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 40, canvas.width, canvas.height - 40).data;
+  return page.evaluate(async () => {
+    const data = await window.quillon.canvasPixels(0, 40, 600, 560);
     let hash = 0x811c9dc5;
     for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 0x01000193);
     return hash >>> 0;
@@ -139,6 +138,30 @@ test('Ctrl+S downloads the session\'s record, F9 the frame as a PNG', async () =
   await page.close();
 });
 
+test('the shared memory grows while the page runs: frames, F9\'s PNG and the record go on', async () => {
+  const page = await openDemo(browser, served.url, 5);
+  await page.focus('#screen');
+  await holdKey(page, 'F12');  // the topple: its bodies move from the start
+  const grown = await page.evaluate(() => {
+    const module = window.quillon.module;
+    const before = module.wasmMemory.buffer.byteLength;
+    const block = module._malloc(256 << 20);
+    module._free(block);
+    return { block, before, after: module.wasmMemory.buffer.byteLength };
+  });
+  assert.ok(grown.block !== 0 && grown.after > grown.before, `${grown.before} to ${grown.after} bytes`);
+  const moving = await sceneDigest(page);
+  await framesPass(page, 5);
+  assert.notEqual(await sceneDigest(page), moving, 'the canvas still shows new frames');
+  const picture = page.waitForEvent('download');
+  await holdKey(page, 'F9');
+  assert.deepEqual([...readFileSync(await (await picture).path()).subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+  const record = page.waitForEvent('download');
+  await page.keyboard.press('Control+KeyS');
+  assert.match(readFileSync(await (await record).path(), 'utf8'), /^quillon-record 3\nseed /);
+  await page.close();
+});
+
 test('a session saved from the page replays natively to its state and its last picture', async () => {
   const page = await openDemo(browser, served.url, 5);
   const box = await page.locator('#screen').boundingBox();
@@ -154,8 +177,8 @@ test('a session saved from the page replays natively to its state and its last p
   await rightClick(page, box.x + 120, box.y + 100);
   await framesPass(page, 5);
   const { record, state, picture } = await page.evaluate(async () => {
-    const canvas = document.getElementById('screen');
-    const picture = Array.from(canvas.getContext('2d').getImageData(0, 0, 600, 600).data);
+    // The session ends on the frame the canvas shows: none passes between the two.
+    const picture = Array.from(await window.quillon.canvasPixels(0, 0, 600, 600));
     window.quillon.saveRecord();
     await window.quillon.ready;
     const saved = window.quillon.saved.at(-1);
