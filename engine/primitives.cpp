@@ -423,12 +423,6 @@ bool HasAvx2() {
 }
 #endif
 
-// x / 255 rounded to the nearest, as each of DivideLanesBy255's lanes.
-inline uint32_t DivideBy255(uint32_t x) {
-    const uint32_t t = x + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
 }  // namespace
 
 // A row of pixels shaded as Blend shades each: eight or four at a time in 16-bit lanes (the

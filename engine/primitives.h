@@ -8,6 +8,12 @@ void DrawSpriteQueue();
 void DrawPrimitiveQueue();
 void DrawShadeQueue();
 
+// x / 255 rounded to the nearest, exact for every x up to 255 * 255: the shading's rounding.
+inline uint32_t DivideBy255(uint32_t x) {
+    const uint32_t t = x + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
 // `count` X8R8G8B8 pixels from `row` with one colour (X8R8G8B8) over them at `alpha`, each
 // channel rounded to the nearest.
 void ShadeRow(uint32_t* row, int32_t count, uint32_t shade, uint32_t alpha);

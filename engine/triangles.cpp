@@ -12,12 +12,6 @@ using namespace platform;
 
 namespace {
 
-// x / 255 rounded to the nearest, exact for every x up to 255 * 255.
-inline uint32_t DivideBy255(uint32_t x) {
-    const uint32_t t = x + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
 // The colour's red, green and blue (0xAABBGGRR) over the X8R8G8B8 pixel at `alpha`.
 inline uint32_t BlendOver(uint32_t pixel, uint32_t colour, uint32_t alpha) {
     const uint32_t keep = 255 - alpha;

@@ -258,8 +258,8 @@ void CountBody(cpBody* body, void* data) {
     if (cpwBodyGetType(body) == CP_BODY_TYPE_STATIC) ++figures.statics;
     else if (cpwBodyIsSleeping(body)) ++figures.sleeping;
     else ++figures.awake;
-    cpwBodyEachConstraint(body, KeepOfBody<cpConstraint>, &census->constraints);
-    cpwBodyEachArbiter(body, KeepOfBody<cpArbiter>, &census->arbiters);
+    KeepConstraintsOfBody(body, &census->constraints);
+    KeepArbitersOfBody(body, &census->arbiters);
 }
 
 }  // namespace
